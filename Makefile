@@ -1,0 +1,38 @@
+# Thin wrapper over CMake. Every target installs what it needs first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test bench screenshots format clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/tidewell
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	@scripts/install-deps.sh bench
+	$(MAKE) build BUILD=$(BUILD)-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DTIDEWELL_BUILD_GUI=OFF"
+	bench/run.sh $(BUILD)-release
+
+screenshots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/tidewell --screenshot screenshots
+	@echo "Screenshots in screenshots/"
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-release

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tidewell needs to build, test and benchmark.
+# Quick when everything is present: it asks dpkg first and runs apt-get only for what is
+# missing. Usage: scripts/install-deps.sh [bench]
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    qt6-base-dev qt6-svg-dev libgl-dev
+    libplist-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    dbus xvfb xauth fonts-dejavu-core
+)
+if [[ "${1:-}" == bench ]]; then
+    packages+=(hyperfine jdupes fdupes)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

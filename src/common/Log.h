@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The application's diagnostic lines: the system journal (syslog), and stderr as well when
+// TIDEWELL_LOG=stderr. Any thread may write.
+class Log {
+public:
+    using Sink = std::function<void(const std::string& line)>;
+
+    // Formats a printf-style line and hands it to the current sink.
+    static void write(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    // Replaces the destinations with sink (tests capture lines this way); an empty sink
+    // restores syslog/stderr. Answers the previous sink.
+    static Sink setSink(Sink sink);
+};

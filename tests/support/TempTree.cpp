@@ -1,0 +1,81 @@
+#include "support/TempTree.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+TempTree::TempTree() {
+    std::string pattern = (fs::temp_directory_path() / "tidewell-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    m_root = buffer.data();
+    const fs::path home = mkdir("home");
+    setEnv("HOME", home.string());
+    setEnv("XDG_CONFIG_HOME", mkdir("home/.config").string());
+    setEnv("XDG_CACHE_HOME", mkdir("home/.cache").string());
+    setEnv("XDG_DATA_HOME", mkdir("home/.local/share").string());
+    setEnv("XDG_STATE_HOME", mkdir("home/.local/state").string());
+    setEnv("XDG_DATA_DIRS", (sysroot() / "usr/share").string());
+    setEnv("XDG_CONFIG_DIRS", (sysroot() / "etc/xdg").string());
+    setEnv("TIDEWELL_SYSROOT", mkdir("sysroot").string());
+}
+
+TempTree::~TempTree() {
+    for (const auto& [name, value] : m_savedEnv) {
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+    std::error_code ignored;
+    // Tests may leave read-only folders behind; make them writable so removal succeeds.
+    for (auto it = fs::recursive_directory_iterator(m_root, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(m_root, ignored);
+}
+
+fs::path TempTree::write(std::string_view relative, std::string_view content) {
+    const fs::path file = m_root / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
+}
+
+fs::path TempTree::writeSized(std::string_view relative, std::uintmax_t bytes) {
+    const fs::path file = write(relative);
+    fs::resize_file(file, bytes);
+    return file;
+}
+
+fs::path TempTree::mkdir(std::string_view relative) {
+    const fs::path dir = m_root / relative;
+    fs::create_directories(dir);
+    return dir;
+}
+
+fs::path TempTree::symlink(std::string_view target, std::string_view relative) {
+    const fs::path link = m_root / relative;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(target, link);
+    return link;
+}
+
+void TempTree::setEnv(const std::string& name, const std::string& value) {
+    if (!m_savedEnv.contains(name)) {
+        const char* old = std::getenv(name.c_str());
+        m_savedEnv[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
