@@ -1,10 +1,25 @@
+#include "CliExit.h"
+#include "SizeCommand.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 int main(int argc, char** argv) {
     CLI::App app{"Tidewell command-line tool", "tidewell-cli"};
     app.set_version_flag("--version", std::string("tidewell-cli ") + TIDEWELL_VERSION);
-    CLI11_PARSE(app, argc, argv);
-    std::cout << app.help();
+    app.require_subcommand(1);
+    const SizeCommand size(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CliExit& exit) {
+        return exit.code;
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return CliExit::kUsage;
+    }
     return 0;
 }
