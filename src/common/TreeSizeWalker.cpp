@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -85,16 +86,17 @@ void TreeSizeWalker::drainQueue() {
 }
 
 void TreeSizeWalker::walkFolder(int fd, const std::string& path) {
-    std::vector<char> buffer(kBatchBytes);
+    // One batch buffer per thread: a folder is read to its end before its subfolders.
+    thread_local const std::unique_ptr<char[]> buffer(new char[kBatchBytes]);
     std::vector<std::string> folders;
     std::uint64_t sum = 0;
     for (;;) {
-        const ssize_t read = ::getdents64(fd, buffer.data(), buffer.size());
+        const ssize_t read = ::getdents64(fd, buffer.get(), kBatchBytes);
         if (read <= 0) {
             break;
         }
         for (ssize_t offset = 0; offset < read;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + offset);
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
             offset += entry->d_reclen;
             if (isDotOrDotDot(entry->d_name)) {
                 continue;
@@ -115,7 +117,6 @@ void TreeSizeWalker::walkFolder(int fd, const std::string& path) {
         }
     }
     m_total.fetch_add(sum, std::memory_order_relaxed);
-    buffer = {};
     for (const auto& name : folders) {
         walkChild(fd, path, name.c_str());
     }

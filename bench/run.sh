@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Compares Tidewell's engines with the usual command-line tools on a generated tree, warm
+# cache, and prints time ratios (below 1 means Tidewell is faster).
+#   bench/run.sh BUILD_DIR      (make bench runs it with the release build)
+# TIDEWELL_BENCH_TREE names the tree folder (default bench/out/tree; generated when missing),
+# TIDEWELL_BENCH_RUNS the number of timed runs (default 10).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build-release}
+cli="$build/bin/tidewell-cli"
+tree=${TIDEWELL_BENCH_TREE:-bench/out/tree}
+runs=${TIDEWELL_BENCH_RUNS:-10}
+out=bench/out
+mkdir -p "$out"
+
+if [[ ! -d "$tree" ]]; then
+    echo "== Generating the benchmark tree in $tree"
+    "$build/bin/tidewell-bench-tree" "$tree"
+fi
+entries=$(find "$tree" | wc -l)
+echo "== Tree: $tree ($entries entries)"
+
+# Mean time of a command from hyperfine's JSON export.
+mean_of() {
+    grep -o '"mean": *[0-9.e-]*' "$1" | head -n "$2" | tail -n 1 | sed 's/.*: *//'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+
+echo "== Tree size: tidewell-cli size against du and find"
+ours=$("$cli" size --json "$tree" | grep -o '"bytes":[0-9]*' | cut -d: -f2)
+find_sum=$(find "$tree" ! -type d -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')
+du_sum=$(du -s --apparent-size -B1 "$tree" | cut -f1)
+echo "bytes: tidewell $ours, find sum $find_sum, du $du_sum (du also counts folders)"
+if [[ "$ours" != "$find_sum" ]]; then
+    echo "MISMATCH: tidewell-cli size differs from the find sum" >&2
+    exit 1
+fi
+hyperfine --style basic --warmup 3 --runs "$runs" --export-json "$out/size.json" \
+    -n tidewell "$cli size '$tree'" \
+    -n du "du -s --apparent-size -B1 '$tree'" \
+    -n find "find '$tree' ! -type d -printf '%s\n' | awk '{ s += \$1 } END { print s }'"
+t_ours=$(mean_of "$out/size.json" 1)
+t_du=$(mean_of "$out/size.json" 2)
+t_find=$(mean_of "$out/size.json" 3)
+echo "RATIO size: tidewell/du $(ratio "$t_ours" "$t_du"), tidewell/find $(ratio "$t_ours" "$t_find")"
