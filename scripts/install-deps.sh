@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libplist-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    dbus xvfb xauth fonts-dejavu-core
+    dbus xvfb xauth fonts-dejavu-core fonts-dejavu-extra
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)

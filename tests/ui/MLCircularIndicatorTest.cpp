@@ -1,0 +1,215 @@
+#include "ui/MLCircularIndicator.h"
+
+#include "ui/MLIndicatorViewDelegate.h"
+
+#include <QEnterEvent>
+#include <QImage>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class RecordingDelegate : public MLIndicatorViewDelegate {
+public:
+    void buttonAction(bool isScaning) override { calls.append(isScaning); }
+    QList<bool> calls;
+};
+
+const QColor kArcColor(29, 130, 252);
+const QColor kHoverColor(37, 47, 57);
+const QColor kCaptionColor(175, 191, 207);
+const QChar kFullBlock(0x2588);
+
+QImage renderButton(MLCircularIndicator& button) {
+    QImage image(button.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    button.render(&image);
+    return image;
+}
+
+bool near(QColor actual, QColor expected, int tolerance = 12) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// The point on the progress ring (radius 34 around the centre) at a clock angle in degrees,
+// 0 being twelve o'clock and angles growing clockwise.
+QPoint onRing(double clockDegrees) {
+    const double radians = clockDegrees * M_PI / 180.0;
+    return QPoint(qRound(40.0 + 34.0 * std::sin(radians)), qRound(40.0 - 34.0 * std::cos(radians)));
+}
+
+void hover(MLCircularIndicator& button) {
+    QEnterEvent enter(QPointF(40, 40), QPointF(40, 40), QPointF(40, 40));
+    QCoreApplication::sendEvent(&button, &enter);
+}
+
+} // namespace
+
+class MLCircularIndicatorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clickRules_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("notScan");
+        QTest::addColumn<bool>("scaningBefore");
+        QTest::addColumn<bool>("scaningAfter");
+        QTest::addColumn<QList<bool>>("reported");
+        QTest::newRow("disabled idle") << false << false << false << false << QList<bool>{};
+        QTest::newRow("disabled scanning") << false << false << true << true << QList<bool>{};
+        QTest::newRow("disabled plain") << false << true << false << false << QList<bool>{};
+        QTest::newRow("idle starts") << true << false << false << true << QList<bool>{true};
+        QTest::newRow("scanning stops") << true << false << true << false << QList<bool>{false};
+        QTest::newRow("plain idle") << true << true << false << false << QList<bool>{false};
+        QTest::newRow("plain scanning") << true << true << true << true << QList<bool>{true};
+    }
+    void clickRules() {
+        QFETCH(bool, enabled);
+        QFETCH(bool, notScan);
+        QFETCH(bool, scaningBefore);
+        QFETCH(bool, scaningAfter);
+        QFETCH(QList<bool>, reported);
+        MLCircularIndicator button;
+        RecordingDelegate delegate;
+        button.setDelegate(&delegate);
+        button.setIsEnd(enabled);
+        button.setNotScan(notScan);
+        button.setIsScaning(scaningBefore);
+
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 40));
+
+        QCOMPARE(button.isScaning(), scaningAfter);
+        QCOMPARE(delegate.calls, reported);
+    }
+
+    void clickWithoutDelegateStillToggles() {
+        MLCircularIndicator button;
+        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(button.isScaning());
+    }
+
+    void pressDraggedOffIsNoClick() {
+        MLCircularIndicator button;
+        RecordingDelegate delegate;
+        button.setDelegate(&delegate);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(120, 40));
+        QVERIFY(!button.isScaning());
+        QVERIFY(delegate.calls.isEmpty());
+    }
+
+    // isEnd is the widget's enabled state, whichever name sets it.
+    void enablementIsOneFlag() {
+        QWidget parent;
+        auto* button = new MLCircularIndicator(&parent);
+        button->setEnabled(false);
+        QVERIFY(!button->isEnd());
+        button->setIsEnd(true);
+        QVERIFY(button->isEnabled());
+        parent.setEnabled(false);
+        QVERIFY(!button->isEnd());
+        parent.setEnabled(true);
+        QVERIFY(button->isEnd());
+    }
+
+    void percentageIsClamped_data() {
+        QTest::addColumn<double>("given");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("inside") << 0.3 << 0.3;
+        QTest::newRow("below") << -0.5 << 0.0;
+        QTest::newRow("above") << 1.5 << 1.0;
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+    }
+    void percentageIsClamped() {
+        QFETCH(double, given);
+        QFETCH(double, stored);
+        MLCircularIndicator button;
+        button.setPercentage(given);
+        QCOMPARE(button.percentage(), stored);
+    }
+
+    void progressArc_data() {
+        QTest::addColumn<bool>("scaning");
+        QTest::addColumn<double>("percentage");
+        QTest::addColumn<double>("clockDegrees");
+        QTest::addColumn<bool>("arcDrawn");
+        QTest::newRow("quarter, half past one") << true << 0.25 << 45.0 << true;
+        QTest::newRow("quarter, half past ten") << true << 0.25 << 315.0 << false;
+        QTest::newRow("quarter, half past four") << true << 0.25 << 135.0 << false;
+        QTest::newRow("three quarters, half past seven") << true << 0.75 << 225.0 << true;
+        QTest::newRow("three quarters, half past ten") << true << 0.75 << 315.0 << false;
+        QTest::newRow("full, half past ten") << true << 1.0 << 315.0 << true;
+        QTest::newRow("zero, half past one") << true << 0.0 << 45.0 << false;
+        QTest::newRow("not scanning") << false << 0.5 << 45.0 << false;
+    }
+    void progressArc() {
+        QFETCH(bool, scaning);
+        QFETCH(double, percentage);
+        QFETCH(double, clockDegrees);
+        QFETCH(bool, arcDrawn);
+        MLCircularIndicator button;
+        button.setIsScaning(scaning);
+        button.setPercentage(percentage);
+
+        const QColor pixel = renderButton(button).pixelColor(onRing(clockDegrees));
+
+        QCOMPARE(near(pixel, kArcColor), arcDrawn);
+    }
+
+    void hoverFill_data() {
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("scaning");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("hovered") << true << true << false << true;
+        QTest::newRow("not hovered") << false << true << false << false;
+        QTest::newRow("disabled") << true << false << false << false;
+        QTest::newRow("scanning") << true << true << true << false;
+    }
+    void hoverFill() {
+        QFETCH(bool, entered);
+        QFETCH(bool, enabled);
+        QFETCH(bool, scaning);
+        QFETCH(bool, filled);
+        MLCircularIndicator button;
+        button.setIsEnd(enabled);
+        button.setIsScaning(scaning);
+        if (entered) {
+            hover(button);
+        }
+
+        // Below the caption, inside every ring.
+        const QColor face = renderButton(button).pixelColor(40, 60);
+
+        QCOMPARE(face == kHoverColor, filled);
+    }
+
+    void leavingClearsHover() {
+        MLCircularIndicator button;
+        hover(button);
+        QVERIFY(button.isEntered());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&button, &leave);
+        QVERIFY(!button.isEntered());
+        QVERIFY(renderButton(button).pixelColor(40, 60) != kHoverColor);
+    }
+
+    // Solid block glyphs fill the caption box so its colour and clipping can be read off.
+    void captionIsDrawnInItsBoxOnly() {
+        MLCircularIndicator button;
+        button.setTextStr(QString(12, kFullBlock));
+        const QImage image = renderButton(button);
+
+        QVERIFY(near(image.pixelColor(40, 40), kCaptionColor, 2));
+        QVERIFY(near(image.pixelColor(12, 40), kCaptionColor, 2));
+        QVERIFY(!near(image.pixelColor(8, 40), kCaptionColor, 40));
+        QVERIFY(!near(image.pixelColor(71, 40), kCaptionColor, 40));
+        QVERIFY(!near(image.pixelColor(40, 29), kCaptionColor, 40));
+        QVERIFY(!near(image.pixelColor(40, 51), kCaptionColor, 40));
+    }
+};
+
+QTEST_MAIN(MLCircularIndicatorTest)
+#include "MLCircularIndicatorTest.moc"
