@@ -10,6 +10,7 @@ packages=(
     libplist-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     dbus xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+    libglib2.0-bin gsettings-desktop-schemas
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)

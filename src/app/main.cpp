@@ -1,11 +1,48 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/DesktopColorScheme.h"
+#include "shell/AppDelegate.h"
+#include "shell/MyNSApplication.h"
+#include "shell/ScreenshotWriter.h"
+#include "shell/SingleInstance.h"
+#include "shell/ViewMan.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tidewell"));
-    window.resize(1090, 642);
-    window.show();
+    MyNSApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tidewell"));
+    QApplication::setApplicationVersion(QLatin1String(TIDEWELL_VERSION));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Render the main window once per module into DIR, then exit."),
+        QStringLiteral("DIR"));
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    DesktopColorScheme colorScheme;
+    AppDelegate delegate(ViewMan::returnViewMan(), colorScheme);
+    if (parser.isSet(screenshot)) {
+        QString error;
+        if (!ScreenshotWriter::write(delegate, parser.value(screenshot), &error)) {
+            std::fprintf(stderr, "tidewell: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (instance.notifyRunning()) {
+        return 0;
+    }
+    if (!instance.listen()) {
+        std::fprintf(stderr, "tidewell: cannot listen for later launches\n");
+    }
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     &AppDelegate::applicationShouldHandleReopen);
+    delegate.applicationDidFinishLaunching();
     return app.exec();
 }

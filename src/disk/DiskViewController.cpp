@@ -1,0 +1,3 @@
+#include "disk/DiskViewController.h"
+
+DiskViewController::DiskViewController(QWidget* parent) : PlaceholderScreen(5, parent) {}

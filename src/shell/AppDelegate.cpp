@@ -1,0 +1,245 @@
+#include "shell/AppDelegate.h"
+
+#include "common/KaLinkUrl.h"
+#include "common/Log.h"
+#include "disk/DiskViewController.h"
+#include "duplicates/DuplicateViewController.h"
+#include "internet/InternetViewController.h"
+#include "junk/FastCleanViewController.h"
+#include "largefiles/LagFileViewController.h"
+#include "memory/TaskManagerViewController.h"
+#include "platform/ColorSchemeSource.h"
+#include "shell/InstantToolTipStyle.h"
+#include "shell/LeftViewCtl.h"
+#include "shell/MainContentView.h"
+#include "shell/MainWindow.h"
+#include "shell/TitleBar.h"
+#include "shell/TitleBarButton.h"
+#include "shell/ViewDelegate.h"
+#include "shell/ViewMan.h"
+#include "shredder/FileShareController.h"
+#include "startup/StartupItemsViewController.h"
+#include "status/SystemStartViewController.h"
+#include "ui/ImageStore.h"
+#include "uninstall/UninstallViewController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+namespace {
+constexpr int kModuleCount = 10;
+constexpr int kSidebarWidth = 230;
+} // namespace
+
+AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme, QObject* parent)
+    : QObject(parent), m_viewMan(viewMan), m_colorScheme(colorScheme),
+      m_window(std::make_unique<MainWindow>()) {
+    window = m_window.get();
+    aLeftView = new QWidget(window->contentView());
+    aLeftView->setGeometry(0, 0, kSidebarWidth, MainWindow::kContentHeight);
+    connect(window, &MainWindow::closeRequested, this, &AppDelegate::closeWindow);
+    createCommandActions();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching() {
+    QApplication::setStyle(new InstantToolTipStyle);
+    // The tray icon keeps the application alive without its window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    assembleWindow();
+    addMenuBar();
+    showMainWindow();
+}
+
+void AppDelegate::assembleWindow() {
+    if (m_assembled) {
+        return;
+    }
+    m_assembled = true;
+    setTitleBar();
+    createLeftView();
+    creatrRightView();
+    m_viewMan.showView(0);
+}
+
+void AppDelegate::setTitleBar() {
+    auto* titleBar = new TitleBar(window);
+    titleBar->setGeometry(0, 0, MainWindow::kWidth, MainWindow::kTitleBarHeight);
+    connect(titleBar->closeButton(), &QAbstractButton::clicked, this, &AppDelegate::closeWindow);
+    connect(titleBar->menuButton(), &QAbstractButton::clicked, this, [this, titleBar] {
+        const TitleBarButton* button = titleBar->menuButton();
+        m_commandMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+void AppDelegate::createLeftView() {
+    m_leftView = new LeftViewCtl(m_viewMan, window->contentView());
+    m_leftView->setGeometry(aLeftView->geometry());
+    delete aLeftView;
+    aLeftView = nullptr;
+}
+
+void AppDelegate::creatrRightView() {
+    const QRect bounds = window->contentView()->rect();
+    for (int id = 0; id < kModuleCount; ++id) {
+        std::unique_ptr<ViewDelegate> screen = createViewWith(id);
+        if (!screen) {
+            continue;
+        }
+        QWidget* view = screen->getView();
+        view->setParent(window->contentView());
+        view->setGeometry(bounds.x() + kSidebarWidth, bounds.y(), bounds.width() - kSidebarWidth,
+                          bounds.height());
+        // The content view owns the screen from here on (a screen is its own view).
+        m_viewMan.addView(screen.release());
+    }
+}
+
+std::unique_ptr<ViewDelegate> AppDelegate::createViewWith(int viewID) {
+    switch (viewID) {
+    case 0:
+        return std::make_unique<SystemStartViewController>();
+    case 1:
+        return std::make_unique<FastCleanViewController>();
+    case 2:
+        return std::make_unique<UninstallViewController>();
+    case 3:
+        return std::make_unique<DuplicateViewController>();
+    case 4:
+        return std::make_unique<LagFileViewController>();
+    case 5:
+        return std::make_unique<DiskViewController>();
+    case 6:
+        return std::make_unique<TaskManagerViewController>();
+    case 7:
+        return std::make_unique<StartupItemsViewController>();
+    case 8:
+        return std::make_unique<InternetViewController>();
+    case 9:
+        return std::make_unique<FileShareController>();
+    default:
+        return nullptr;
+    }
+}
+
+void AppDelegate::createCommandActions() {
+    m_commandMenu = new QMenu(window);
+    QAction* about = m_commandMenu->addAction(QStringLiteral("About Tidewell"));
+    QAction* update = m_commandMenu->addAction(QStringLiteral("Check for Updates…"));
+    m_commandMenu->addSeparator();
+    QAction* support = m_commandMenu->addAction(QStringLiteral("Support Center"));
+    QAction* help = m_commandMenu->addAction(QStringLiteral("Online Help"));
+    m_commandMenu->addSeparator();
+    QAction* quit = m_commandMenu->addAction(QStringLiteral("Quit Tidewell"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    window->addAction(quit);
+
+    connect(about, &QAction::triggered, this, &AppDelegate::aboutAction);
+    connect(update, &QAction::triggered, this, &AppDelegate::checkUpdateAction);
+    connect(support, &QAction::triggered, this, &AppDelegate::supportCenterAction);
+    connect(help, &QAction::triggered, this, &AppDelegate::onlineHelp);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    // The tray menu offers the same commands after one to open the window.
+    m_trayMenu = new QMenu(window);
+    m_openAction = m_trayMenu->addAction(QStringLiteral("Open Tidewell"));
+    connect(m_openAction, &QAction::triggered, this, &AppDelegate::showMainWindow);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addActions(m_commandMenu->actions());
+}
+
+void AppDelegate::addMenuBar() {
+    if (statusItem != nullptr) {
+        return;
+    }
+    statusItem = new QSystemTrayIcon(this);
+    statusItem->setToolTip(QStringLiteral("Tidewell"));
+    statusItem->setContextMenu(m_trayMenu);
+    connect(statusItem, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                    showMainWindow();
+                }
+            });
+    connect(&m_colorScheme, &ColorSchemeSource::changed, this, &AppDelegate::darkModeChanged);
+    chooseLogo();
+    statusItem->show();
+}
+
+void AppDelegate::darkModeChanged() {
+    Log::write("Dark mode changed");
+    chooseLogo();
+}
+
+void AppDelegate::chooseLogo() {
+    const ColorSchemeReading reading = m_colorScheme.read();
+    Log::write("--%s", reading.text.toUtf8().constData());
+    m_logoName = reading.dark ? QStringLiteral("logo_dark") : QStringLiteral("logo_light");
+    QIcon icon(ImageStore::pixmap(m_logoName, QSize(22, 22), 2.0));
+    if (icon.isNull()) {
+        // A tray entry without an image would leave no way back to a closed window.
+        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    }
+    statusItem->setIcon(icon);
+}
+
+void AppDelegate::showMainWindow() {
+    isOpenMainWindow = true;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::closeWindow() {
+    window->hide();
+    isOpenMainWindow = false;
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    if (isOpenMainWindow) {
+        closeWindow();
+    } else {
+        showMainWindow();
+    }
+    return true;
+}
+
+void AppDelegate::supportCenterAction() {
+    openLink("SupportTeam");
+}
+
+void AppDelegate::onlineHelp() {
+    openLink("OnlineHelp");
+}
+
+void AppDelegate::openLink(const std::string& key) {
+    if (const std::optional<std::string> address = KaLinkUrl::GetUrl(key)) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(*address)));
+    }
+}
+
+void AppDelegate::aboutAction() {
+    QMessageBox::about(window->isVisible() ? window : nullptr, QStringLiteral("About Tidewell"),
+                       QStringLiteral("Tidewell %1\nA desktop maintenance suite.")
+                           .arg(QLatin1String(TIDEWELL_VERSION)));
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void AppDelegate::checkUpdateAction() {}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <string>
+
+class ColorSchemeSource;
+class LeftViewCtl;
+class MainWindow;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+class ViewDelegate;
+class ViewMan;
+
+// Starts the application: assembles the main window (title bar, sidebar, the ten screens),
+// creates the tray icon that follows the desktop's light or dark scheme, and answers the
+// window and menu commands. Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Instant tool tips, the assembled window, the tray icon, then the window shown.
+    void applicationDidFinishLaunching();
+    // The three assembly steps and the first screen shown; runs once.
+    void assembleWindow();
+    // Creates the tray icon and starts following the colour scheme.
+    void addMenuBar();
+    void darkModeChanged();
+
+    void showMainWindow();
+    void closeWindow();
+    // A second launch: closes the window when it is open, opens it otherwise.
+    bool applicationShouldHandleReopen();
+
+    void setTitleBar();
+    void createLeftView();
+    void creatrRightView();
+    // A new screen for a module id 0 to 9; nullptr for any other id.
+    static std::unique_ptr<ViewDelegate> createViewWith(int viewID);
+
+    void supportCenterAction();
+    void onlineHelp();
+    void aboutAction();
+    void checkUpdateAction();
+
+    // The tray image chosen from the last reading of the colour scheme.
+    const QString& logoName() const { return m_logoName; }
+    LeftViewCtl* leftView() const { return m_leftView; }
+    QMenu* commandMenu() const { return m_commandMenu; }
+
+    MainWindow* window = nullptr;
+    QWidget* aLeftView = nullptr;
+    QSystemTrayIcon* statusItem = nullptr;
+    bool isOpenMainWindow = false;
+
+private:
+    void createCommandActions();
+    void chooseLogo();
+    void openLink(const std::string& key);
+
+    ViewMan& m_viewMan;
+    ColorSchemeSource& m_colorScheme;
+    std::unique_ptr<MainWindow> m_window;
+    LeftViewCtl* m_leftView = nullptr;
+    QMenu* m_commandMenu = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QAction* m_openAction = nullptr;
+    QString m_logoName;
+    bool m_assembled = false;
+};

@@ -1,0 +1,64 @@
+#include "shell/LeftCellViewCtr.h"
+
+#include "shell/LeftCellEntry.h"
+#include "shell/LeftCellView.h"
+#include "shell/LeftCellViewDelegate.h"
+#include "shell/ViewMan.h"
+#include "ui/ImageStore.h"
+
+#include <QLabel>
+
+namespace {
+constexpr QSize kCellSize(230, 42);
+constexpr QSize kIconSize(20, 20);
+const QColor kSelectedNameColor(57, 184, 251);
+const QColor kNameColor(187, 193, 200);
+} // namespace
+
+LeftCellViewCtr::LeftCellViewCtr(ViewMan& viewMan, QWidget* parentView)
+    : QObject(parentView), m_viewMan(viewMan), m_view(new LeftCellView(parentView)) {
+    m_view->resize(kCellSize);
+
+    selectBgImageView = new QLabel(m_view);
+    selectBgImageView->setGeometry(QRect(QPoint(0, 0), kCellSize));
+    selectBgImageView->setPixmap(
+        ImageStore::pixmap(QStringLiteral("sidebar_sel"), kCellSize, m_view->devicePixelRatioF()));
+
+    iconImageView = new QLabel(m_view);
+    iconImageView->setGeometry(QRect(QPoint(30, 11), kIconSize));
+
+    nameLabel = new QLabel(m_view);
+    nameLabel->setGeometry(62, 0, kCellSize.width() - 62, kCellSize.height());
+    nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font = nameLabel->font();
+    font.setPixelSize(13);
+    nameLabel->setFont(font);
+}
+
+void LeftCellViewCtr::setItem(LeftCellEntry* entry) {
+    dictItem = entry;
+    m_view->dictItem = entry;
+    m_view->delegate = this;
+    nameLabel->setText(entry->CellName);
+}
+
+void LeftCellViewCtr::refreshCellView() {
+    const bool selected = dictItem->CellSelected;
+    m_iconName = selected ? dictItem->CellSelIcon : dictItem->CellIcon;
+    iconImageView->setPixmap(
+        ImageStore::pixmap(m_iconName, kIconSize, m_view->devicePixelRatioF()));
+
+    QPalette palette = nameLabel->palette();
+    palette.setColor(QPalette::WindowText, selected ? kSelectedNameColor : kNameColor);
+    nameLabel->setPalette(palette);
+
+    selectBgImageView->setVisible(selected);
+    m_view->update();
+}
+
+void LeftCellViewCtr::mouseDown(LeftCellEntry* entry) {
+    if (!m_viewMan.checkCanClick(entry->CellID) || delegate == nullptr) {
+        return;
+    }
+    delegate->selectCellView(entry);
+}

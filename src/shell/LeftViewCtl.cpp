@@ -1,0 +1,96 @@
+#include "shell/LeftViewCtl.h"
+
+#include "shell/LeftCellView.h"
+#include "shell/LeftCellViewCtr.h"
+#include "shell/ModuleTable.h"
+#include "shell/ViewMan.h"
+
+#include <QLabel>
+
+namespace {
+constexpr QSize kSidebarSize(230, 620);
+constexpr QRect kFirstCellRect(0, 569, 230, 42);
+constexpr int kHeaderHeight = 22;
+// Header gap below an entry, then 7 points to the group's first entry.
+constexpr int kHeaderSpacing = 49;
+constexpr int kCellSpacing = 43;
+} // namespace
+
+LeftViewCtl::LeftViewCtl(ViewMan& viewMan, QWidget* parent) : QWidget(parent), m_viewMan(viewMan) {
+    resize(kSidebarSize);
+    cleanupView = createHeader(59, QStringLiteral("Cleanup"), cleanupLabel);
+    viewTools = createHeader(267, QStringLiteral("Tools"), toolLabel);
+    privacyView = createHeader(432, QStringLiteral("Privacy"), privacyLabel);
+    createCellView();
+}
+
+QWidget* LeftViewCtl::createHeader(int top, const QString& text, QLabel*& label) {
+    auto* header = new QWidget(this);
+    header->setGeometry(0, top, kSidebarSize.width(), kHeaderHeight);
+    label = new QLabel(text, header);
+    label->setGeometry(30, 0, kSidebarSize.width() - 30, kHeaderHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    QFont font = label->font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(118, 128, 143));
+    label->setPalette(palette);
+    return header;
+}
+
+void LeftViewCtl::createCellView() {
+    cellObjs.clear();
+    QRect rect = kFirstCellRect;
+    for (int i = 0; i < static_cast<int>(kModules.size()); ++i) {
+        const ModuleInfo& module = kModules.at(static_cast<size_t>(i));
+        auto entry = std::make_unique<LeftCellEntry>();
+        entry->CellName = QLatin1String(module.title);
+        entry->CellIcon = QLatin1String(module.icon);
+        entry->CellSelIcon = QLatin1String(module.activeIcon);
+        entry->CellID = i;
+        entry->CellSelected = i == 0;
+
+        auto* cell = new LeftCellViewCtr(m_viewMan, this);
+        cell->setItem(entry.get());
+        cell->delegate = this;
+        cell->refreshCellView();
+        cell->view()->setGeometry(toWidgetRect(rect));
+
+        rect = getNextRect(rect, i);
+        entry->CellCtl = cell;
+        cellObjs.push_back(std::move(entry));
+    }
+}
+
+QRect LeftViewCtl::getNextRect(const QRect& rect, int iID) const {
+    int y = rect.y() - kCellSpacing;
+    if (iID == 0) {
+        y = bottomLeftY(cleanupView) - kHeaderSpacing;
+    } else if (iID == 4) {
+        y = bottomLeftY(viewTools) - kHeaderSpacing;
+    } else if (iID == 7) {
+        y = bottomLeftY(privacyView) - kHeaderSpacing;
+    }
+    return QRect(rect.x(), y, kFirstCellRect.width(), kFirstCellRect.height());
+}
+
+void LeftViewCtl::selectCellView(LeftCellEntry* entry) {
+    for (const auto& item : cellObjs) {
+        item->CellSelected = item.get() == entry;
+        item->CellCtl->refreshCellView();
+    }
+    m_viewMan.showView(entry->CellID);
+}
+
+int LeftViewCtl::bottomLeftY(const QWidget* view) const {
+    return view == nullptr ? 0 : height() - (view->y() + view->height());
+}
+
+QRect LeftViewCtl::toWidgetRect(const QRect& bottomLeftRect) const {
+    return QRect(bottomLeftRect.x(), height() - (bottomLeftRect.y() + bottomLeftRect.height()),
+                 bottomLeftRect.width(), bottomLeftRect.height());
+}

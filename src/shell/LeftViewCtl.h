@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/LeftCellEntry.h"
+#include "shell/LeftCellViewDelegate.h"
+
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class ViewMan;
+
+// The sidebar: System Status alone at the top, then the cleanup, tools and privacy groups
+// under their headers. Picking an entry selects it and shows its screen through ViewMan.
+//
+// Entry rectangles are computed with the origin at the bottom left, y growing upwards, and
+// placed with top = height - (y + h).
+class LeftViewCtl : public QWidget, public LeftCellViewDelegate {
+    Q_OBJECT
+public:
+    LeftViewCtl(ViewMan& viewMan, QWidget* parent = nullptr);
+
+    // The rectangle of the entry after entry iID, whose rectangle is rect.
+    QRect getNextRect(const QRect& rect, int iID) const;
+    // Marks entry (and only it) selected, refreshes every cell, shows its screen.
+    void selectCellView(LeftCellEntry* entry) override;
+
+    std::vector<std::unique_ptr<LeftCellEntry>> cellObjs;
+    QWidget* cleanupView = nullptr;
+    QLabel* cleanupLabel = nullptr;
+    QWidget* viewTools = nullptr;
+    QLabel* toolLabel = nullptr;
+    QWidget* privacyView = nullptr;
+    QLabel* privacyLabel = nullptr;
+
+private:
+    // Builds the ten entries in module order, entry 0 selected.
+    void createCellView();
+    QWidget* createHeader(int top, const QString& text, QLabel*& label);
+    // A view's bottom edge measured from the sidebar's bottom; 0 for a missing view.
+    int bottomLeftY(const QWidget* view) const;
+    QRect toWidgetRect(const QRect& bottomLeftRect) const;
+
+    ViewMan& m_viewMan;
+};

@@ -1,0 +1,54 @@
+#include "shell/MyNSApplication.h"
+
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QWidget>
+
+MyNSApplication::MyNSApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+const char* MyNSApplication::actionFor(const QKeyEvent& event) {
+    // The keypad flag says where a key sits, not which modifiers are held.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier) {
+        switch (event.key()) {
+        case Qt::Key_X:
+            return "cut";
+        case Qt::Key_C:
+            return "copy";
+        case Qt::Key_V:
+            return "paste";
+        case Qt::Key_Z:
+            return "undo";
+        case Qt::Key_A:
+            return "selectAll";
+        default:
+            return nullptr;
+        }
+    }
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && event.key() == Qt::Key_Z) {
+        return "redo";
+    }
+    return nullptr;
+}
+
+bool MyNSApplication::sendAction(const char* action, QWidget* start) {
+    const QByteArray signature = QByteArray(action) + "()";
+    for (QWidget* widget = start; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+            return QMetaObject::invokeMethod(widget, action);
+        }
+    }
+    return false;
+}
+
+bool MyNSApplication::notify(QObject* receiver, QEvent* event) {
+    // Widgets only: a key press reaches the window first, then the focus widget.
+    if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
+        const char* action = actionFor(*static_cast<QKeyEvent*>(event));
+        if (action != nullptr && sendAction(action, static_cast<QWidget*>(receiver))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QApplication::notify(receiver, event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class AppDelegate;
+
+// Renders the main window once per module, selecting each sidebar entry in turn, into
+// DIR/NN-<title>.png (00-system-status.png, ...), so the screens can be looked at without a
+// desktop.
+class ScreenshotWriter {
+public:
+    // Assembles the window if needed. False (with the reason in error) when a file could not
+    // be written.
+    static bool write(AppDelegate& delegate, const QString& dir, QString* error = nullptr);
+
+    // "Large/Old File Cleaner" gives "large-old-file-cleaner".
+    static QString fileStem(const QString& title);
+};

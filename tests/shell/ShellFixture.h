@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FakeColorScheme.h"
+#include "shell/AppDelegate.h"
+#include "shell/LeftCellView.h"
+#include "shell/LeftCellViewCtr.h"
+#include "shell/LeftViewCtl.h"
+#include "shell/MainWindow.h"
+#include "shell/PlaceholderScreen.h"
+#include "shell/ViewMan.h"
+
+#include <QTest>
+
+// A main window assembled on its own registry, so every test starts from launch state.
+struct ShellFixture {
+    ViewMan viewMan;
+    FakeColorScheme colorScheme;
+    AppDelegate delegate{viewMan, colorScheme};
+
+    ShellFixture() { delegate.assembleWindow(); }
+
+    LeftViewCtl* sidebar() const { return delegate.leftView(); }
+    LeftCellEntry& entry(int id) const { return *sidebar()->cellObjs.at(static_cast<size_t>(id)); }
+    PlaceholderScreen* screen(int id) const {
+        return dynamic_cast<PlaceholderScreen*>(viewMan.viewObjs().at(static_cast<size_t>(id)));
+    }
+    void click(int id) const {
+        QTest::mouseClick(entry(id).CellCtl->view(), Qt::LeftButton, {}, QPoint(100, 20));
+    }
+    int selectedEntry() const {
+        for (const auto& item : sidebar()->cellObjs) {
+            if (item->CellSelected) {
+                return item->CellID;
+            }
+        }
+        return -1;
+    }
+    // The id of the one visible screen, -1 when none or several are visible.
+    int visibleScreen() const {
+        int visible = -1;
+        for (ViewDelegate* screen : viewMan.viewObjs()) {
+            if (!screen->getView()->isHidden()) {
+                if (visible != -1) {
+                    return -1;
+                }
+                visible = screen->getViewID();
+            }
+        }
+        return visible;
+    }
+};

@@ -1,0 +1,200 @@
+#include "ShellFixture.h"
+
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+const QColor kBlue(57, 184, 251);
+const QColor kGrey(187, 193, 200);
+
+QRect cellRect(const ShellFixture& shell, int id) {
+    return shell.entry(id).CellCtl->view()->geometry();
+}
+} // namespace
+
+class SidebarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithTenEntriesAndSystemStatusSelected() {
+        ShellFixture shell;
+        const std::array<const char*, 10> titles = {
+            "System Status",          "Junk Cleaner", "Uninstaller",    "Duplicate File Cleaner",
+            "Large/Old File Cleaner", "Disk Manager", "Memory Manager", "Startup Items Manager",
+            "Internet Cleaner",       "File Shredder"};
+        QCOMPARE(shell.sidebar()->cellObjs.size(), size_t(10));
+        for (int i = 0; i < 10; ++i) {
+            const LeftCellEntry& entry = shell.entry(i);
+            const LeftCellViewCtr* cell = entry.CellCtl;
+            const bool selected = i == 0;
+            QCOMPARE(entry.CellID, i);
+            const QString title = QString::fromLatin1(titles.at(static_cast<size_t>(i)));
+            QCOMPARE(entry.CellName, title);
+            QCOMPARE(cell->nameLabel->text(), title);
+            QCOMPARE(entry.CellSelected, selected);
+            QCOMPARE(cell->iconName(), selected ? entry.CellSelIcon : entry.CellIcon);
+            QCOMPARE(cell->nameLabel->palette().color(QPalette::WindowText),
+                     selected ? kBlue : kGrey);
+            QCOMPARE(cell->selectBgImageView->isVisibleTo(cell->view()), selected);
+        }
+        QCOMPARE(shell.entry(0).CellSelIcon, QStringLiteral("ic_status_active@2x"));
+        QCOMPARE(shell.entry(1).CellIcon, QStringLiteral("ic_system@2x.png"));
+        QCOMPARE(shell.visibleScreen(), 0);
+    }
+
+    void entriesAreSpacedByOneAndGroupsBySevenPoints() {
+        ShellFixture shell;
+        // The first entry's bottom-left y of 569 in a 620-point sidebar.
+        QCOMPARE(cellRect(shell, 0).top(), 620 - (569 + 42));
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(cellRect(shell, i).size(), QSize(230, 42));
+            QCOMPARE(cellRect(shell, i).x(), 0);
+        }
+        const std::map<int, QWidget*> headers = {{1, shell.sidebar()->cleanupView},
+                                                 {5, shell.sidebar()->viewTools},
+                                                 {8, shell.sidebar()->privacyView}};
+        for (int i = 1; i < 10; ++i) {
+            const int top = cellRect(shell, i).y();
+            if (auto header = headers.find(i); header != headers.end()) {
+                const QRect headerRect = header->second->geometry();
+                QVERIFY(headerRect.y() >= cellRect(shell, i - 1).y() + 42);
+                QCOMPARE(top - (headerRect.y() + headerRect.height()), 7);
+            } else {
+                QCOMPARE(top - (cellRect(shell, i - 1).y() + 42), 1);
+            }
+        }
+        QVERIFY(cellRect(shell, 9).bottom() < shell.sidebar()->height());
+        QCOMPARE(shell.sidebar()->cleanupLabel->text(), QStringLiteral("Cleanup"));
+        QCOMPARE(shell.sidebar()->toolLabel->text(), QStringLiteral("Tools"));
+        QCOMPARE(shell.sidebar()->privacyLabel->text(), QStringLiteral("Privacy"));
+    }
+
+    void clickSelectsEntryAndShowsItsScreen() {
+        ShellFixture shell;
+        shell.click(3);
+        QCOMPARE(shell.selectedEntry(), 3);
+        QCOMPARE(shell.visibleScreen(), 3);
+        const LeftViewCtl* sidebar = shell.sidebar();
+        for (const auto& entry : sidebar->cellObjs) {
+            const bool selected = entry->CellID == 3;
+            QCOMPARE(entry->CellCtl->selectBgImageView->isVisibleTo(entry->CellCtl->view()),
+                     selected);
+            QCOMPARE(entry->CellCtl->nameLabel->palette().color(QPalette::WindowText),
+                     selected ? kBlue : kGrey);
+        }
+        shell.click(3);
+        QCOMPARE(shell.selectedEntry(), 3);
+        QCOMPARE(shell.visibleScreen(), 3);
+    }
+
+    void busyScreenBlocksEveryClick_data() {
+        QTest::addColumn<int>("busy");
+        QTest::addColumn<int>("clicked");
+        QTest::newRow("own entry") << 1 << 1;
+        QTest::newRow("other entry") << 1 << 5;
+        QTest::newRow("first entry") << 1 << 0;
+        QTest::newRow("hidden busy screen") << 8 << 5;
+    }
+    void busyScreenBlocksEveryClick() {
+        QFETCH(int, busy);
+        QFETCH(int, clicked);
+        ShellFixture shell;
+        shell.click(1);
+        shell.screen(busy)->setCanClick(false);
+
+        shell.click(clicked);
+        QCOMPARE(shell.selectedEntry(), 1);
+        QCOMPARE(shell.visibleScreen(), 1);
+
+        shell.screen(busy)->setCanClick(true);
+        shell.click(clicked);
+        QCOMPARE(shell.selectedEntry(), clicked);
+        QCOMPARE(shell.visibleScreen(), clicked);
+    }
+
+    void switchingKeepsTheSameScreen() {
+        ShellFixture shell;
+        PlaceholderScreen* uninstaller = shell.screen(2);
+        uninstaller->setProperty("scanned", true);
+        const auto screensBefore = shell.delegate.window->findChildren<PlaceholderScreen*>().size();
+
+        shell.click(2);
+        shell.click(6);
+        shell.click(2);
+
+        QCOMPARE(shell.screen(2), uninstaller);
+        QVERIFY(uninstaller->isVisibleTo(shell.delegate.window));
+        QCOMPARE(uninstaller->property("scanned").toBool(), true);
+        QCOMPARE(shell.delegate.window->findChildren<PlaceholderScreen*>().size(), screensBefore);
+    }
+
+    void showViewPlacesTheShownScreenAndMovesOthersOut_data() {
+        QTest::addColumn<int>("id");
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 5;
+        QTest::newRow("last") << 9;
+        QTest::newRow("unknown id hides all") << 42;
+    }
+    void showViewPlacesTheShownScreenAndMovesOthersOut() {
+        QFETCH(int, id);
+        ShellFixture shell;
+        shell.viewMan.showView(id);
+        for (ViewDelegate* screen : shell.viewMan.viewObjs()) {
+            const bool shown = screen->getViewID() == id;
+            QCOMPARE(screen->getView()->isHidden(), !shown);
+            QCOMPARE(screen->getView()->pos(), shown ? QPoint(230, 0) : QPoint(1000, 1000));
+        }
+    }
+
+    void screensFillTheModuleArea() {
+        ShellFixture shell;
+        QCOMPARE(shell.viewMan.viewObjs().size(), size_t(10));
+        for (int id = 0; id < 10; ++id) {
+            QCOMPARE(shell.viewMan.viewObjs().at(static_cast<size_t>(id))->getViewID(), id);
+        }
+        QCOMPARE(shell.screen(0)->geometry(), QRect(230, 0, 860, 620));
+        QCOMPARE(shell.screen(0)->findChild<QLabel*>()->text(), QStringLiteral("System Status"));
+    }
+
+    void registryIgnoresNullAndAllowsClicksWhenEmpty() {
+        ViewMan viewMan;
+        viewMan.addView(nullptr);
+        QVERIFY(viewMan.viewObjs().empty());
+        QVERIFY(viewMan.checkCanClick(0));
+    }
+
+    void factoryMakesEachModuleScreen_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("alwaysFree");
+        QTest::newRow("0") << 0 << "SystemStartViewController" << false;
+        QTest::newRow("1") << 1 << "FastCleanViewController" << false;
+        QTest::newRow("2") << 2 << "UninstallViewController" << true;
+        QTest::newRow("3") << 3 << "DuplicateViewController" << false;
+        QTest::newRow("4") << 4 << "LagFileViewController" << true;
+        QTest::newRow("5") << 5 << "DiskViewController" << false;
+        QTest::newRow("6") << 6 << "TaskManagerViewController" << true;
+        QTest::newRow("7") << 7 << "StartupItemsViewController" << true;
+        QTest::newRow("8") << 8 << "InternetViewController" << false;
+        QTest::newRow("9") << 9 << "FileShareController" << false;
+    }
+    void factoryMakesEachModuleScreen() {
+        QFETCH(int, id);
+        QFETCH(QString, className);
+        QFETCH(bool, alwaysFree);
+        std::unique_ptr<ViewDelegate> screen = AppDelegate::createViewWith(id);
+        QVERIFY(screen);
+        QCOMPARE(screen->getViewID(), id);
+        QCOMPARE(QLatin1String(screen->getView()->metaObject()->className()), className);
+        QVERIFY(screen->isCanClick());
+        dynamic_cast<PlaceholderScreen&>(*screen).setCanClick(false);
+        QCOMPARE(screen->isCanClick(), alwaysFree);
+    }
+
+    void factoryMakesNothingForOtherIds() {
+        QVERIFY(!AppDelegate::createViewWith(-1));
+        QVERIFY(!AppDelegate::createViewWith(10));
+    }
+};
+
+QTEST_MAIN(SidebarTest)
+#include "SidebarTest.moc"

@@ -1,0 +1,69 @@
+#include "shell/SingleInstance.h"
+
+#include "ShellFixture.h"
+#include "shell/MainWindow.h"
+#include "support/TempTree.h"
+
+#include <QtTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+QString socketPath(const TempTree& tree) {
+    return QString::fromStdString((tree.root() / "tidewell-instance").string());
+}
+
+// What a crashed instance leaves behind: a socket file nobody listens on.
+void leaveStaleSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = path.toLocal8Bit();
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()) + 1);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+} // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstLaunchFindsNobody() {
+        TempTree tree;
+        SingleInstance first(socketPath(tree));
+        QVERIFY(!first.notifyRunning());
+        QVERIFY(first.listen());
+    }
+
+    void staleSocketIsReplaced() {
+        TempTree tree;
+        leaveStaleSocket(socketPath(tree));
+        QVERIFY(QFileInfo::exists(socketPath(tree)));
+
+        SingleInstance first(socketPath(tree));
+        QVERIFY(!first.notifyRunning());
+        QVERIFY(first.listen());
+        QSignalSpy reopened(&first, &SingleInstance::reopenRequested);
+        QVERIFY(SingleInstance(socketPath(tree)).notifyRunning());
+        QVERIFY(reopened.wait(5000));
+    }
+
+    void secondLaunchTogglesTheWindow() {
+        TempTree tree;
+        ShellFixture shell;
+        shell.delegate.applicationDidFinishLaunching();
+        SingleInstance running(socketPath(tree));
+        QVERIFY(running.listen());
+        connect(&running, &SingleInstance::reopenRequested, &shell.delegate,
+                &AppDelegate::applicationShouldHandleReopen);
+
+        QVERIFY(SingleInstance(socketPath(tree)).notifyRunning());
+        QTRY_VERIFY(!shell.delegate.window->isVisible());
+        QVERIFY(SingleInstance(socketPath(tree)).notifyRunning());
+        QTRY_VERIFY(shell.delegate.window->isVisible());
+    }
+};
+
+QTEST_MAIN(SingleInstanceTest)
+#include "SingleInstanceTest.moc"
