@@ -1,40 +1,16 @@
 #include "common/CommUti.h"
 #include "support/TempTree.h"
+#include "support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs fn in a child process as an unprivileged user, so that permission bits count even
-// when the tests run as root. Answers what fn returned.
 std::uint64_t sizeAsUnprivilegedUser(const fs::path& path) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return UINT64_MAX;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(1);
-        }
-        const std::uint64_t size = CommUti::sizeOfFileRef(path);
-        const bool written = ::write(pipeFds[1], &size, sizeof size) == sizeof size;
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::uint64_t size = UINT64_MAX;
-    if (::read(pipeFds[0], &size, sizeof size) != sizeof size) {
-        size = UINT64_MAX;
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return size;
+    const auto size = runUnprivileged([&] { return std::to_string(CommUti::sizeOfFileRef(path)); });
+    return size ? std::stoull(*size) : UINT64_MAX;
 }
 
 } // namespace

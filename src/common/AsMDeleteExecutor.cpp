@@ -1,0 +1,72 @@
+#include "common/AsMDeleteExecutor.h"
+
+#include "common/Log.h"
+#include "platform/LinuxFileRemover.h"
+
+namespace {
+
+const RemovalRights::Messages kMessages = {
+    "Error Creating Initial Authorization: %d",
+    "Copy Rights Unsuccessful: %d",
+    "Creat authorization failed: %d",
+    "Free authorization failed: %d",
+    nullptr,
+};
+
+} // namespace
+
+AsMDeleteExecutor::AsMDeleteExecutor(FileRemover& remover) : m_rights(kMessages, remover) {}
+
+AsMDeleteExecutor::AsMDeleteExecutor() : AsMDeleteExecutor(LinuxFileRemover::shared()) {}
+
+AsMDeleteExecutor::~AsMDeleteExecutor() {
+    waitForJob();
+}
+
+void AsMDeleteExecutor::executeDelete(const Items& items) {
+    waitForJob();
+    m_trashFiles = items;
+    m_job = std::thread([this] {
+        for (const auto& item : m_trashFiles) {
+            removeTrahFile(*item);
+        }
+    });
+}
+
+void AsMDeleteExecutor::waitForJob() {
+    if (m_job.joinable()) {
+        m_job.join();
+    }
+}
+
+bool AsMDeleteExecutor::removeTrahFile(const AsMDeleteItem& item) {
+    const std::string path = item.path();
+    if (m_rights.ordinaryRemove(path)) {
+        if (m_delegate != nullptr) {
+            m_delegate->deleteRelatedFile(item);
+        }
+        return true;
+    }
+    if (!m_rights.allocAuthorization()) {
+        Log::write("Alloc authorization failed!!!");
+        if (m_delegate != nullptr) {
+            m_delegate->deleteRelatedFileFail(item);
+        }
+        return false;
+    }
+    if (!authDeleteAtPath(path)) {
+        if (m_delegate != nullptr) {
+            m_delegate->deleteRelatedFileFail(item);
+        }
+        Log::write("Clean file by authorization failed: %s", path.c_str());
+        return false;
+    }
+    if (m_delegate != nullptr) {
+        m_delegate->deleteRelatedFile(item);
+    }
+    return true;
+}
+
+bool AsMDeleteExecutor::authDeleteAtPath(const std::string& path) {
+    return m_rights.privilegedRemove(path);
+}

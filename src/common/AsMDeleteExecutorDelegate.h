@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// One item of a removal job: anything that can name the path to delete.
+class AsMDeleteItem {
+public:
+    virtual ~AsMDeleteItem() = default;
+    virtual std::string path() const = 0;
+};
+
+// Told about each item of a job, on the job's worker thread, in list order.
+class AsMDeleteExecutorDelegate {
+public:
+    virtual ~AsMDeleteExecutorDelegate() = default;
+    virtual void deleteRelatedFile(const AsMDeleteItem& /*item*/) {}
+    virtual void deleteRelatedFileFail(const AsMDeleteItem& /*item*/) {}
+};

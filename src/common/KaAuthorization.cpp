@@ -1,0 +1,51 @@
+#include "common/KaAuthorization.h"
+
+#include "platform/LinuxFileRemover.h"
+
+namespace {
+
+const RemovalRights::Messages kMessages = {
+    "Error Creating Initial Authorization: %d",
+    "Copy Rights failed: %d",
+    "Creat Ret failed: %d",
+    "Free Rights failed: %d",
+    "Set deletable attributed failed: %s",
+};
+
+} // namespace
+
+KaAuthorization& KaAuthorization::shareKaAuthorization() {
+    static KaAuthorization instance(LinuxFileRemover::shared());
+    return instance;
+}
+
+KaAuthorization::KaAuthorization(FileRemover& remover) : m_rights(kMessages, remover) {}
+
+bool KaAuthorization::synFastRemovePath(const std::filesystem::path& path) {
+    std::lock_guard lock(m_mutex);
+    return m_rights.ordinaryRemove(path) || removeWithRights(path);
+}
+
+bool KaAuthorization::removeItemAtPath(const std::filesystem::path& path) {
+    std::lock_guard lock(m_mutex);
+    return removeWithRights(path);
+}
+
+bool KaAuthorization::removeWithRights(const std::filesystem::path& path) {
+    return m_rights.allocAuthorization() && m_rights.privilegedRemove(path);
+}
+
+bool KaAuthorization::allocAuthorization() {
+    std::lock_guard lock(m_mutex);
+    return m_rights.allocAuthorization();
+}
+
+bool KaAuthorization::freeAuthorization() {
+    std::lock_guard lock(m_mutex);
+    return m_rights.freeAuthorization();
+}
+
+bool KaAuthorization::isValidAuth() const {
+    std::lock_guard lock(m_mutex);
+    return m_rights.isValidAuth();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/RemovalRights.h"
+
+#include <filesystem>
+#include <mutex>
+
+// Deletes items for the Junk Cleaner and the Duplicate File Cleaner: as the user first, and
+// only when that fails with administrator rights, asked for at most once while the shared
+// instance holds them. Synchronous; call it from a worker thread (it may wait for the
+// password prompt). Calls from different threads are taken one at a time.
+class KaAuthorization {
+public:
+    static KaAuthorization& shareKaAuthorization();
+
+    explicit KaAuthorization(FileRemover& remover);
+
+    // True when the item no longer exists at the end, removed by either route.
+    bool synFastRemovePath(const std::filesystem::path& path);
+    // The privileged route alone: obtains rights if needed, then the remove tool.
+    bool removeItemAtPath(const std::filesystem::path& path);
+    bool allocAuthorization();
+    bool freeAuthorization();
+    bool isValidAuth() const;
+
+private:
+    bool removeWithRights(const std::filesystem::path& path);
+
+    mutable std::mutex m_mutex;
+    RemovalRights m_rights;
+};

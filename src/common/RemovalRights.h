@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/FileRemover.h"
+#include "platform/RemovalHelperProcess.h"
+
+#include <filesystem>
+#include <string>
+
+// The core that both removal services share: the ordinary delete as the user, and
+// administrator rights held in a privileged helper that is started (and the user asked)
+// at most once while the rights are granted. Each service writes its own log lines.
+class RemovalRights {
+public:
+    struct Messages {
+        const char* createFailed;    // the helper could not be started: errno
+        const char* copyFailed;      // the prompt was dismissed or refused: launcher status
+        const char* requestFailed;   // the helper could not take a request: errno or status
+        const char* freeFailed;      // the helper ended badly: exit status
+        const char* deletableFailed; // making the item deletable failed, or null to stay quiet
+    };
+
+    RemovalRights(const Messages& messages, FileRemover& remover)
+        : m_messages(messages), m_remover(remover) {}
+    ~RemovalRights() { freeAuthorization(); }
+    RemovalRights(const RemovalRights&) = delete;
+    RemovalRights& operator=(const RemovalRights&) = delete;
+
+    // Makes the item deletable when it is not, then deletes it as the user.
+    bool ordinaryRemove(const std::filesystem::path& path);
+
+    // Obtains administrator rights, prompting once; true at once when they are held.
+    bool allocAuthorization();
+    bool isValidAuth() const { return m_isValidAuth; }
+    // Lets the rights go (the helper ends). Always true.
+    bool freeAuthorization();
+
+    // Removes the item with the rights held: true when the remove tool ran and said
+    // nothing. False without rights, for a refused path, or when the tool complained.
+    bool privilegedRemove(const std::filesystem::path& path);
+
+private:
+    const Messages m_messages;
+    FileRemover& m_remover;
+    RemovalHelperProcess m_helper;
+    bool m_isValidAuth = false;
+};

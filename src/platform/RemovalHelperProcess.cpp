@@ -1,0 +1,137 @@
+#include "platform/RemovalHelperProcess.h"
+
+#include "platform/ResourceFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kHelperName = "tidewell-rmhelper";
+
+int exitStatus(int status) {
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+} // namespace
+
+RemovalHelperProcess::~RemovalHelperProcess() {
+    stop();
+}
+
+std::vector<std::string> RemovalHelperProcess::command() {
+    const std::string helper = ResourceFolder::tool(kHelperName).string();
+    const char* elevate = std::getenv("TIDEWELL_ELEVATE");
+    if (elevate == nullptr) {
+        return {"pkexec", helper};
+    }
+    if (*elevate == '\0') {
+        return {helper};
+    }
+    return {elevate, helper};
+}
+
+RemovalHelperProcess::Start RemovalHelperProcess::start(int& code) {
+    stop();
+    int pair[2];
+    // A socket rather than a pipe: writing to a helper that died must not raise SIGPIPE.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        code = errno;
+        return Start::NotStarted;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
+    const std::vector<std::string> words = command();
+    std::vector<char*> argv;
+    for (const auto& word : words) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    code = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    if (code != 0) {
+        ::close(pair[0]);
+        return Start::NotStarted;
+    }
+    m_pid = pid;
+    m_socket = pair[0];
+    char ready = 0;
+    if (readExactly(&ready, 1) && ready == RemovalHelperProtocol::kReady) {
+        return Start::Ready;
+    }
+    code = stop();
+    return Start::Denied;
+}
+
+std::optional<RemovalHelperProtocol::Reply> RemovalHelperProcess::remove(const std::string& path,
+                                                                         int& code) {
+    if (m_pid <= 0) {
+        code = ESRCH;
+        return std::nullopt;
+    }
+    const std::string request = path + '\0';
+    if (::send(m_socket, request.data(), request.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(request.size())) {
+        code = errno;
+        stop();
+        return std::nullopt;
+    }
+    char header[2];
+    RemovalHelperProtocol::Reply reply;
+    if (readExactly(header, 2)) {
+        reply.status = header[0];
+        reply.text.resize(static_cast<unsigned char>(header[1]));
+        if (readExactly(reply.text.data(), reply.text.size())) {
+            return reply;
+        }
+    }
+    code = stop();
+    return std::nullopt;
+}
+
+int RemovalHelperProcess::stop() {
+    if (m_socket >= 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    return reap();
+}
+
+int RemovalHelperProcess::reap() {
+    if (m_pid <= 0) {
+        return 0;
+    }
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    return exitStatus(status);
+}
+
+bool RemovalHelperProcess::readExactly(char* buffer, std::size_t length) {
+    while (length > 0) {
+        const ssize_t got = ::read(m_socket, buffer, length);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        buffer += got;
+        length -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
