@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -37,7 +38,7 @@ bool near(QColor actual, QColor expected, int tolerance = 12) {
 // The point on the progress ring (radius 34 around the centre) at a clock angle in degrees,
 // 0 being twelve o'clock and angles growing clockwise.
 QPoint onRing(double clockDegrees) {
-    const double radians = clockDegrees * M_PI / 180.0;
+    const double radians = clockDegrees * std::numbers::pi / 180.0;
     return QPoint(qRound(40.0 + 34.0 * std::sin(radians)), qRound(40.0 - 34.0 * std::cos(radians)));
 }
 
