@@ -2,8 +2,11 @@
 
 #include "common/Log.h"
 #include "common/TreeSizeWalker.h"
+#include "junk/JunkCatalogue.h"
 #include "platform/LinuxSystemVersionSource.h"
+#include "platform/RunningApplications.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -170,4 +173,21 @@ void CommUti::setSystemVersionSource(const SystemVersionSource* source) {
 bool CommUti::isFileSymbolicLink(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+void CommUti::folderPath(std::int64_t category, std::vector<std::string>& array) {
+    for (const auto& root : JunkCatalogue::roots(static_cast<int>(category))) {
+        array.push_back(root.folder.string());
+    }
+}
+
+void CommUti::trashPaths(std::vector<std::string>& array) {
+    for (const auto& folder : JunkCatalogue::trashFolders()) {
+        array.push_back(folder.string());
+    }
+}
+
+bool CommUti::isBelongRunningApp(const std::string& text) {
+    const auto ids = RunningApplications::desktopIds();
+    return std::find(ids.begin(), ids.end(), text) != ids.end();
 }

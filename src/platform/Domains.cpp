@@ -113,7 +113,8 @@ fs::path Domains::sysroot() {
 }
 
 fs::path Domains::system(std::string_view absolutePath) {
-    return sysroot() / fs::path(absolutePath).relative_path();
+    const fs::path relative = fs::path(absolutePath).relative_path();
+    return relative.empty() ? sysroot() : sysroot() / relative;
 }
 
 std::vector<fs::path> Domains::folders(Folder folder, Domain domain) {

@@ -1,0 +1,111 @@
+#include "junk/FastCleanScanFile.h"
+
+#include "common/CommUti.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct CategoryInfo {
+    const char* title;
+    const char* subTitle;
+    const char* image;
+};
+
+constexpr CategoryInfo kCategories[JunkCatalogue::kCategoryCount] = {
+    {"System Junk", "Clean up system junk files, useless caches, logs, etc.", "ic_systema"},
+    {"Application Junk", "Remove junk files produced by applications and software.", "ic_appa"},
+    {"Email Junk", "Remove useless email attachments and useless files, etc.", "ic_email"},
+    {"iTunes Junk", "Clean up iTunes caches, useless backups, junk files, etc.", "ic_itunes"},
+    {"Trash Bin Junk", "Empty trash bin to save disk space.", "ic_trash"},
+};
+
+// Categories whose items start unticked: backups and the Trash are the user's to choose.
+bool startsTicked(int category) {
+    return category < 3;
+}
+
+// Keeps the list ascending by the parsed size strings; equal sizes keep their arrival order.
+void insertBySize(std::vector<std::shared_ptr<TCTreeNode>>& items,
+                  std::shared_ptr<TCTreeNode> item) {
+    const std::uint64_t size = CommUti::volSpaceFromString(item->size);
+    const auto place = std::upper_bound(items.begin(), items.end(), size,
+                                        [](std::uint64_t value, const auto& other) {
+                                            return value < CommUti::volSpaceFromString(other->size);
+                                        });
+    items.insert(place, std::move(item));
+}
+
+} // namespace
+
+FastCleanScanFile& FastCleanScanFile::shareInstall() {
+    static FastCleanScanFile scanner;
+    return scanner;
+}
+
+FastCleanScanFile::Categories FastCleanScanFile::getAllList() {
+    m_allType.clear();
+    for (const auto& info : kCategories) {
+        auto node = std::make_shared<TCTreeNode>();
+        node->title = info.title;
+        node->subTitle = info.subTitle;
+        node->image = info.image;
+        m_allType.push_back(std::move(node));
+    }
+    return m_allType;
+}
+
+void FastCleanScanFile::beginScan() {
+    m_beStop = false;
+    const Categories categories = m_allType;
+    for (int index = 0; index < static_cast<int>(categories.size()); ++index) {
+        TCTreeNode& category = *categories[static_cast<std::size_t>(index)];
+        const auto roots = JunkCatalogue::roots(index);
+        std::uint64_t total = 0;
+        if (!m_beStop) {
+            for (const auto& root : roots) {
+                scanRoot(root, index, category, total);
+            }
+        }
+        category.bytes = total;
+        category.size = CommUti::convertVolSpace(total);
+        if (m_progressSEL) {
+            m_progressSEL(index);
+        }
+    }
+}
+
+void FastCleanScanFile::scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
+                                 std::uint64_t& total) {
+    const int fd = ::open(root.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (folder == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    struct stat rootInfo {};
+    ::fstat(fd, &rootInfo);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name == "." || name == ".." ||
+            ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !JunkCatalogue::isOffered(root, name, info, rootInfo.st_dev)) {
+            continue;
+        }
+        auto item = std::make_shared<TCTreeNode>();
+        item->path = (root.folder / name).string();
+        item->title = name;
+        item->bytes = CommUti::sizeOfFileRef(item->path);
+        item->size = CommUti::convertVolSpace(item->bytes);
+        item->selectState = startsTicked(category) ? 1 : 0;
+        total += item->bytes;
+        insertBySize(node.detailChildren, std::move(item));
+    }
+    ::closedir(folder);
+}

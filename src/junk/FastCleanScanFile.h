@@ -1,0 +1,45 @@
+#pragma once
+
+#include "junk/JunkCatalogue.h"
+#include "junk/TCTreeNode.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The Junk Cleaner's scanner: lists the direct entries of each category's folders, measures
+// each as one item, and reports after each of the five categories. One scan at a time.
+class FastCleanScanFile {
+public:
+    using Categories = std::vector<std::shared_ptr<TCTreeNode>>;
+    using ProgressCallback = std::function<void(int category)>;
+    using PathCallback = std::function<void(const std::string& path)>;
+
+    static FastCleanScanFile& shareInstall();
+
+    // A fresh list of the five empty categories; the scanner fills this list next.
+    Categories getAllList();
+
+    // Runs the whole scan on the calling thread (a worker). After each category its node
+    // is complete and the progress callback gets its index; the owner moves the call to its
+    // own thread. A stop takes effect when the next category begins: later categories stay
+    // empty but still report.
+    void beginScan();
+
+    void setProgressSEL(ProgressCallback callback) { m_progressSEL = std::move(callback); }
+    // Kept for the screen; the scan reports no paths.
+    void setPathSEL(PathCallback callback) { m_pathSEL = std::move(callback); }
+    void setBeStop(bool stop) { m_beStop = stop; }
+    bool beStop() const { return m_beStop; }
+
+private:
+    static void scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
+                         std::uint64_t& total);
+
+    Categories m_allType;
+    ProgressCallback m_progressSEL;
+    PathCallback m_pathSEL;
+    std::atomic<bool> m_beStop{false};
+};

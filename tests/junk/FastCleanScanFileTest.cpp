@@ -1,0 +1,203 @@
+#include "junk/FastCleanScanFile.h"
+
+#include "common/CommUti.h"
+#include "support/LogCapture.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string user() {
+    return ::getpwuid(::getuid())->pw_name;
+}
+std::string uid() {
+    return std::to_string(::getuid());
+}
+
+// A home and a system root holding junk of every category, and things that must stay.
+class JunkFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Category 0
+        m_tree.writeSized("home/.cache/loose.bin", 2000);
+        m_tree.writeSized("home/.cache/thumbnails/large/a.png", 600);
+        m_tree.writeSized("home/.cache/thumbnails/large/b.png", 300);
+        m_tree.writeSized("home/.cache/obexd/received-photo.jpg", 5000); // excluded
+        m_tree.writeSized("sysroot/var/cache/apt/archives/tool_1.0_amd64.deb", 5000000);
+        m_tree.writeSized("sysroot/var/cache/apt/archives/partial/half.deb", 10);
+        m_tree.write("sysroot/var/cache/apt/archives/lock");
+        m_tree.writeSized("sysroot/var/log/syslog", 100);
+        m_tree.writeSized("sysroot/var/log/syslog.1", 700);
+        m_tree.writeSized("sysroot/var/log/dpkg.log.2.gz", 800);
+        m_tree.writeSized("sysroot/var/log/apt/history.log.1.gz", 900);
+        m_tree.writeSized("sysroot/var/log/apt/term.log", 100);
+        m_tree.writeSized("sysroot/var/log/journal/abc/system.journal", 100);
+        m_tree.writeSized("sysroot/var/crash/app.crash", 1234);
+        // Category 1
+        m_tree.writeSized("home/.var/app/org.example.Viewer/cache/fontconfig/cache-1", 400);
+        m_tree.writeSized("home/.var/app/org.example.Viewer/cache/tmp/in-use", 400);
+        m_tree.writeSized("home/.var/app/org.example.Viewer/cache/loose-file", 400);
+        m_tree.writeSized("home/snap/firefox/common/.cache/mozilla/firefox/x", 1500);
+        // Category 2
+        m_tree.setEnv("TMPDIR", m_tree.mkdir("tmp").string());
+        m_tree.writeSized("tmp/mozilla_" + user() + "0/invoice.pdf", 3000);
+        m_tree.writeSized("tmp/evolution-" + user() + "-A1B2C3/photo.jpg", 4000);
+        m_tree.writeSized("tmp/evolution-someoneelse-XYZ/theirs.jpg", 4000);
+        // Category 3
+        m_tree.writeSized("home/.local/share/MobileSync/Backup/device/Manifest.db", 7000);
+        // Category 4
+        m_tree.writeSized("home/.local/share/Trash/files/old.txt", 50);
+        m_tree.write("home/.local/share/Trash/info/old.txt.trashinfo", "[Trash Info]\n");
+        m_tree.writeSized("sysroot/media/" + user() + "/USB/.Trash-" + uid() + "/files/gone.doc",
+                          60);
+        m_tree.mkdir("sysroot/media/" + user() + "/Evil");
+        m_tree.symlink((m_tree.root() / "precious").string(),
+                       "sysroot/media/" + user() + "/Evil/.Trash-" + uid());
+        m_tree.writeSized("precious/files/keep.doc", 99);
+        m_tree.write("sysroot/proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                                    "40 22 8:17 / /media/" +
+                                                        user() +
+                                                        "/USB rw - vfat /dev/sdb1 rw\n"
+                                                        "41 22 8:18 / /media/" +
+                                                        user() + "/Evil rw - vfat /dev/sdb2 rw\n");
+    }
+
+    static std::vector<std::string> titles(const TCTreeNode& category) {
+        std::vector<std::string> names;
+        for (const auto& item : category.detailChildren) {
+            names.push_back(item->title);
+        }
+        return names;
+    }
+
+    FastCleanScanFile::Categories scan(const std::function<void(int)>& onProgress = {}) {
+        FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+        auto categories = scanner.getAllList();
+        m_progress.clear();
+        scanner.setProgressSEL([&](int index) {
+            m_progress.push_back(index);
+            if (onProgress) {
+                onProgress(index);
+            }
+        });
+        scanner.beginScan();
+        scanner.setProgressSEL({});
+        return categories;
+    }
+
+    TempTree m_tree;
+    std::vector<int> m_progress;
+};
+
+} // namespace
+
+TEST_F(JunkFixture, EveryCategoryListsExactlyItsItemsSmallestFirst) {
+    const auto categories = scan();
+    ASSERT_EQ(categories.size(), 5u);
+    EXPECT_EQ(m_progress, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(
+        titles(*categories[0]),
+        (std::vector<std::string>{"syslog.1", "dpkg.log.2.gz", "thumbnails", "history.log.1.gz",
+                                  "app.crash", "loose.bin", "tool_1.0_amd64.deb"}));
+    EXPECT_EQ(titles(*categories[1]), (std::vector<std::string>{"cache-1", "firefox"}));
+    EXPECT_EQ(titles(*categories[2]), (std::vector<std::string>{"invoice.pdf", "photo.jpg"}));
+    EXPECT_EQ(titles(*categories[3]), (std::vector<std::string>{"device"}));
+    EXPECT_EQ(titles(*categories[4]), (std::vector<std::string>{"old.txt", "gone.doc"}));
+
+    const TCTreeNode& system = *categories[0];
+    EXPECT_EQ(system.title, "System Junk");
+    EXPECT_EQ(system.image, "ic_systema");
+    EXPECT_EQ(system.bytes, 700u + 800 + 900 + 900 + 1234 + 2000 + 5000000);
+    EXPECT_EQ(system.size, "5.01 MB");
+    EXPECT_EQ(system.detailChildren[2]->path, (m_tree.home() / ".cache/thumbnails").string());
+    EXPECT_EQ(system.detailChildren[2]->size, "0.90 KB");
+    for (int index = 0; index < 5; ++index) {
+        for (const auto& item : categories[static_cast<std::size_t>(index)]->detailChildren) {
+            EXPECT_EQ(item->selectState, index < 3 ? 1 : 0) << item->path;
+        }
+    }
+}
+
+TEST_F(JunkFixture, ApplicationCacheRootsAreLogged) {
+    LogCapture log;
+    scan();
+    EXPECT_TRUE(log.contains(
+        "-------" + (m_tree.home() / ".var/app/org.example.Viewer/cache/fontconfig").string()));
+    EXPECT_FALSE(log.contains("-------" +
+                              (m_tree.home() / ".var/app/org.example.Viewer/cache/tmp").string()));
+}
+
+TEST_F(JunkFixture, SocketsAndPipesInTheCacheAreNeverOffered) {
+    ASSERT_EQ(::mkfifo((m_tree.home() / ".cache/fifo").c_str(), 0600), 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (m_tree.home() / ".cache/control.sock").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const auto categories = scan();
+    ::close(fd);
+    for (const auto& item : categories[0]->detailChildren) {
+        EXPECT_NE(item->title, "fifo");
+        EXPECT_NE(item->title, "control.sock");
+    }
+}
+
+TEST_F(JunkFixture, StopTakesEffectWhenTheNextCategoryBegins) {
+    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+    for (int stopAfter = 0; stopAfter < 5; ++stopAfter) {
+        const auto categories = scan([&](int index) {
+            if (index == stopAfter) {
+                scanner.setBeStop(true);
+            }
+        });
+        EXPECT_EQ(m_progress, (std::vector<int>{0, 1, 2, 3, 4}));
+        for (int index = 0; index < 5; ++index) {
+            const TCTreeNode& category = *categories[static_cast<std::size_t>(index)];
+            EXPECT_EQ(category.detailChildren.empty(), index > stopAfter)
+                << "stop after " << stopAfter << ", category " << index;
+            if (index > stopAfter) {
+                EXPECT_EQ(category.size, "0.00 KB");
+            }
+        }
+    }
+}
+
+TEST_F(JunkFixture, FolderListsOfCommUti) {
+    std::vector<std::string> trash;
+    CommUti::trashPaths(trash);
+    EXPECT_EQ(trash,
+              (std::vector<std::string>{
+                  (m_tree.home() / ".local/share/Trash/files").string(),
+                  (m_tree.sysroot() / "media" / user() / "USB" / (".Trash-" + uid()) / "files")
+                      .string()}));
+    std::vector<std::string> backups;
+    CommUti::folderPath(3, backups);
+    EXPECT_EQ(backups, std::vector<std::string>{
+                           (m_tree.home() / ".local/share/MobileSync/Backup").string()});
+    EXPECT_FALSE(CommUti::isBelongRunningApp(m_tree.home().string()));
+}
+
+TEST(JunkScan, EmptyHomeReportsEveryCategoryEmpty) {
+    TempTree tree;
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+    const auto categories = scanner.getAllList();
+    int calls = 0;
+    scanner.setProgressSEL([&](int) { ++calls; });
+    scanner.beginScan();
+    scanner.setProgressSEL({});
+    EXPECT_EQ(calls, 5);
+    for (const auto& category : categories) {
+        EXPECT_EQ(category->size, "0.00 KB") << category->title;
+        EXPECT_TRUE(category->detailChildren.empty());
+    }
+}
