@@ -24,8 +24,8 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     DesktopColorScheme colorScheme;
-    AppDelegate delegate(ViewMan::returnViewMan(), colorScheme);
     if (parser.isSet(screenshot)) {
+        AppDelegate delegate(ViewMan::returnViewMan(), colorScheme);
         QString error;
         if (!ScreenshotWriter::write(delegate, parser.value(screenshot), &error)) {
             std::fprintf(stderr, "tidewell: %s\n", qPrintable(error));
@@ -41,6 +41,7 @@ int main(int argc, char* argv[]) {
     if (!instance.listen()) {
         std::fprintf(stderr, "tidewell: cannot listen for later launches\n");
     }
+    AppDelegate delegate(ViewMan::returnViewMan(), colorScheme);
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
     delegate.applicationDidFinishLaunching();
