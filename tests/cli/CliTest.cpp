@@ -58,3 +58,75 @@ TEST(Cli, BadInputExitsWithTwo) {
     }
     EXPECT_EQ(runCli("--version").out, std::string("tidewell-cli ") + TIDEWELL_VERSION + "\n");
 }
+
+namespace {
+
+// A home with one cache file, one cache folder and one Trash entry; the system root holds
+// nothing, the temporary folder is private.
+void writeJunkHome(TempTree& tree) {
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    tree.writeSized("home/.cache/big.bin", 1500);
+    tree.writeSized("home/.cache/fonts/a", 300);
+    tree.writeSized("home/.local/share/Trash/files/old.txt", 500);
+    tree.write("home/.local/share/Trash/info/old.txt.trashinfo", "[Trash Info]\n");
+}
+
+} // namespace
+
+TEST(Cli, JunkScanJsonListsTheFixtureExactly) {
+    TempTree tree;
+    writeJunkHome(tree);
+    const std::string home = tree.home().string();
+    const CliRun run = runCli("junk scan --json");
+    EXPECT_EQ(run.status, 0);
+    const std::string empty = "\"size\":\"0.00 KB\",\"bytes\":0,\"items\":[]}";
+    EXPECT_EQ(run.out,
+              "{\"categories\":["
+              "{\"index\":0,\"title\":\"System Junk\",\"size\":\"1.80 KB\",\"bytes\":1800,"
+              "\"items\":["
+              "{\"path\":\"" +
+                  home +
+                  "/.cache/fonts\",\"name\":\"fonts\",\"size\":\"0.30 KB\","
+                  "\"bytes\":300,\"ticked\":true},"
+                  "{\"path\":\"" +
+                  home +
+                  "/.cache/big.bin\",\"name\":\"big.bin\",\"size\":\"1.50 KB\","
+                  "\"bytes\":1500,\"ticked\":true}]},"
+                  "{\"index\":1,\"title\":\"Application Junk\"," +
+                  empty +
+                  ","
+                  "{\"index\":2,\"title\":\"Email Junk\"," +
+                  empty +
+                  ","
+                  "{\"index\":3,\"title\":\"iTunes Junk\"," +
+                  empty +
+                  ","
+                  "{\"index\":4,\"title\":\"Trash Bin Junk\",\"size\":\"0.50 KB\",\"bytes\":500,"
+                  "\"items\":["
+                  "{\"path\":\"" +
+                  home +
+                  "/.local/share/Trash/files/old.txt\",\"name\":\"old.txt\","
+                  "\"size\":\"0.50 KB\",\"bytes\":500,\"ticked\":false}]}],"
+                  "\"total\":\"2.30 KB\"}\n");
+}
+
+TEST(Cli, JunkCleanRemovesOnlyWithYes) {
+    TempTree tree;
+    writeJunkHome(tree);
+    const CliRun dryRun = runCli("junk clean --category 4");
+    EXPECT_EQ(dryRun.status, 0);
+    EXPECT_EQ(dryRun.out, "would remove 0.50 KB\t" +
+                              (tree.home() / ".local/share/Trash/files/old.txt").string() +
+                              "\nWould clean 500 byte (run again with --yes to remove)\n");
+    EXPECT_TRUE(std::filesystem::exists(tree.home() / ".local/share/Trash/files/old.txt"));
+
+    const CliRun clean = runCli("junk clean --category 4 --yes");
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "Cleaned 500 byte\n");
+    EXPECT_FALSE(std::filesystem::exists(tree.home() / ".local/share/Trash/files/old.txt"));
+    EXPECT_FALSE(
+        std::filesystem::exists(tree.home() / ".local/share/Trash/info/old.txt.trashinfo"));
+    EXPECT_TRUE(std::filesystem::exists(tree.home() / ".cache/big.bin"));
+    EXPECT_EQ(runCli("junk clean --category 5").status, 2);
+    EXPECT_EQ(runCli("junk").status, 2);
+}

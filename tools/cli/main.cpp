@@ -1,4 +1,5 @@
 #include "CliExit.h"
+#include "JunkCommand.h"
 #include "SizeCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("tidewell-cli ") + TIDEWELL_VERSION);
     app.require_subcommand(1);
     const SizeCommand size(app);
+    const JunkCommand junk(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {
