@@ -47,3 +47,18 @@ t_ours=$(mean_of "$out/size.json" 1)
 t_du=$(mean_of "$out/size.json" 2)
 t_find=$(mean_of "$out/size.json" 3)
 echo "RATIO size: tidewell/du $(ratio "$t_ours" "$t_du"), tidewell/find $(ratio "$t_ours" "$t_find")"
+
+echo "== Junk scan: tidewell-cli junk scan against du on the same cache folder"
+junk_home="$PWD/$out/junk-home"
+if [[ ! -d "$junk_home/.cache" ]]; then
+    "$build/bin/tidewell-bench-tree" "$junk_home/.cache" --files 60000 --seed 7
+fi
+mkdir -p "$out/junk-sysroot" "$out/junk-tmp"
+junk_env=(env HOME="$junk_home" XDG_CACHE_HOME="$junk_home/.cache"
+    XDG_DATA_HOME="$junk_home/.local/share" XDG_STATE_HOME="$junk_home/.local/state"
+    XDG_CONFIG_HOME="$junk_home/.config" TMPDIR="$PWD/$out/junk-tmp"
+    TIDEWELL_SYSROOT="$PWD/$out/junk-sysroot")
+hyperfine --style basic --warmup 3 --runs "$runs" --export-json "$out/junk.json" \
+    -n tidewell "${junk_env[*]} $cli junk scan --json" \
+    -n du "du -s --apparent-size -B1 '$junk_home/.cache'"
+echo "RATIO junk scan: tidewell/du $(ratio "$(mean_of "$out/junk.json" 1)" "$(mean_of "$out/junk.json" 2)")"
