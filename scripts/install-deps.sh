@@ -10,7 +10,7 @@ packages=(
     libplist-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     dbus xvfb xauth fonts-dejavu-core fonts-dejavu-extra
-    libglib2.0-bin gsettings-desktop-schemas
+    libglib2.0-bin gsettings-desktop-schemas locales
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)
