@@ -110,15 +110,26 @@ private slots:
         QCOMPARE(shell.delegate.logoName(), QStringLiteral("logo_dark"));
     }
 
+    void helpCommandsOpenTheSettingsAddresses_data() {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QList<QUrl>>("opened");
+        QTest::newRow("both addresses")
+            << QStringLiteral("<key>SupportTeam</key><string>https://support.example.test/</string>"
+                              "<key>OnlineHelp</key><string>https://help.example.test/</string>")
+            << QList<QUrl>({QUrl(QStringLiteral("https://support.example.test/")),
+                            QUrl(QStringLiteral("https://help.example.test/"))});
+        QTest::newRow("no address") << QString() << QList<QUrl>();
+    }
+
     void helpCommandsOpenTheSettingsAddresses() {
+        QFETCH(QString, english);
+        QFETCH(QList<QUrl>, opened);
         TempTree tree;
         tree.setEnv("LANGUAGE", "en");
         tree.write("res/StringMessage.plist",
-                   R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>en</key><dict>
-<key>SupportTeam</key><string>https://support.example.test/</string>
-<key>OnlineHelp</key><string>https://help.example.test/</string>
-</dict></dict></plist>)");
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>en</key><dict>" +
+                       english.toStdString() + "</dict></dict></plist>");
         tree.setEnv("TIDEWELL_RESOURCES", (tree.root() / "res").string());
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
@@ -128,26 +139,7 @@ private slots:
         shell.delegate.onlineHelp();
 
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(recorder.opened,
-                 QList<QUrl>({QUrl(QStringLiteral("https://support.example.test/")),
-                              QUrl(QStringLiteral("https://help.example.test/"))}));
-    }
-
-    void helpCommandsOpenNothingWithoutAnAddress() {
-        TempTree tree;
-        tree.write("res/StringMessage.plist",
-                   R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>en</key><dict/></dict></plist>)");
-        tree.setEnv("TIDEWELL_RESOURCES", (tree.root() / "res").string());
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-        ShellFixture shell;
-
-        shell.delegate.supportCenterAction();
-        shell.delegate.onlineHelp();
-
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QVERIFY(recorder.opened.isEmpty());
+        QCOMPARE(recorder.opened, opened);
     }
 
     void screenshotsShowEachModuleInTurn() {
