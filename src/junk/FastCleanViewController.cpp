@@ -1,3 +1,304 @@
 #include "junk/FastCleanViewController.h"
 
-FastCleanViewController::FastCleanViewController(QWidget* parent) : PlaceholderScreen(1, parent) {}
+#include "common/CommUti.h"
+#include "junk/FastCleanDetailView.h"
+#include "junk/FastCleanEndView.h"
+#include "junk/FastCleanFileNode.h"
+#include "junk/FastCleanItemsView.h"
+#include "junk/FastCleanScanFile.h"
+#include "junk/FastCleanStartView.h"
+#include "junk/FastCleanTicks.h"
+#include "junk/FastTypeView.h"
+#include "ui/MLCircularIndicator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr int kWidth = 860;
+constexpr int kHeight = 620;
+constexpr int kCategoryCount = 5;
+
+enum Page { Idle = 0, Scanning = 1, Results = 2 };
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool foundNothing(const TCTreeNode& category) {
+    return category.size == "0.00 KB";
+}
+
+} // namespace
+
+FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, QWidget* parent)
+    : QWidget(parent), m_removeFile(std::move(removeFile)) {
+    if (!m_removeFile) {
+        m_removeFile = [](const std::filesystem::path& path) {
+            return FastCleanFileNode::shareInstall().removeFile(path);
+        };
+    }
+    resize(kWidth, kHeight);
+    setupPages();
+    setupMainButton();
+}
+
+FastCleanViewController::~FastCleanViewController() {
+    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+    if (m_indexPage == Scanning) {
+        scanner.setBeStop(true);
+    }
+    joinWorker();
+    if (m_usesScanner) {
+        // The callbacks point at this screen.
+        scanner.setProgressSEL({});
+        scanner.setPathSEL({});
+    }
+}
+
+void FastCleanViewController::setupPages() {
+    m_pages = new QStackedWidget(this);
+    m_pages->setGeometry(0, 0, kWidth, kHeight);
+    m_mainView = new FastCleanStartView(m_pages);
+    m_detailView = new FastCleanDetailView(m_pages);
+    m_subDetailView = new FastCleanItemsView(m_pages);
+    m_cleanEndView = new FastCleanEndView(m_pages);
+    for (QWidget* page :
+         {static_cast<QWidget*>(m_mainView), static_cast<QWidget*>(m_detailView),
+          static_cast<QWidget*>(m_subDetailView), static_cast<QWidget*>(m_cleanEndView)}) {
+        m_pages->addWidget(page);
+    }
+    showPage(m_mainView);
+    connect(m_subDetailView, &FastCleanItemsView::backToDetailRequested, this,
+            &FastCleanViewController::backToDetailButtonAction);
+    connect(m_cleanEndView->backHomeButton(), &QPushButton::clicked, this,
+            &FastCleanViewController::backHomeButtonAction);
+}
+
+void FastCleanViewController::setupMainButton() {
+    m_mainButton = new MLCircularIndicator(this);
+    // Centred under the category rows, which end 104 points above the bottom.
+    m_mainButton->move((kWidth - m_mainButton->width()) / 2, 528);
+    m_mainButton->setDelegate(this);
+    m_mainButton->raise();
+    setMainButton(QStringLiteral("Scan"), false, true);
+}
+
+void FastCleanViewController::showPage(QWidget* page) {
+    m_pages->setCurrentWidget(page);
+}
+
+void FastCleanViewController::setMainButton(const QString& caption, bool scanning, bool enabled) {
+    m_mainButton->setTextStr(caption);
+    m_mainButton->setIsScaning(scanning);
+    m_mainButton->setEnabled(enabled);
+}
+
+FastTypeView* FastCleanViewController::typeView(int index) const {
+    const auto& rows = m_detailView->allListViewArr();
+    return index >= 0 && index < static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+void FastCleanViewController::buttonAction(bool isScaning) {
+    if (m_indexPage == Scanning && !isScaning) {
+        stopButtonAction();
+    } else if (m_indexPage == Idle && isScaning) {
+        beginScanFile();
+    } else if (m_indexPage == Results && isScaning) {
+        beginCleanFile();
+    }
+}
+
+void FastCleanViewController::beginScanFile() {
+    // The last scan's worker has reported its end; let it go before the scanner is reused.
+    joinWorker();
+    m_indexPage = Scanning;
+    showPage(m_detailView);
+    m_mainButton->setPercentage(0.0);
+    setMainButton(QStringLiteral("Stop"), true, true);
+
+    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+    m_allTypeArr = scanner.getAllList();
+    m_usesScanner = true;
+    scanner.setProgressSEL([this](int index) {
+        QMetaObject::invokeMethod(
+            this, [this, index] { getProgress(index); }, Qt::QueuedConnection);
+    });
+    scanner.setPathSEL([this](const std::string& path) {
+        QMetaObject::invokeMethod(
+            this, [this, path] { m_detailView->pathLabel()->setText(fromStd(path)); },
+            Qt::QueuedConnection);
+    });
+    m_detailView->createRows(m_allTypeArr, this);
+    resetRowsForScan();
+    m_detailView->pathLabel()->clear();
+    m_cleanEndView->completedLabel()->hide();
+    m_totalSize = 0;
+    setTotalSizeLabel();
+    startWorker([&scanner] { scanner.beginScan(); });
+}
+
+void FastCleanViewController::resetRowsForScan() {
+    // Nothing of a category may be touched until its scan has reported.
+    for (FastTypeView* row : m_detailView->allListViewArr()) {
+        row->setCategory(*m_allTypeArr[static_cast<std::size_t>(row->tag())]);
+        row->setCheckImage(row->tag() < 3 ? QStringLiteral("sel") : QStringLiteral("unsel"));
+        row->checkBox()->setEnabled(false);
+        row->checkBox()->hide();
+        row->detailButton()->setEnabled(true);
+        row->detailButton()->hide();
+        row->setBusy(true);
+    }
+}
+
+void FastCleanViewController::getProgress(int index) {
+    if (index < 0 || index >= kCategoryCount) {
+        return;
+    }
+    const TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(index)];
+    m_mainButton->setPercentage((20.0 * index + 20.0) / 100.0);
+    FastTypeView* row = typeView(index);
+    row->setBusy(false);
+    row->checkBox()->show();
+    row->setSizeString(fromStd(category.size));
+    m_totalSize += static_cast<std::int64_t>(CommUti::volSpaceFromString(category.size));
+    setTotalSizeLabel();
+    if (index == kCategoryCount - 1) {
+        scanEnded();
+    }
+}
+
+void FastCleanViewController::scanEnded() {
+    m_indexPage = Results;
+    setMainButton(QStringLiteral("Clean"), false, false);
+    for (FastTypeView* row : m_detailView->allListViewArr()) {
+        const TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(row->tag())];
+        const bool empty = foundNothing(category);
+        row->checkBox()->setEnabled(!empty);
+        row->detailButton()->setVisible(!empty);
+        row->setCheckImage(QLatin1String(FastCleanTicks::rowImage(category)));
+    }
+    m_mainButton->setEnabled(FastCleanTicks::anyTicked(m_allTypeArr));
+}
+
+void FastCleanViewController::setTotalSizeLabel() {
+    m_detailView->setFoundSize(fromStd(CommUti::convertVolSpace(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(m_totalSize, 0)))));
+}
+
+void FastCleanViewController::checkBoxButtonAction(int tag) {
+    if (tag < 0 || tag >= static_cast<int>(m_allTypeArr.size())) {
+        return;
+    }
+    m_cleanEndView->completedLabel()->hide();
+    TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(tag)];
+    const int selectState = FastCleanTicks::state(category) == FastCleanTicks::All ? 0 : 1;
+    for (const auto& item : category.detailChildren) {
+        item->selectState = selectState;
+    }
+    refreshTicks();
+}
+
+void FastCleanViewController::refreshTicks() {
+    for (FastTypeView* row : m_detailView->allListViewArr()) {
+        row->setCheckImage(QLatin1String(
+            FastCleanTicks::rowImage(*m_allTypeArr[static_cast<std::size_t>(row->tag())])));
+    }
+    m_totalSize = static_cast<std::int64_t>(FastCleanTicks::tickedTotal(m_allTypeArr));
+    setTotalSizeLabel();
+    m_mainButton->setEnabled(FastCleanTicks::anyTicked(m_allTypeArr));
+}
+
+void FastCleanViewController::detailButtonAction(int tag) {
+    if (tag < 0 || tag >= static_cast<int>(m_allTypeArr.size())) {
+        return;
+    }
+    m_mainButton->hide();
+    m_subDetailView->showCategory(m_allTypeArr[static_cast<std::size_t>(tag)]);
+    showPage(m_subDetailView);
+}
+
+void FastCleanViewController::backToDetailButtonAction() {
+    m_mainButton->show();
+    showPage(m_detailView);
+    m_subDetailView->showCategory(nullptr);
+    refreshTicks();
+}
+
+void FastCleanViewController::stopButtonAction() {
+    m_mainButton->setEnabled(false);
+    FastCleanScanFile::shareInstall().setBeStop(true);
+}
+
+void FastCleanViewController::beginCleanFile() {
+    setMainButton(QStringLiteral("..."), false, false);
+    m_isCanClick = false;
+    m_cleanTotalSize = 0;
+    m_cleanEndView->backHomeButton()->setEnabled(false);
+    m_detailView->setHeadline(QStringLiteral("Cleaning junk files, please wait..."));
+    for (FastTypeView* row : m_detailView->allListViewArr()) {
+        row->checkBox()->hide();
+        row->checkBox()->setEnabled(false);
+        row->detailButton()->setEnabled(false);
+        row->setBusy(
+            FastCleanTicks::tickedCount(*m_allTypeArr[static_cast<std::size_t>(row->tag())]) > 0);
+    }
+    // Until the clean reports back only the worker touches the item lists.
+    startWorker([this, categories = m_allTypeArr, remove = m_removeFile] {
+        const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove);
+        QMetaObject::invokeMethod(
+            this, [this, cleaned] { finishClean(cleaned); }, Qt::QueuedConnection);
+    });
+}
+
+void FastCleanViewController::finishClean(std::uint64_t cleaned) {
+    m_cleanTotalSize = static_cast<std::int64_t>(cleaned);
+    m_cleanEndView->backHomeButton()->setEnabled(true);
+    cleanEnd();
+    m_isCanClick = true;
+}
+
+void FastCleanViewController::cleanEnd() {
+    for (FastTypeView* row : m_detailView->allListViewArr()) {
+        TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(row->tag())];
+        category.bytes = JunkClean::parsedTotal(category, false);
+        category.size = CommUti::convertVolSpace(category.bytes);
+        const bool empty = foundNothing(category);
+        row->detailButton()->setEnabled(true);
+        row->detailButton()->setVisible(!empty);
+        row->setSizeString(fromStd(category.size));
+        row->checkBox()->setEnabled(!empty);
+        row->setCheckImage(empty ? QStringLiteral("disable") : QStringLiteral("unsel"));
+        row->checkBox()->hide();
+        row->setBusy(false);
+    }
+    m_totalSize = 0;
+    m_indexPage = Idle;
+    setMainButton(QStringLiteral("Scan"), false, true);
+    m_cleanEndView->cleanValueLabel()->setText(
+        fromStd(CommUti::longlongConvertVolSpace(m_cleanTotalSize)));
+    m_cleanEndView->completedLabel()->show();
+    showPage(m_cleanEndView);
+}
+
+void FastCleanViewController::backHomeButtonAction() {
+    m_indexPage = Idle;
+    m_cleanEndView->completedLabel()->hide();
+    showPage(m_mainView);
+    setMainButton(QStringLiteral("Scan"), false, true);
+}
+
+void FastCleanViewController::startWorker(std::function<void()> job) {
+    joinWorker();
+    m_worker = std::thread(std::move(job));
+}
+
+void FastCleanViewController::joinWorker() {
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}

@@ -1,9 +1,101 @@
 #pragma once
 
-#include "shell/PlaceholderScreen.h"
+#include "junk/FastTypeViewDelegate.h"
+#include "junk/JunkClean.h"
+#include "shell/ViewDelegate.h"
+#include "ui/MLIndicatorViewDelegate.h"
 
-class FastCleanViewController : public PlaceholderScreen {
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+class FastCleanDetailView;
+class FastCleanEndView;
+class FastCleanItemsView;
+class FastCleanStartView;
+class FastTypeView;
+class MLCircularIndicator;
+class QStackedWidget;
+
+// The Junk Cleaner screen: scans the five junk categories, shows them as rows, lets the user
+// tick categories or single items, and cleans the ticked items. The scan and the clean run
+// on a worker thread; their results come back as queued calls on this object.
+//
+// Only one screen at a time may use the process-wide scanner.
+class FastCleanViewController : public QWidget,
+                                public ViewDelegate,
+                                public MLIndicatorViewDelegate,
+                                public FastTypeViewDelegate {
     Q_OBJECT
 public:
-    explicit FastCleanViewController(QWidget* parent = nullptr);
+    // removeFile deletes one item and answers whether it is gone; it runs on the worker.
+    // Empty means the shared removal service.
+    explicit FastCleanViewController(JunkClean::Remove removeFile = {}, QWidget* parent = nullptr);
+    ~FastCleanViewController() override;
+
+    QWidget* getView() override { return this; }
+    int getViewID() const override { return 1; }
+    // False exactly while cleaning. Safe to read from any thread.
+    bool isCanClick() const override { return m_isCanClick; }
+
+    void buttonAction(bool isScaning) override;
+    void checkBoxButtonAction(int tag) override;
+    void detailButtonAction(int tag) override;
+    void backToDetailButtonAction();
+    void backHomeButtonAction();
+    void stopButtonAction();
+
+    // 0 idle, 1 scanning, 2 results (and cleaning).
+    int indexPage() const { return m_indexPage; }
+    std::int64_t totalSize() const { return m_totalSize; }
+    std::int64_t cleanTotalSize() const { return m_cleanTotalSize; }
+    const JunkClean::Categories& allTypeArr() const { return m_allTypeArr; }
+
+    MLCircularIndicator* mainButton() const { return m_mainButton; }
+    FastCleanStartView* mainView() const { return m_mainView; }
+    FastCleanDetailView* detailView() const { return m_detailView; }
+    FastCleanItemsView* subDetailView() const { return m_subDetailView; }
+    FastCleanEndView* cleanEndView() const { return m_cleanEndView; }
+    // Row i of the category list; null before the first scan.
+    FastTypeView* typeView(int index) const;
+
+private:
+    void setupPages();
+    void setupMainButton();
+    void showPage(QWidget* page);
+    void setMainButton(const QString& caption, bool scanning, bool enabled);
+
+    void beginScanFile();
+    void resetRowsForScan();
+    void getProgress(int index);
+    void scanEnded();
+    void setTotalSizeLabel();
+    // Row images, ticked total, headline and main button after the ticks changed.
+    void refreshTicks();
+
+    void beginCleanFile();
+    void finishClean(std::uint64_t cleaned);
+    void cleanEnd();
+
+    void startWorker(std::function<void()> job);
+    void joinWorker();
+
+    JunkClean::Remove m_removeFile;
+    std::thread m_worker;
+    bool m_usesScanner = false;
+
+    std::int32_t m_indexPage = 0;
+    std::atomic<bool> m_isCanClick{true};
+    JunkClean::Categories m_allTypeArr;
+    std::int64_t m_totalSize = 0;
+    std::int64_t m_cleanTotalSize = 0;
+
+    QStackedWidget* m_pages = nullptr;
+    FastCleanStartView* m_mainView = nullptr;
+    FastCleanDetailView* m_detailView = nullptr;
+    FastCleanItemsView* m_subDetailView = nullptr;
+    FastCleanEndView* m_cleanEndView = nullptr;
+    MLCircularIndicator* m_mainButton = nullptr;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "junk/TCTreeNode.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FastTypeView;
+class FastTypeViewDelegate;
+class QLabel;
+
+// The category list page: the headline and the five category rows.
+class FastCleanDetailView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FastCleanDetailView(QWidget* parent = nullptr);
+
+    // Creates one row per category the first time; later calls keep the rows.
+    void createRows(const std::vector<std::shared_ptr<TCTreeNode>>& categories,
+                    FastTypeViewDelegate* delegate);
+    const std::vector<FastTypeView*>& allListViewArr() const { return m_allListViewArr; }
+
+    // "%@ Junk files found." with the size part drawn larger.
+    void setFoundSize(const QString& size);
+    // A plain headline in the same face.
+    void setHeadline(const QString& text);
+
+    QLabel* totalSizeLabel() const { return m_totalSizeLabel; }
+    QLabel* pathLabel() const { return m_pathLabel; }
+
+private:
+    std::vector<FastTypeView*> m_allListViewArr;
+    QLabel* m_totalSizeLabel = nullptr;
+    QLabel* m_pathLabel = nullptr;
+};

@@ -1,0 +1,40 @@
+#include "junk/FastCleanEndView.h"
+
+#include "junk/FastCleanStyle.h"
+#include "ui/ImageStore.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QLabel* centredLabel(QWidget* parent, int y, int height, const QFont& font, const QColor& color) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(0, y, 860, height);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    FastCleanStyle::setTextColor(*label, color);
+    return label;
+}
+
+} // namespace
+
+FastCleanEndView::FastCleanEndView(QWidget* parent) : QWidget(parent) {
+    FastCleanStyle::fillBackground(*this);
+
+    m_backHomeButton = FastCleanStyle::backButton(this);
+
+    auto* picture = new QLabel(this);
+    picture->setGeometry(370, 110, 120, 120);
+    picture->setPixmap(ImageStore::pixmap(QStringLiteral("clean_done"), {120, 120}));
+
+    m_completedLabel =
+        centredLabel(this, 260, 40, FastCleanStyle::lightFont(26), FastCleanStyle::headline());
+    m_completedLabel->setText(QStringLiteral("Cleaning completed"));
+
+    auto* caption =
+        centredLabel(this, 318, 22, FastCleanStyle::font(13), FastCleanStyle::secondaryText());
+    caption->setText(QStringLiteral("Junk files removed"));
+    m_cleanValueLabel =
+        centredLabel(this, 342, 44, FastCleanStyle::lightFont(32), FastCleanStyle::accent());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
+#include <memory>
+
+struct TCTreeNode;
+
+// The items of one Junk Cleaner category as a table: check box, icon and name, size. The
+// ticks live in the item nodes themselves, so the category list sees every change.
+class FastCleanItemsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { CheckBox, Name, Size, ColumnCount };
+    // The name of the check image of a row ("sel" or "unsel").
+    static constexpr int CheckImageRole = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Shows a category's items, or none for null.
+    void setCategory(std::shared_ptr<TCTreeNode> category);
+    const std::shared_ptr<TCTreeNode>& category() const { return m_category; }
+    // Re-reads the items after they changed underneath.
+    void reload();
+
+    void toggle(int row);
+    void setAllTicked(bool ticked);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QIcon iconFor(const QString& path) const;
+
+    std::shared_ptr<TCTreeNode> m_category;
+    QFileIconProvider m_iconProvider;
+    // The file icon look-up is slow and the table asks on every repaint.
+    mutable QHash<QString, QIcon> m_icons;
+};

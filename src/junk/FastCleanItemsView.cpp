@@ -1,0 +1,160 @@
+#include "junk/FastCleanItemsView.h"
+
+#include "common/CommUti.h"
+#include "junk/FastCleanCheckDelegate.h"
+#include "junk/FastCleanItemsModel.h"
+#include "junk/FastCleanStyle.h"
+#include "junk/FastCleanTicks.h"
+#include "junk/JunkClean.h"
+#include "junk/TCTreeNode.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+constexpr int kHeaderHeight = 40;
+constexpr int kRowHeight = 36;
+constexpr int kCheckColumnWidth = 42;
+constexpr int kSizeColumnWidth = 150;
+
+QString tableSheet() {
+    return QStringLiteral(
+        "QTableView { background: rgb(44, 50, 59); alternate-background-color: rgb(47, 54, 63);"
+        " color: rgb(225, 229, 235); border: 1px solid rgb(62, 70, 81); border-radius: 4px;"
+        " selection-background-color: rgb(36, 94, 150); selection-color: white;"
+        " outline: 0; }"
+        "QTableView::item { border: none; padding: 0 12px 0 0; }"
+        "QHeaderView::section { background: rgb(57, 65, 79); color: rgb(141, 146, 157);"
+        " border: none; border-bottom: 1px solid rgb(62, 70, 81); padding: 0 12px 0 8px; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; }"
+        "QScrollBar::handle:vertical { background: rgb(85, 94, 107); border-radius: 4px;"
+        " min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
+}
+
+} // namespace
+
+FastCleanItemsView::FastCleanItemsView(QWidget* parent) : QWidget(parent) {
+    FastCleanStyle::fillBackground(*this);
+    setupHeaderLine();
+    setupTable();
+    setupSelectAllButton();
+}
+
+void FastCleanItemsView::setupHeaderLine() {
+    m_backToDetailButton = FastCleanStyle::backButton(this);
+    connect(m_backToDetailButton, &QPushButton::clicked, this,
+            &FastCleanItemsView::backToDetailRequested);
+
+    m_subDetailTitleLabel = new QLabel(this);
+    m_subDetailTitleLabel->setGeometry(130, 14, 600, 32);
+    m_subDetailTitleLabel->setAlignment(Qt::AlignCenter);
+    m_subDetailTitleLabel->setFont(FastCleanStyle::lightFont(20));
+
+    m_selectFileLabel = new QLabel(this);
+    m_selectFileLabel->setGeometry(30, 566, 800, 28);
+    m_selectFileLabel->setFont(FastCleanStyle::font(13));
+}
+
+void FastCleanItemsView::setupTable() {
+    m_model = new FastCleanItemsModel(this);
+    m_subDetailTableView = new QTableView(this);
+    m_subDetailTableView->setGeometry(30, 60, 800, 496);
+    m_subDetailTableView->setModel(m_model);
+    m_subDetailTableView->setItemDelegateForColumn(FastCleanItemsModel::CheckBox,
+                                                   new FastCleanCheckDelegate(this));
+    m_subDetailTableView->setStyleSheet(tableSheet());
+    m_subDetailTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_subDetailTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_subDetailTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_subDetailTableView->setShowGrid(false);
+    m_subDetailTableView->setAlternatingRowColors(true);
+    m_subDetailTableView->setIconSize({20, 20});
+    m_subDetailTableView->setWordWrap(false);
+    m_subDetailTableView->setTextElideMode(Qt::ElideMiddle);
+    m_subDetailTableView->verticalHeader()->hide();
+    m_subDetailTableView->verticalHeader()->setDefaultSectionSize(kRowHeight);
+
+    QHeaderView* header = m_subDetailTableView->horizontalHeader();
+    header->setFixedHeight(kHeaderHeight);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(FastCleanItemsModel::CheckBox, QHeaderView::Fixed);
+    header->setSectionResizeMode(FastCleanItemsModel::Name, QHeaderView::Stretch);
+    header->setSectionResizeMode(FastCleanItemsModel::Size, QHeaderView::Fixed);
+    header->resizeSection(FastCleanItemsModel::CheckBox, kCheckColumnWidth);
+    header->resizeSection(FastCleanItemsModel::Size, kSizeColumnWidth);
+
+    connect(m_subDetailTableView, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == FastCleanItemsModel::CheckBox) {
+            selectListButton(index.row());
+        }
+    });
+}
+
+void FastCleanItemsView::setupSelectAllButton() {
+    m_selectAllButton = new QPushButton(m_subDetailTableView->horizontalHeader());
+    m_selectAllButton->setGeometry(FastCleanCheckDelegate::kBoxLeft, 12,
+                                   FastCleanCheckDelegate::kBoxSide,
+                                   FastCleanCheckDelegate::kBoxSide);
+    m_selectAllButton->setIconSize(
+        {FastCleanCheckDelegate::kBoxSide, FastCleanCheckDelegate::kBoxSide});
+    m_selectAllButton->setFlat(true);
+    m_selectAllButton->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    m_selectAllButton->setCursor(Qt::PointingHandCursor);
+    setSelectAllState(FastCleanTicks::All);
+    connect(m_selectAllButton, &QPushButton::clicked, this,
+            &FastCleanItemsView::setAllSelectOrNoSelect);
+}
+
+void FastCleanItemsView::showCategory(std::shared_ptr<TCTreeNode> category) {
+    m_subDetailTitleLabel->setText(category ? QString::fromStdString(category->title) : QString());
+    m_model->setCategory(std::move(category));
+    changeSelectLabel();
+    setAllSelectBut();
+}
+
+const std::shared_ptr<TCTreeNode>& FastCleanItemsView::selectTreeNode() const {
+    return m_model->category();
+}
+
+void FastCleanItemsView::selectListButton(int row) {
+    m_model->toggle(row);
+    changeSelectLabel();
+    setAllSelectBut();
+}
+
+void FastCleanItemsView::setAllSelectOrNoSelect() {
+    if (m_model->rowCount() == 0) {
+        return;
+    }
+    const bool tickAll = m_aSelectAllState != 1;
+    setSelectAllState(tickAll ? FastCleanTicks::All : FastCleanTicks::None);
+    m_model->setAllTicked(tickAll);
+    changeSelectLabel();
+}
+
+void FastCleanItemsView::changeSelectLabel() {
+    const auto& category = selectTreeNode();
+    const std::int64_t ticked = category ? FastCleanTicks::tickedCount(*category) : 0;
+    const std::uint64_t bytes = category ? JunkClean::parsedTotal(*category, true) : 0;
+    m_selectFileLabel->setText(QStringLiteral("Selected %1 item(s), size: %2")
+                                   .arg(ticked)
+                                   .arg(QString::fromStdString(CommUti::longlongConvertVolSpace(
+                                       static_cast<std::int64_t>(bytes)))));
+}
+
+void FastCleanItemsView::setAllSelectBut() {
+    const auto& category = selectTreeNode();
+    setSelectAllState(category ? FastCleanTicks::state(*category) : FastCleanTicks::None);
+}
+
+void FastCleanItemsView::setSelectAllState(int state) {
+    m_aSelectAllState = state;
+    m_selectAllButton->setIcon(FastCleanStyle::fixedIcon(
+        QLatin1String(FastCleanTicks::image(static_cast<FastCleanTicks::State>(state))),
+        {FastCleanCheckDelegate::kBoxSide, FastCleanCheckDelegate::kBoxSide}));
+}

@@ -1,0 +1,29 @@
+#include "junk/FastCleanStartView.h"
+
+#include "junk/FastCleanStyle.h"
+#include "ui/ImageStore.h"
+
+#include <QLabel>
+
+FastCleanStartView::FastCleanStartView(QWidget* parent) : QWidget(parent) {
+    FastCleanStyle::fillBackground(*this);
+
+    auto* picture = new QLabel(this);
+    picture->setGeometry(340, 90, 180, 180);
+    picture->setPixmap(ImageStore::pixmap(QStringLiteral("junk_start"), {180, 180}));
+
+    auto* title = new QLabel(QStringLiteral("Junk Cleaner"), this);
+    title->setGeometry(0, 300, 860, 40);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(FastCleanStyle::lightFont(28));
+    FastCleanStyle::setTextColor(*title, FastCleanStyle::headline());
+
+    auto* description = new QLabel(
+        QStringLiteral("Caches, crash reports, old logs, application leftovers and the Trash "
+                       "take up space.\nScan to see how much you can free up."),
+        this);
+    description->setGeometry(130, 352, 600, 48);
+    description->setAlignment(Qt::AlignCenter);
+    description->setFont(FastCleanStyle::font(13));
+    FastCleanStyle::setTextColor(*description, FastCleanStyle::secondaryText());
+}

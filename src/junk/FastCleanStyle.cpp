@@ -1,0 +1,61 @@
+#include "junk/FastCleanStyle.h"
+
+#include "ui/ImageStore.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+QFont FastCleanStyle::lightFont(int pixelSize) {
+    QFont light = font(pixelSize, QFont::Light);
+    // The face asked for is rarely installed on Linux; the list falls back to common sans faces.
+    light.setFamilies({QStringLiteral("Helvetica Light"), QStringLiteral("Helvetica"),
+                       QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    return light;
+}
+
+QFont FastCleanStyle::font(int pixelSize, QFont::Weight weight) {
+    QFont result;
+    result.setPixelSize(pixelSize);
+    result.setWeight(weight);
+    return result;
+}
+
+void FastCleanStyle::fillBackground(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, background());
+    palette.setColor(QPalette::WindowText, text());
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QString FastCleanStyle::flatButtonSheet() {
+    return QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(57, "
+                          "184, 251); padding: 0; text-align: left; }"
+                          "QPushButton:hover { color: rgb(120, 205, 252); }"
+                          "QPushButton:disabled { color: rgb(100, 108, 120); }");
+}
+
+QIcon FastCleanStyle::fixedIcon(const QString& name, QSize size) {
+    const QPixmap pixmap = ImageStore::pixmap(name, size);
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
+}
+
+void FastCleanStyle::setTextColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget.setPalette(palette);
+}
+
+QPushButton* FastCleanStyle::backButton(QWidget* parent) {
+    auto* button = new QPushButton(QStringLiteral("Back"), parent);
+    button->setGeometry(30, 18, 80, 24);
+    button->setIcon(fixedIcon(QStringLiteral("btn_back"), {20, 20}));
+    button->setIconSize({20, 20});
+    button->setFont(font(13));
+    button->setStyleSheet(flatButtonSheet());
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}

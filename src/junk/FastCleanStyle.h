@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+// Fonts and colours shared by the Junk Cleaner's pages.
+class FastCleanStyle {
+public:
+    // "Helvetica Light", else a light sans face. Sizes are logical pixels, like the round
+    // button's caption, so the layout does not depend on the screen's dots per inch.
+    static QFont lightFont(int pixelSize);
+    static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+    static QColor background() { return {50, 57, 66}; }
+    static QColor headline() { return {210, 215, 223}; }
+    static QColor text() { return {225, 229, 235}; }
+    static QColor secondaryText() { return {141, 146, 157}; }
+    static QColor accent() { return {57, 184, 251}; }
+
+    // Paints the widget's own background in the module colour.
+    static void fillBackground(QWidget& widget);
+    // An image that looks the same on a disabled button ("disable" is an image of its own).
+    static QIcon fixedIcon(const QString& name, QSize size);
+    static void setTextColor(QWidget& widget, const QColor& color);
+    // A flat button with an image and/or a text in the accent colour.
+    static QString flatButtonSheet();
+    // The "Back" link at the top left of a page.
+    static QPushButton* backButton(QWidget* parent);
+};

@@ -1,0 +1,46 @@
+#include "junk/FastCleanTicks.h"
+
+#include "junk/JunkClean.h"
+
+#include <algorithm>
+
+std::int64_t FastCleanTicks::tickedCount(const TCTreeNode& category) {
+    return std::count_if(category.detailChildren.begin(), category.detailChildren.end(),
+                         [](const auto& item) { return item->selectState == 1; });
+}
+
+FastCleanTicks::State FastCleanTicks::state(const TCTreeNode& category) {
+    const std::int64_t ticked = tickedCount(category);
+    if (ticked == 0) {
+        return None;
+    }
+    return ticked == static_cast<std::int64_t>(category.detailChildren.size()) ? All : Some;
+}
+
+const char* FastCleanTicks::image(State state) {
+    switch (state) {
+    case All:
+        return "sel";
+    case Some:
+        return "halfsel";
+    default:
+        return "unsel";
+    }
+}
+
+const char* FastCleanTicks::rowImage(const TCTreeNode& category) {
+    return category.size == "0.00 KB" ? "disable" : image(state(category));
+}
+
+bool FastCleanTicks::anyTicked(const Categories& categories) {
+    return std::any_of(categories.begin(), categories.end(),
+                       [](const auto& category) { return tickedCount(*category) > 0; });
+}
+
+std::uint64_t FastCleanTicks::tickedTotal(const Categories& categories) {
+    std::uint64_t total = 0;
+    for (const auto& category : categories) {
+        total += JunkClean::parsedTotal(*category, true);
+    }
+    return total;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "junk/TCTreeNode.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// How the ticks of the items add up for a category row, the select-all box and the main
+// button.
+class FastCleanTicks {
+public:
+    using Categories = std::vector<std::shared_ptr<TCTreeNode>>;
+    // The select-all encoding: none (or no items), all, some.
+    enum State { None = 0, All = 1, Some = 2 };
+
+    static std::int64_t tickedCount(const TCTreeNode& category);
+    static State state(const TCTreeNode& category);
+    // "unsel", "sel" or "halfsel".
+    static const char* image(State state);
+    // A category row's box: "disable" when nothing was found, else the image of its state.
+    static const char* rowImage(const TCTreeNode& category);
+    static bool anyTicked(const Categories& categories);
+    // The parsed sizes of the ticked items of every category, added up.
+    static std::uint64_t tickedTotal(const Categories& categories);
+};

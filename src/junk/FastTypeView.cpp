@@ -1,0 +1,110 @@
+#include "junk/FastTypeView.h"
+
+#include "junk/FastCleanStyle.h"
+#include "junk/FastTypeViewDelegate.h"
+#include "junk/TCTreeNode.h"
+#include "ui/ImageStore.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kBoxSide = 16;
+
+QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    FastCleanStyle::setTextColor(*label, color);
+    return label;
+}
+
+} // namespace
+
+FastTypeView::FastTypeView(int tag, FastTypeViewDelegate* delegate, QWidget* parent)
+    : QWidget(parent), m_tag(tag) {
+    resize(kWidth, kHeight);
+    setupLabels();
+    setupButtons(delegate);
+    setupLoadingView();
+}
+
+void FastTypeView::setupLabels() {
+    m_iconImageView = new QLabel(this);
+    m_iconImageView->setGeometry(44, 17, 48, 48);
+    m_titleLabel = makeLabel(this, {108, 16, 360, 24}, FastCleanStyle::font(16, QFont::Medium),
+                             FastCleanStyle::text());
+    m_subTitleLabel = makeLabel(this, {108, 42, 380, 20}, FastCleanStyle::font(12),
+                                FastCleanStyle::secondaryText());
+    m_sizeLabel = makeLabel(this, {470, 0, 160, kHeight}, FastCleanStyle::lightFont(17), Qt::white);
+    m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void FastTypeView::setupButtons(FastTypeViewDelegate* delegate) {
+    m_checkBox = new QPushButton(this);
+    m_checkBox->setGeometry(12, (kHeight - 24) / 2, 24, 24);
+    m_checkBox->setIconSize({kBoxSide, kBoxSide});
+    m_checkBox->setFlat(true);
+    m_checkBox->setStyleSheet(QStringLiteral("QPushButton { border: none; background: none; }"));
+    m_checkBox->setCursor(Qt::PointingHandCursor);
+
+    m_detailButton = new QPushButton(QStringLiteral("Details"), this);
+    m_detailButton->setGeometry(652, (kHeight - 24) / 2, 76, 24);
+    m_detailButton->setIcon(FastCleanStyle::fixedIcon(QStringLiteral("btn_detail"), {14, 14}));
+    m_detailButton->setIconSize({14, 14});
+    // The chevron goes after the word.
+    m_detailButton->setLayoutDirection(Qt::RightToLeft);
+    m_detailButton->setFont(FastCleanStyle::font(13));
+    m_detailButton->setStyleSheet(FastCleanStyle::flatButtonSheet());
+    m_detailButton->setCursor(Qt::PointingHandCursor);
+
+    connect(m_checkBox, &QPushButton::clicked, this,
+            [this, delegate] { delegate->checkBoxButtonAction(m_tag); });
+    connect(m_detailButton, &QPushButton::clicked, this,
+            [this, delegate] { delegate->detailButtonAction(m_tag); });
+}
+
+void FastTypeView::setupLoadingView() {
+    m_loadingView = new QFrame(this);
+    m_loadingView->setGeometry(rect());
+    m_loadingView->setStyleSheet(
+        QStringLiteral("QFrame { background-color: rgba(0, 0, 0, 31); border-radius: 4px; }"));
+    m_loadingView->hide();
+}
+
+void FastTypeView::setCategory(const TCTreeNode& category) {
+    m_iconImageView->setPixmap(
+        ImageStore::pixmap(QString::fromStdString(category.image), {48, 48}));
+    m_titleLabel->setText(QString::fromStdString(category.title));
+    m_subTitleLabel->setText(QString::fromStdString(category.subTitle));
+    setSizeString(QString::fromStdString(category.size));
+}
+
+void FastTypeView::setSizeString(const QString& size) {
+    m_sizeLabel->setText(size);
+    FastCleanStyle::setTextColor(*m_sizeLabel, size == QLatin1String("0.00 KB")
+                                                   ? FastCleanStyle::secondaryText()
+                                                   : QColor(Qt::white));
+}
+
+void FastTypeView::setCheckImage(const QString& name) {
+    m_checkImage = name;
+    m_checkBox->setIcon(FastCleanStyle::fixedIcon(name, {kBoxSide, kBoxSide}));
+}
+
+void FastTypeView::setBusy(bool busy) {
+    m_loadingView->setVisible(busy);
+    m_loadingView->raise();
+}
+
+void FastTypeView::paintEvent(QPaintEvent* /*event*/) {
+    // A faint rule under each row separates the five categories.
+    QPainter painter(this);
+    QColor rule(255, 255, 255);
+    rule.setAlphaF(0.06F);
+    painter.setPen(rule);
+    painter.drawLine(12, kHeight - 1, kWidth - 12, kHeight - 1);
+}

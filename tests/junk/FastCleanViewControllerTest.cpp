@@ -1,0 +1,381 @@
+#include "junk/FastCleanViewController.h"
+
+#include "common/CommUti.h"
+#include "junk/FastCleanDetailView.h"
+#include "junk/FastCleanEndView.h"
+#include "junk/FastCleanItemsModel.h"
+#include "junk/FastCleanItemsView.h"
+#include "junk/FastCleanStartView.h"
+#include "junk/FastCleanTicks.h"
+#include "junk/FastTypeView.h"
+#include "shell/ShellFixture.h"
+#include "support/TempTree.h"
+#include "ui/MLCircularIndicator.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextDocument>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QColor kGrey(141, 146, 157);
+
+// A home with junk only in the user cache (three files) and the Trash (two entries).
+struct JunkHome {
+    TempTree tree;
+
+    JunkHome() {
+        tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+        tree.writeSized("home/.cache/a.bin", 2000);
+        tree.writeSized("home/.cache/b.bin", 3000);
+        tree.writeSized("home/.cache/c.bin", 5000);
+        tree.writeSized("home/.local/share/Trash/files/old.txt", 1500);
+        tree.writeSized("home/.local/share/Trash/files/older.txt", 2500);
+    }
+    fs::path cache(const char* name) const { return tree.home() / ".cache" / name; }
+};
+
+QString plainText(const QLabel* label) {
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+QString headline(const FastCleanViewController& screen) {
+    return plainText(screen.detailView()->totalSizeLabel());
+}
+
+QString found(const char* size) {
+    return QStringLiteral("%1 Junk files found.").arg(QLatin1String(size));
+}
+
+void clickMainButton(const FastCleanViewController& screen) {
+    QTest::mouseClick(screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+}
+
+void scan(const FastCleanViewController& screen) {
+    clickMainButton(screen);
+    QTRY_COMPARE(screen.indexPage(), 2);
+}
+
+void clickCheckBox(const FastCleanViewController& screen, int row) {
+    QTest::mouseClick(screen.typeView(row)->checkBox(), Qt::LeftButton);
+}
+
+void openCategory(const FastCleanViewController& screen, int row) {
+    QTest::mouseClick(screen.typeView(row)->detailButton(), Qt::LeftButton);
+}
+
+void clickItemBox(const FastCleanViewController& screen, int row) {
+    QTableView* table = screen.subDetailView()->subDetailTableView();
+    const QRect cell = table->visualRect(table->model()->index(row, FastCleanItemsModel::CheckBox));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+std::vector<int> ticks(const TCTreeNode& category) {
+    std::vector<int> result;
+    for (const auto& item : category.detailChildren) {
+        result.push_back(item->selectState);
+    }
+    return result;
+}
+
+bool removeFromDisk(const fs::path& path) {
+    std::error_code error;
+    return fs::remove_all(path, error) > 0 && !error;
+}
+
+// One screen on a fixture home, shown offscreen so that clicks land.
+struct ScreenOnHome {
+    JunkHome home;
+    FastCleanViewController screen;
+
+    explicit ScreenOnHome(JunkClean::Remove remove = removeFromDisk) : screen(std::move(remove)) {
+        screen.show();
+    }
+};
+
+} // namespace
+
+class FastCleanViewControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsIdleWithScanButton() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        QCOMPARE(screen.getViewID(), 1);
+        QVERIFY(screen.isCanClick());
+        QCOMPARE(screen.indexPage(), 0);
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
+        QVERIFY(screen.mainButton()->isEnabled());
+        QVERIFY(screen.mainView()->isVisible());
+        QVERIFY(!screen.typeView(0));
+        QCOMPARE(screen.subDetailView()->selectAllButton()->geometry(), QRect(13, 12, 16, 16));
+    }
+
+    void scanFillsRowsAndHeadline() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        clickMainButton(screen);
+        QCOMPARE(screen.indexPage(), 1);
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Stop"));
+        QVERIFY(screen.detailView()->isVisible());
+        for (int row = 0; row < 5; ++row) {
+            QCOMPARE(screen.typeView(row)->geometry(), QRect(60, 106 + 82 * row, 740, 82));
+        }
+        QTRY_COMPARE(screen.indexPage(), 2);
+
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
+        QVERIFY(!screen.mainButton()->isScaning());
+        QVERIFY(screen.mainButton()->isEnabled());
+        QCOMPARE(screen.mainButton()->percentage(), 1.0);
+        QCOMPARE(headline(screen), found("14.00 KB"));
+
+        struct Expected {
+            const char* size;
+            const char* image;
+            bool found;
+        };
+        const Expected expected[] = {{"10.00 KB", "sel", true},
+                                     {"0.00 KB", "disable", false},
+                                     {"0.00 KB", "disable", false},
+                                     {"0.00 KB", "disable", false},
+                                     {"4.00 KB", "unsel", true}};
+        for (int row = 0; row < 5; ++row) {
+            const FastTypeView* view = screen.typeView(row);
+            const Expected& want = expected[row];
+            QCOMPARE(view->sizeLabel()->text(), QLatin1String(want.size));
+            QCOMPARE(view->sizeLabel()->palette().color(QPalette::WindowText),
+                     want.found ? QColor(Qt::white) : kGrey);
+            QCOMPARE(view->checkImage(), QLatin1String(want.image));
+            QCOMPARE(view->checkBox()->isEnabled(), want.found);
+            QVERIFY(view->checkBox()->isVisible());
+            QCOMPARE(view->detailButton()->isVisible(), want.found);
+            QVERIFY(!view->loadingView()->isVisible());
+        }
+        QCOMPARE(ticks(*screen.allTypeArr()[4]), (std::vector<int>{0, 0}));
+    }
+
+    void tickingCategoryTicksItsItemsAndHeadlineShowsTickedTotal() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+
+        clickCheckBox(screen, 4);
+        QCOMPARE(ticks(*screen.allTypeArr()[4]), (std::vector<int>{1, 1}));
+        QCOMPARE(screen.typeView(4)->checkImage(), QStringLiteral("sel"));
+        QCOMPARE(headline(screen), found("14.00 KB"));
+
+        clickCheckBox(screen, 0);
+        QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{0, 0, 0}));
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("unsel"));
+        QCOMPARE(headline(screen), found("4.00 KB"));
+        QCOMPARE(screen.totalSize(), 4000);
+    }
+
+    void untickingEverythingDisablesMainButton() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        clickCheckBox(screen, 0);
+        QVERIFY(!screen.mainButton()->isEnabled());
+        QCOMPARE(headline(screen), found("0.00 KB"));
+        clickCheckBox(screen, 4);
+        QVERIFY(screen.mainButton()->isEnabled());
+    }
+
+    void untickedItemMakesRowHalfTicked() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        openCategory(screen, 0);
+        const FastCleanItemsView* items = screen.subDetailView();
+        QVERIFY(items->isVisible());
+        QVERIFY(!screen.mainButton()->isVisible());
+        QCOMPARE(items->subDetailTitleLabel()->text(), QStringLiteral("System Junk"));
+        QCOMPARE(items->subDetailTableView()->model()->rowCount(), 3);
+        QCOMPARE(items->selectFileLabel()->text(),
+                 QStringLiteral("Selected 3 item(s), size: 10.00 KB"));
+
+        clickItemBox(screen, 1);
+        QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{1, 0, 1}));
+        QCOMPARE(items->selectFileLabel()->text(),
+                 QStringLiteral("Selected 2 item(s), size: 7.00 KB"));
+        QCOMPARE(items->aSelectAllState(), 2);
+
+        QTest::mouseClick(items->backToDetailButton(), Qt::LeftButton);
+        QVERIFY(screen.detailView()->isVisible());
+        QVERIFY(screen.mainButton()->isVisible());
+        QVERIFY(!items->selectTreeNode());
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("halfsel"));
+        QCOMPARE(headline(screen), found("7.00 KB"));
+    }
+
+    void selectAllTicksSomeThenUnticksAll() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        openCategory(screen, 0);
+        const FastCleanItemsView* items = screen.subDetailView();
+        clickItemBox(screen, 0);
+
+        QTest::mouseClick(items->selectAllButton(), Qt::LeftButton);
+        QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{1, 1, 1}));
+        QCOMPARE(items->aSelectAllState(), 1);
+
+        QTest::mouseClick(items->selectAllButton(), Qt::LeftButton);
+        QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{0, 0, 0}));
+        QCOMPARE(items->aSelectAllState(), 0);
+        QCOMPARE(items->selectFileLabel()->text(),
+                 QStringLiteral("Selected 0 item(s), size: 0 byte"));
+        QTest::mouseClick(items->backToDetailButton(), Qt::LeftButton);
+        QVERIFY(!screen.mainButton()->isEnabled());
+    }
+
+    void cleanKeepsItemsThatCouldNotBeRemoved() {
+        JunkHome home;
+        const fs::path stubborn = home.cache("b.bin");
+        std::vector<bool> canClickDuringClean;
+        FastCleanViewController* current = nullptr;
+        FastCleanViewController screen([&](const fs::path& path) {
+            canClickDuringClean.push_back(current->isCanClick());
+            return path != stubborn && removeFromDisk(path);
+        });
+        current = &screen;
+        screen.show();
+        scan(screen);
+
+        clickMainButton(screen);
+        QVERIFY(!screen.isCanClick());
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("..."));
+        QVERIFY(!screen.mainButton()->isEnabled());
+        QCOMPARE(headline(screen), QStringLiteral("Cleaning junk files, please wait..."));
+        QVERIFY(screen.typeView(0)->loadingView()->isVisible());
+        QVERIFY(!screen.typeView(4)->loadingView()->isVisible());
+        QVERIFY(!screen.typeView(0)->checkBox()->isVisible());
+
+        QTRY_VERIFY(screen.isCanClick());
+        QCOMPARE(canClickDuringClean, std::vector<bool>(3, false));
+        QCOMPARE(screen.indexPage(), 0);
+        QVERIFY(screen.cleanEndView()->isVisible());
+        QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("7.00 KB"));
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
+        QVERIFY(screen.mainButton()->isEnabled());
+
+        const TCTreeNode& system = *screen.allTypeArr()[0];
+        QCOMPARE(system.detailChildren.size(), 1U);
+        QCOMPARE(system.detailChildren[0]->path, stubborn.string());
+        QCOMPARE(system.detailChildren[0]->selectState, 1);
+        QCOMPARE(system.size, std::string("3.00 KB"));
+        QCOMPARE(screen.typeView(0)->sizeLabel()->text(), QStringLiteral("3.00 KB"));
+        QVERIFY(fs::exists(stubborn));
+        QVERIFY(!fs::exists(home.cache("a.bin")));
+        QCOMPARE(screen.allTypeArr()[4]->detailChildren.size(), 2U);
+    }
+
+    void cleanedTotalIsTheSumOfSizeStrings() {
+        JunkHome home;
+        // Only one item is ticked: 500 bytes, listed as "0.50 KB".
+        fs::remove_all(home.tree.home() / ".cache");
+        home.tree.writeSized("home/.cache/half.bin", 500);
+        FastCleanViewController screen(removeFromDisk);
+        screen.show();
+        scan(screen);
+        QCOMPARE(screen.allTypeArr()[0]->detailChildren[0]->size, std::string("0.50 KB"));
+        clickMainButton(screen);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("500 byte"));
+    }
+
+    void backHomeThenScanStartsFromScratch() {
+        ScreenOnHome fixture([](const fs::path& path) {
+            return path.filename() != "c.bin" && removeFromDisk(path);
+        });
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        clickCheckBox(screen, 4);
+        clickMainButton(screen);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("9.00 KB"));
+
+        QTest::mouseClick(screen.cleanEndView()->backHomeButton(), Qt::LeftButton);
+        QVERIFY(screen.mainView()->isVisible());
+        QCOMPARE(screen.indexPage(), 0);
+        scan(screen);
+        QCOMPARE(headline(screen), found("5.00 KB"));
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("sel"));
+        QCOMPARE(screen.typeView(4)->checkImage(), QStringLiteral("disable"));
+        QVERIFY(!screen.typeView(4)->detailButton()->isVisible());
+    }
+
+    void stopDisablesButtonUntilTheScanReportsItsEnd() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        clickMainButton(screen);
+        clickMainButton(screen);
+        QCOMPARE(screen.indexPage(), 1);
+        QVERIFY(!screen.mainButton()->isEnabled());
+        QTRY_COMPARE(screen.indexPage(), 2);
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
+        // Whatever the stop caught, every category reported and the button follows the ticks.
+        QCOMPARE(screen.mainButton()->isEnabled(), FastCleanTicks::anyTicked(screen.allTypeArr()));
+    }
+
+    void scanGoesOnWhenTheUserSwitchesModule() {
+        JunkHome home;
+        ShellFixture shell;
+        auto* screen = dynamic_cast<FastCleanViewController*>(shell.viewMan.viewObjs().at(1));
+        QVERIFY(screen);
+        shell.click(1);
+        clickMainButton(*screen);
+        QCOMPARE(screen->indexPage(), 1);
+
+        shell.click(5);
+        QCOMPARE(shell.visibleScreen(), 5);
+        QTRY_COMPARE(screen->indexPage(), 2);
+        QCOMPARE(screen->typeView(0)->sizeLabel()->text(), QStringLiteral("10.00 KB"));
+        QCOMPARE(headline(*screen), found("14.00 KB"));
+    }
+
+    // With TIDEWELL_PAGE_SHOTS set, writes the four pages as PNG files into that folder.
+    void writesPageShots() {
+        const QString folder = qEnvironmentVariable("TIDEWELL_PAGE_SHOTS");
+        if (folder.isEmpty()) {
+            QSKIP("TIDEWELL_PAGE_SHOTS is not set");
+        }
+        JunkHome home;
+        home.tree.writeSized("home/.cache/thumbnails/large/1.png", 2'400'000);
+        home.tree.writeSized("home/.cache/mesa_shader_cache/index", 7'300'000);
+        home.tree.writeSized("home/.var/app/org.example.Editor/cache/fontconfig/x", 820'000);
+        home.tree.writeSized("home/.local/share/Trash/files/holiday.mov", 310'000'000);
+        FastCleanViewController screen(removeFromDisk);
+        screen.show();
+        QVERIFY(QDir().mkpath(folder));
+        const auto shoot = [&](const char* name) {
+            QApplication::processEvents();
+            QVERIFY(screen.grab().save(QDir(folder).filePath(QLatin1String(name))));
+        };
+        shoot("1-start.png");
+        scan(screen);
+        shoot("2-categories.png");
+        openCategory(screen, 0);
+        clickItemBox(screen, 1);
+        shoot("3-items.png");
+        QTest::mouseClick(screen.subDetailView()->backToDetailButton(), Qt::LeftButton);
+        clickMainButton(screen);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        shoot("4-clean-result.png");
+    }
+};
+
+QTEST_MAIN(FastCleanViewControllerTest)
+#include "FastCleanViewControllerTest.moc"
