@@ -21,7 +21,7 @@ QRect rowGeometry(int index) {
 } // namespace
 
 FastCleanDetailView::FastCleanDetailView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::fillBackground(*this);
+    FastCleanStyle::usePageColours(*this);
     m_totalSizeLabel = new QLabel(this);
     m_totalSizeLabel->setGeometry(0, 36, 860, 40);
     m_totalSizeLabel->setAlignment(Qt::AlignCenter);

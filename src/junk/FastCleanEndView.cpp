@@ -20,7 +20,7 @@ QLabel* centredLabel(QWidget* parent, int y, int height, const QFont& font, cons
 } // namespace
 
 FastCleanEndView::FastCleanEndView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::fillBackground(*this);
+    FastCleanStyle::usePageColours(*this);
 
     m_backHomeButton = FastCleanStyle::backButton(this);
 

@@ -38,7 +38,7 @@ QString tableSheet() {
 } // namespace
 
 FastCleanItemsView::FastCleanItemsView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::fillBackground(*this);
+    FastCleanStyle::usePageColours(*this);
     setupHeaderLine();
     setupTable();
     setupSelectAllButton();

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 FastCleanStartView::FastCleanStartView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::fillBackground(*this);
+    FastCleanStyle::usePageColours(*this);
 
     auto* picture = new QLabel(this);
     picture->setGeometry(340, 90, 180, 180);

@@ -20,12 +20,11 @@ QFont FastCleanStyle::font(int pixelSize, QFont::Weight weight) {
     return result;
 }
 
-void FastCleanStyle::fillBackground(QWidget& widget) {
+void FastCleanStyle::usePageColours(QWidget& widget) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, background());
     palette.setColor(QPalette::WindowText, text());
     widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
 }
 
 QString FastCleanStyle::flatButtonSheet() {

@@ -22,8 +22,9 @@ public:
     static QColor secondaryText() { return {141, 146, 157}; }
     static QColor accent() { return {57, 184, 251}; }
 
-    // Paints the widget's own background in the module colour.
-    static void fillBackground(QWidget& widget);
+    // The module colours for a page. The page paints no background of its own: inside the
+    // main window the module area's rounded background shows through.
+    static void usePageColours(QWidget& widget);
     // An image that looks the same on a disabled button ("disable" is an image of its own).
     static QIcon fixedIcon(const QString& name, QSize size);
     static void setTextColor(QWidget& widget, const QColor& color);

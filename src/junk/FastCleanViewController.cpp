@@ -7,6 +7,7 @@
 #include "junk/FastCleanItemsView.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/FastCleanStartView.h"
+#include "junk/FastCleanStyle.h"
 #include "junk/FastCleanTicks.h"
 #include "junk/FastTypeView.h"
 #include "ui/MLCircularIndicator.h"
@@ -41,6 +42,7 @@ FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, Q
         };
     }
     resize(kWidth, kHeight);
+    FastCleanStyle::usePageColours(*this);
     setupPages();
     setupMainButton();
 }

@@ -6,6 +6,7 @@
 #include "ui/ImageStore.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -53,7 +54,7 @@ void FastTypeView::setupButtons(FastTypeViewDelegate* delegate) {
 
     m_detailButton = new QPushButton(QStringLiteral("Details"), this);
     m_detailButton->setGeometry(652, (kHeight - 24) / 2, 76, 24);
-    m_detailButton->setIcon(FastCleanStyle::fixedIcon(QStringLiteral("btn_detail"), {14, 14}));
+    m_detailButton->setIcon(QIcon(ImageStore::pixmap(QStringLiteral("btn_detail"), {14, 14})));
     m_detailButton->setIconSize({14, 14});
     // The chevron goes after the word.
     m_detailButton->setLayoutDirection(Qt::RightToLeft);

@@ -135,6 +135,7 @@ private slots:
         QTRY_COMPARE(screen.indexPage(), 2);
 
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
+        QVERIFY(screen.mainButton()->isVisible());
         QVERIFY(!screen.mainButton()->isScaning());
         QVERIFY(screen.mainButton()->isEnabled());
         QCOMPARE(screen.mainButton()->percentage(), 1.0);
@@ -346,7 +347,7 @@ private slots:
         QCOMPARE(headline(*screen), found("14.00 KB"));
     }
 
-    // With TIDEWELL_PAGE_SHOTS set, writes the four pages as PNG files into that folder.
+    // With TIDEWELL_PAGE_SHOTS set, writes the pages (and the busy states) as PNG files there.
     void writesPageShots() {
         const QString folder = qEnvironmentVariable("TIDEWELL_PAGE_SHOTS");
         if (folder.isEmpty()) {
@@ -361,19 +362,22 @@ private slots:
         screen.show();
         QVERIFY(QDir().mkpath(folder));
         const auto shoot = [&](const char* name) {
-            QApplication::processEvents();
             QVERIFY(screen.grab().save(QDir(folder).filePath(QLatin1String(name))));
         };
         shoot("1-start.png");
-        scan(screen);
-        shoot("2-categories.png");
+        clickMainButton(screen);
+        // Grabbed before the scan's reports are delivered: every row still busy.
+        shoot("2-scanning.png");
+        QTRY_COMPARE(screen.indexPage(), 2);
+        shoot("3-categories.png");
         openCategory(screen, 0);
         clickItemBox(screen, 1);
-        shoot("3-items.png");
+        shoot("4-items.png");
         QTest::mouseClick(screen.subDetailView()->backToDetailButton(), Qt::LeftButton);
         clickMainButton(screen);
+        shoot("5-cleaning.png");
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
-        shoot("4-clean-result.png");
+        shoot("6-clean-result.png");
     }
 };
 
