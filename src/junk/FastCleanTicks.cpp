@@ -29,7 +29,7 @@ const char* FastCleanTicks::image(State state) {
 }
 
 const char* FastCleanTicks::rowImage(const TCTreeNode& category) {
-    return category.size == "0.00 KB" ? "disable" : image(state(category));
+    return foundNothing(category) ? "disable" : image(state(category));
 }
 
 bool FastCleanTicks::anyTicked(const Categories& categories) {

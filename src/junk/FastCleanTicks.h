@@ -14,6 +14,10 @@ public:
     // The select-all encoding: none (or no items), all, some.
     enum State { None = 0, All = 1, Some = 2 };
 
+    // The size string of a category that found nothing (or whose items are all empty).
+    static constexpr const char* kNothingFound = "0.00 KB";
+
+    static bool foundNothing(const TCTreeNode& category) { return category.size == kNothingFound; }
     static std::int64_t tickedCount(const TCTreeNode& category);
     static State state(const TCTreeNode& category);
     // "unsel", "sel" or "halfsel".

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <algorithm>
 
 namespace {
 
@@ -26,10 +27,6 @@ enum Page { Idle = 0, Scanning = 1, Results = 2 };
 
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-bool foundNothing(const TCTreeNode& category) {
-    return category.size == "0.00 KB";
 }
 
 } // namespace
@@ -179,7 +176,7 @@ void FastCleanViewController::scanEnded() {
     setMainButton(QStringLiteral("Clean"), false, false);
     for (FastTypeView* row : m_detailView->allListViewArr()) {
         const TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(row->tag())];
-        const bool empty = foundNothing(category);
+        const bool empty = FastCleanTicks::foundNothing(category);
         row->checkBox()->setEnabled(!empty);
         row->detailButton()->setVisible(!empty);
         row->setCheckImage(QLatin1String(FastCleanTicks::rowImage(category)));
@@ -269,7 +266,7 @@ void FastCleanViewController::cleanEnd() {
         TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(row->tag())];
         category.bytes = JunkClean::parsedTotal(category, false);
         category.size = CommUti::convertVolSpace(category.bytes);
-        const bool empty = foundNothing(category);
+        const bool empty = FastCleanTicks::foundNothing(category);
         row->detailButton()->setEnabled(true);
         row->detailButton()->setVisible(!empty);
         row->setSizeString(fromStd(category.size));

@@ -1,6 +1,7 @@
 #include "junk/FastTypeView.h"
 
 #include "junk/FastCleanStyle.h"
+#include "junk/FastCleanTicks.h"
 #include "junk/FastTypeViewDelegate.h"
 #include "junk/TCTreeNode.h"
 #include "ui/ImageStore.h"
@@ -86,7 +87,7 @@ void FastTypeView::setCategory(const TCTreeNode& category) {
 
 void FastTypeView::setSizeString(const QString& size) {
     m_sizeLabel->setText(size);
-    FastCleanStyle::setTextColor(*m_sizeLabel, size == QLatin1String("0.00 KB")
+    FastCleanStyle::setTextColor(*m_sizeLabel, size == QLatin1String(FastCleanTicks::kNothingFound)
                                                    ? FastCleanStyle::secondaryText()
                                                    : QColor(Qt::white));
 }
