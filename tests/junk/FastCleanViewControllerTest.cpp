@@ -154,6 +154,7 @@ private slots:
         for (int row = 0; row < 5; ++row) {
             const FastTypeView* view = screen.typeView(row);
             const Expected& want = expected[row];
+            QVERIFY(!view->iconImageView()->pixmap().isNull());
             QCOMPARE(view->sizeLabel()->text(), QLatin1String(want.size));
             QCOMPARE(view->sizeLabel()->palette().color(QPalette::WindowText),
                      want.found ? QColor(Qt::white) : kGrey);
