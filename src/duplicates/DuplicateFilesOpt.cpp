@@ -1,0 +1,136 @@
+#include "duplicates/DuplicateFilesOpt.h"
+
+#include "common/Log.h"
+#include "duplicates/SimpleNodeData.h"
+#include "duplicates/duplicateFind.h"
+
+DuplicateFilesOpt::DuplicateFilesOpt() = default;
+DuplicateFilesOpt::~DuplicateFilesOpt() = default;
+
+namespace {
+
+std::string extensionOf(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos || dot == 0 ? std::string() : fileName.substr(dot + 1);
+}
+
+TreeNode::Ptr makeNode(std::unique_ptr<SimpleNodeData> data) {
+    return std::make_shared<SimpleTreeNode>(std::move(data), nullptr, std::vector<TreeNode::Ptr>{});
+}
+
+TreeNode::Ptr bundleGroup(const FindDuplicateApp::Group& bundles) {
+    auto data = SimpleNodeData::groupDataWithName(bundles.back()->DirectoryName);
+    data->extendName = "APP";
+    data->iconRep = "APP";
+    auto group = makeNode(std::move(data));
+    std::uint64_t total = 0;
+    for (const auto& bundle : bundles) {
+        auto leaf = SimpleNodeData::leafDataWithName(bundle->DirectoryPathName);
+        leaf->iconRep = bundle->DirectoryPathName;
+        leaf->fileSize = bundle->DirectorySize;
+        total += bundle->DirectorySize;
+        group->insertChild(makeNode(std::move(leaf)), group->numberOfChildren());
+    }
+    static_cast<SimpleNodeData&>(group->nodeData()).fileSize = total;
+    return group;
+}
+
+TreeNode::Ptr fileGroup(const FileItems& records) {
+    const fileAttrbItem& first = *records.front();
+    auto data = SimpleNodeData::groupDataWithName(first.fileName);
+    data->extendName = extensionOf(first.fileName);
+    data->iconRep = data->extendName;
+    auto group = makeNode(std::move(data));
+    std::uint64_t total = 0;
+    for (std::size_t i = 1; i <= records.size(); ++i) {
+        const fileAttrbItem& record = *records[i % records.size()]; // r2..rn, then r1
+        auto leaf = SimpleNodeData::leafDataWithName(record.filePathName);
+        leaf->iconRep = record.filePathName;
+        leaf->fileSize = record.fileSize;
+        leaf->ModificationDate = record.ModificationDate;
+        total += record.fileSize;
+        group->insertChild(makeNode(std::move(leaf)), group->numberOfChildren());
+    }
+    static_cast<SimpleNodeData&>(group->nodeData()).fileSize = total;
+    return group;
+}
+
+} // namespace
+
+void DuplicateFilesOpt::setSearchOption(const _SEARCH_OPTION& option) {
+    m_option = option;
+}
+
+void DuplicateFilesOpt::beginSearchAtPath(const std::string& path, std::uint64_t limitSize) {
+    std::shared_ptr<duplicateFind> search;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_started) {
+            Log::write("error need reinit");
+            return;
+        }
+        m_started = true;
+        m_CurrentSearchPath = path;
+        search = std::make_shared<duplicateFind>();
+        m_findDuplicate = search;
+    }
+    Log::write(" -INFO:search Path:%s  limitedsize:%llu", path.c_str(),
+               static_cast<unsigned long long>(limitSize));
+    search->setSearchOption(m_option.searchHiddenFile != 0, m_option.searchSystemDirectory != 0);
+    search->searchDuplicateFileAtPath(path, limitSize);
+}
+
+std::uint64_t DuplicateFilesOpt::getProgress() const {
+    std::lock_guard lock(m_mutex);
+    return m_findDuplicate ? m_findDuplicate->getProgress() : 0;
+}
+
+std::string DuplicateFilesOpt::getCurrentSearchFile() {
+    std::lock_guard lock(m_mutex);
+    if (m_findDuplicate) {
+        if (std::string current = m_findDuplicate->getCurrentSearchPath(); !current.empty()) {
+            m_CurrentSearchPath = std::move(current);
+        }
+    }
+    return m_CurrentSearchPath;
+}
+
+void DuplicateFilesOpt::stopSearch() {
+    std::lock_guard lock(m_mutex);
+    if (m_findDuplicate) {
+        m_findDuplicate->stopSearch();
+    }
+}
+
+bool DuplicateFilesOpt::getDuplicateFiles(TreeNode::Ptr& root) {
+    std::lock_guard lock(m_mutex);
+    if (!m_findDuplicate) {
+        return false;
+    }
+    FileItems files;
+    std::vector<FindDuplicateApp::Group> bundles;
+    m_findDuplicate->getAllDuplicateFile(files);
+    m_findDuplicate->getAllAppDuplicateDir(bundles);
+    if (files.empty() && bundles.empty()) {
+        return false;
+    }
+    m_findArray.insert(m_findArray.end(), files.begin(), files.end());
+    m_findAppArray.insert(m_findAppArray.end(), bundles.begin(), bundles.end());
+
+    root = makeNode(SimpleNodeData::groupDataWithName("Root"));
+    for (const auto& group : bundles) {
+        root->insertChild(bundleGroup(group), root->numberOfChildren());
+    }
+    // A stored group is contiguous and its copies share one whole-content digest.
+    for (std::size_t start = 0; start < files.size();) {
+        std::size_t end = start + 1;
+        while (end < files.size() && files[end]->md5 == files[start]->md5) {
+            ++end;
+        }
+        root->insertChild(fileGroup(FileItems(files.begin() + static_cast<std::ptrdiff_t>(start),
+                                              files.begin() + static_cast<std::ptrdiff_t>(end))),
+                          root->numberOfChildren());
+        start = end;
+    }
+    return true;
+}

@@ -1,0 +1,152 @@
+#include "duplicates/algorithm.h"
+
+#include "common/Log.h"
+#include "duplicates/crc.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::atomic<std::uint64_t> algorithm::s_wholeDigests{0};
+
+namespace {
+
+// Large sequential reads into a buffer that stays in the processor's cache.
+constexpr std::size_t kBufferBytes = 256 * 1024;
+
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return m_fd; }
+
+    // Reads up to size bytes; -1 on error.
+    ssize_t read(unsigned char* buffer, std::size_t size) const {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(m_fd, buffer + done, size - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                return -1;
+            }
+            if (got == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<ssize_t>(done);
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+algorithm::algorithm() : m_Buf(kBufferBytes) {}
+
+std::uint64_t algorithm::getFileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+bool algorithm::getMD5_1K(fileAttrbItem& item) {
+    return firstKilobyte(item);
+}
+
+bool algorithm::getMD5(fileAttrbItem& item) {
+    return wholeContent(item);
+}
+
+bool algorithm::firstKilobyte(fileAttrbItem& item) {
+    const OpenFile file(item.filePathName);
+    if (file.fd() < 0) {
+        Log::write("open file:%s failed", item.filePathName.c_str());
+        return false;
+    }
+    const ssize_t got = file.read(m_Buf.data(), 1024);
+    if (got < 0) {
+        return false;
+    }
+    item.md5_1k = crc::crc64(m_Buf.data(), static_cast<std::size_t>(got));
+    return true;
+}
+
+bool algorithm::wholeContent(fileAttrbItem& item) {
+    const OpenFile file(item.filePathName);
+    struct stat info {};
+    if (file.fd() < 0) {
+        Log::write("open file :%s failed", item.filePathName.c_str());
+        return false;
+    }
+    if (::fstat(file.fd(), &info) != 0) {
+        Log::write("open file failed:%s", item.filePathName.c_str());
+        return false;
+    }
+    if (info.st_size == 0) {
+        return false;
+    }
+    // Read ahead eagerly and let the kernel drop these pages first: one pass, no reuse.
+    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_NOREUSE);
+    ++s_wholeDigests;
+    std::uint64_t value = 0;
+    bool first = true;
+    for (;;) {
+        const ssize_t got = file.read(m_Buf.data(), m_Buf.size());
+        if (got < 0) {
+            return false; // a read error: such a file is never put in a group
+        }
+        value = crc::crc64Buffer(m_Buf.data(), static_cast<std::size_t>(got), first, value);
+        first = false;
+        if (static_cast<std::size_t>(got) < m_Buf.size()) {
+            break;
+        }
+    }
+    item.md5 = value;
+    return true;
+}
+
+FileItems algorithm::getDuplicateFile(const std::shared_ptr<fileAttrbItem>& referenceItem,
+                                      const FileItems& candidates) {
+    FileItems group;
+    fileAttrbItem& reference = *referenceItem;
+    if (candidates.empty()) {
+        return group;
+    }
+    // The reference's first kilobyte first: when no candidate shares it, its whole content
+    // need not be read at all. A digest of 0 counts as not computed, as it always has.
+    if (reference.md5_1k == 0 && !firstKilobyte(reference)) {
+        return group;
+    }
+    for (const auto& candidate : candidates) {
+        if (candidate->md5_1k == 0 && !firstKilobyte(*candidate)) {
+            continue;
+        }
+        if (candidate->md5_1k != reference.md5_1k) {
+            continue;
+        }
+        if (reference.md5 == 0 && !wholeContent(reference)) {
+            return {};
+        }
+        if (candidate->md5 == 0 && !wholeContent(*candidate)) {
+            continue;
+        }
+        if (candidate->md5 == reference.md5) {
+            group.push_back(candidate);
+        }
+    }
+    if (!group.empty()) {
+        group.push_back(referenceItem);
+    }
+    return group;
+}

@@ -1,0 +1,280 @@
+#include "duplicates/DuplicateCategories.h"
+#include "duplicates/DuplicateFilesOpt.h"
+#include "duplicates/SimpleNodeData.h"
+#include "duplicates/algorithm.h"
+#include "duplicates/crc.h"
+#include "duplicates/getFileList.h"
+#include "support/LogCapture.h"
+#include "support/TempTree.h"
+#include "support/UnprivilegedRun.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string randomContent(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text(size, '\0');
+    for (auto& c : text) {
+        c = static_cast<char>(random());
+    }
+    return text;
+}
+
+const SimpleNodeData& data(const TreeNode::Ptr& node) {
+    return static_cast<const SimpleNodeData&>(node->nodeData());
+}
+
+// Each group as "name: copy, copy, ..." with paths relative to root.
+std::vector<std::string> describe(const TreeNode::Ptr& root, const fs::path& base) {
+    std::vector<std::string> groups;
+    for (const auto& group : root->children()) {
+        std::string line = data(group).name + ":";
+        for (const auto& leaf : group->children()) {
+            line += " " + fs::path(data(leaf).name).lexically_relative(base).string();
+        }
+        groups.push_back(line);
+    }
+    return groups;
+}
+
+TreeNode::Ptr search(const fs::path& root, DuplicateFilesOpt& opt) {
+    opt.beginSearchAtPath(root.string(), 0);
+    TreeNode::Ptr tree;
+    return opt.getDuplicateFiles(tree) ? tree : nullptr;
+}
+
+// The order in which the walk meets the files (the directory listing decides it).
+std::vector<std::string> walkOrder(const fs::path& root) {
+    getFileList walker;
+    walker.setM_bSearchHiddenFile(true);
+    FileItems files;
+    std::vector<std::string> bundles;
+    walker.getListAtPath(root.string(), files, bundles, 0);
+    std::vector<std::string> names;
+    for (const auto& file : files) {
+        names.push_back(fs::path(file->filePathName).lexically_relative(root).string());
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(DuplicateSearch, ThreeIdenticalFilesGiveChildrenCAndAUnderBsName) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        tree.write(std::string("root/") + name, "same content");
+    }
+    tree.write("root/empty-a");
+    tree.write("root/empty-b");
+    tree.write("root/different.txt", "other content");
+    const auto order = walkOrder(root);
+    std::vector<std::string> copies;
+    for (const auto& name : order) {
+        if (name != "different.txt") {
+            copies.push_back(name);
+        }
+    }
+    ASSERT_EQ(copies.size(), 3u); // empty files are never candidates
+    const std::string a = copies[0], b = copies[1], c = copies[2];
+
+    DuplicateFilesOpt opt;
+    const auto result = search(root, opt);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(data(result).name, "Root");
+    EXPECT_EQ(describe(result, root), std::vector<std::string>{b + ": " + c + " " + a + " " + b});
+    const auto group = result->childAtIndex(0);
+    EXPECT_EQ(data(group).extendName, "txt");
+    EXPECT_EQ(data(group).fileSize, 3u * 12);
+    EXPECT_FALSE(data(group).isLeaf);
+    EXPECT_TRUE(data(group->childAtIndex(0)).isLeaf);
+    EXPECT_TRUE(data(group->childAtIndex(0)).ModificationDate.has_value());
+    EXPECT_EQ(opt.getProgress(), 100u);
+}
+
+TEST(DuplicateSearch, FirstKilobyteAndTailDecideAndOnlyMatchesAreReadWhole) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    const std::string head = randomContent(1024, 1);
+    const std::string tail = randomContent(5000, 2);
+    tree.write("root/head-differs-1", randomContent(6024, 3));
+    tree.write("root/head-differs-2", randomContent(6024, 4));
+    tree.write("root/tail-differs-1", head + tail);
+    tree.write("root/tail-differs-2", head + randomContent(5000, 5));
+    tree.write("root/one-byte-1", "z");
+    tree.write("root/one-byte-2", "z");
+
+    const std::uint64_t before = algorithm::wholeDigestCount();
+    DuplicateFilesOpt opt;
+    const auto result = search(root, opt);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->numberOfChildren(), 1u);
+    EXPECT_EQ(data(result->childAtIndex(0)).name.substr(0, 9), "one-byte-");
+    // Equal first kilobytes: both read whole; the one-byte pair: both; different heads: none.
+    EXPECT_EQ(algorithm::wholeDigestCount() - before, 4u);
+}
+
+TEST(DuplicateSearch, WholeDigestIsOnePassOverTheContentAtChunkBoundaries) {
+    TempTree tree;
+    algorithm digests;
+    for (const std::size_t size : {std::size_t{256 * 1024}, std::size_t{4 << 20},
+                                   std::size_t{(4 << 20) + 1}, std::size_t{1000}}) {
+        const std::string content = randomContent(size, static_cast<unsigned>(size));
+        const fs::path path = tree.write("file-" + std::to_string(size), content);
+        fileAttrbItem item;
+        item.filePathName = path.string();
+        ASSERT_TRUE(digests.getMD5(item)) << size;
+        EXPECT_EQ(item.md5, crc::crc64(content.data(), content.size())) << size;
+        ASSERT_TRUE(digests.getMD5_1K(item));
+        EXPECT_EQ(item.md5_1k, crc::crc64(content.data(), std::min<std::size_t>(size, 1024)));
+    }
+    // A sparse file past 1 GiB reads as zeros.
+    const std::uint64_t big = (1ULL << 30) + 4096 + 7;
+    const fs::path sparse = tree.writeSized("sparse", big);
+    std::vector<char> zeros(1 << 20, 0);
+    std::uint64_t expected = 0;
+    for (std::uint64_t done = 0; done < big; done += zeros.size()) {
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), big - done));
+        expected = crc::crc64Buffer(zeros.data(), size, done == 0, expected);
+    }
+    fileAttrbItem item;
+    item.filePathName = sparse.string();
+    ASSERT_TRUE(digests.getMD5(item));
+    EXPECT_EQ(item.md5, expected);
+    fileAttrbItem empty;
+    empty.filePathName = tree.write("empty").string();
+    EXPECT_FALSE(digests.getMD5(empty));
+}
+
+TEST(DuplicateSearch, IdenticalBundlesFormOneGroupBeforeTheFiles) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    for (const char* bundle : {"root/Editor.app", "root/Editor copy.app"}) {
+        tree.write(std::string(bundle) + "/Contents/MacOS/editor", "binary");
+        tree.write(std::string(bundle) + "/Contents/Info.plist", "<plist/>");
+    }
+    // Same size and file count, one file's content differs.
+    tree.write("root/Other.app/Contents/MacOS/editor", "BINARY");
+    tree.write("root/Other.app/Contents/Info.plist", "<plist/>");
+    tree.write("root/a.txt", "twin");
+    tree.write("root/b.txt", "twin");
+
+    std::vector<std::string> bundleOrder;
+    {
+        getFileList walker;
+        FileItems files;
+        walker.setM_bSearchHiddenFile(true);
+        walker.getListAtPath(root.string(), files, bundleOrder, 0);
+    }
+    std::vector<std::string> editors;
+    for (const auto& bundle : bundleOrder) {
+        if (fs::path(bundle).filename() != "Other.app") {
+            editors.push_back(fs::path(bundle).filename().string());
+        }
+    }
+    ASSERT_EQ(editors.size(), 2u);
+    DuplicateFilesOpt opt;
+    const auto result = search(root, opt);
+    ASSERT_TRUE(result);
+    const auto lines = describe(result, root);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], editors[0] + ": " + editors[1] + " " + editors[0]);
+    EXPECT_EQ(data(result->childAtIndex(0)).extendName, "APP");
+    EXPECT_EQ(DuplicateCategories::categoryOf(data(result->childAtIndex(0)).extendName),
+              DuplicateCategories::Others);
+    EXPECT_TRUE(lines[1].starts_with("a.txt:") || lines[1].starts_with("b.txt:"));
+}
+
+TEST(DuplicateSearch, AnUnreadableReferenceLeavesTheOthersToLaterPasses) {
+    TempTree tree;
+    fs::permissions(tree.root(), fs::perms::all);
+    const fs::path root = tree.mkdir("root");
+    fs::permissions(root, fs::perms::all);
+    for (const char* name : {"root/x", "root/y", "root/z"}) {
+        fs::permissions(tree.write(name, "abc"), fs::perms::all);
+    }
+    fs::permissions(root / "x", fs::perms::none);
+    const auto result = runUnprivileged([&] {
+        LogCapture log;
+        DuplicateFilesOpt opt;
+        const auto found = search(root, opt);
+        std::string text =
+            log.contains("open file:" + (root / "x").string() + " failed") ? "logged;" : "silent;";
+        for (const auto& line : found ? describe(found, root) : std::vector<std::string>{}) {
+            text += line + ";";
+        }
+        return text;
+    });
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(*result == "logged;y: z y;" || *result == "logged;z: y z;") << *result;
+}
+
+TEST(DuplicateSearch, StopDuringTheWalkAndSecondStart) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    tree.write("root/d/a", "same");
+    tree.write("root/d/b", "same");
+    DuplicateFilesOpt opt;
+    const Log::Sink previous = Log::setSink([&](const std::string& line) {
+        if (line.starts_with("file:")) {
+            opt.stopSearch();
+        }
+    });
+    TreeNode::Ptr result = search(root, opt);
+    Log::setSink(previous);
+    EXPECT_FALSE(result);
+
+    LogCapture log;
+    opt.beginSearchAtPath(root.string(), 0);
+    EXPECT_TRUE(log.contains("error need reinit"));
+    DuplicateFilesOpt fresh;
+    EXPECT_TRUE(search(root, fresh));
+    DuplicateFilesOpt nothing;
+    EXPECT_FALSE(search(tree.root() / "missing", nothing));
+    EXPECT_EQ(nothing.getCurrentSearchFile(), (tree.root() / "missing").string());
+}
+
+TEST(DuplicateSearch, CategoriesByLastExtension) {
+    const std::pair<const char*, DuplicateCategories::Category> cases[] = {
+        {"PDF", DuplicateCategories::Documents}, {"mp3", DuplicateCategories::Music},
+        {"mkv", DuplicateCategories::Videos},    {"zip", DuplicateCategories::Archives},
+        {"JPG", DuplicateCategories::Pictures},  {"gz", DuplicateCategories::Others},
+        {"APP", DuplicateCategories::Others},    {"", DuplicateCategories::Others},
+    };
+    for (const auto& [extension, category] : cases) {
+        EXPECT_EQ(DuplicateCategories::categoryOf(extension), category) << extension;
+    }
+}
+
+TEST(DuplicateSearch, SortsReorderEveryLevel) {
+    auto node = [](const char* name, std::uint64_t size, bool leaf) {
+        auto payload =
+            leaf ? SimpleNodeData::leafDataWithName(name) : SimpleNodeData::groupDataWithName(name);
+        payload->fileSize = size;
+        return std::make_shared<SimpleTreeNode>(std::move(payload), nullptr,
+                                                std::vector<TreeNode::Ptr>{});
+    };
+    auto root = node("Root", 0, false);
+    auto first = node("b", 30, false);
+    auto second = node("a", 20, false);
+    root->insertChild(first, 0);
+    root->insertChild(second, 1);
+    first->insertChild(node("/z", 15, true), 0);
+    first->insertChild(node("/y", 15, true), 1);
+    root->acendingSortName();
+    EXPECT_EQ(data(root->childAtIndex(0)).name, "a");
+    EXPECT_EQ(data(first->childAtIndex(0)).name, "/y");
+    root->decendingSortSize();
+    EXPECT_EQ(data(root->childAtIndex(0)).name, "b");
+    root->removeChild(first.get());
+    EXPECT_EQ(root->numberOfChildren(), 1u);
+    EXPECT_EQ(first->nodeParent(), nullptr);
+    root->removeChild(first.get()); // not a child any more: nothing happens
+    EXPECT_EQ(root->indexOfChild(second.get()), 0);
+}
