@@ -1,16 +1,13 @@
 #include "junk/FastCleanStyle.h"
 
 #include "ui/ImageStore.h"
+#include "ui/UiFonts.h"
 
 #include <QPushButton>
 #include <QWidget>
 
 QFont FastCleanStyle::lightFont(int pixelSize) {
-    QFont light = font(pixelSize, QFont::Light);
-    // The face asked for is rarely installed on Linux; the list falls back to common sans faces.
-    light.setFamilies({QStringLiteral("Helvetica Light"), QStringLiteral("Helvetica"),
-                       QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    return light;
+    return UiFonts::light(pixelSize);
 }
 
 QFont FastCleanStyle::font(int pixelSize, QFont::Weight weight) {

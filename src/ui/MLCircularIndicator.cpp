@@ -1,6 +1,7 @@
 #include "ui/MLCircularIndicator.h"
 
 #include "ui/MLIndicatorViewDelegate.h"
+#include "ui/UiFonts.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -18,16 +19,10 @@ QColor rgb(int red, int green, int blue, qreal alpha = 1.0) {
     return color;
 }
 
+// All the button's geometry is in logical pixels, the caption's 16 points included: a
+// typographic point at 96 dpi would not fit the 19-pixel caption box.
 QFont captionFont() {
-    // The face asked for is rarely installed on Linux; fall back to a light sans face.
-    QFont font;
-    font.setFamilies({QStringLiteral("Helvetica Light"), QStringLiteral("Helvetica"),
-                      QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    font.setWeight(QFont::Light);
-    // All the button's geometry is in logical pixels, the caption's 16 points included: a
-    // typographic point at 96 dpi would not fit the 19-pixel caption box.
-    font.setPixelSize(16);
-    return font;
+    return UiFonts::light(16);
 }
 
 } // namespace
