@@ -1,5 +1,7 @@
 #include "ui/UiFonts.h"
 
+#include <QStringList>
+
 QFont UiFonts::light(int pixelSize) {
     QFont font;
     // The face asked for is rarely installed on Linux; the list falls back to common faces.
