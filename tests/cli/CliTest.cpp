@@ -130,3 +130,29 @@ TEST(Cli, JunkCleanRemovesOnlyWithYes) {
     EXPECT_EQ(runCli("junk clean --category 5").status, 2);
     EXPECT_EQ(runCli("junk").status, 2);
 }
+
+TEST(Cli, DuplicatesPrintsTheGroupsAsJson) {
+    TempTree tree;
+    tree.write("root/left/report.pdf", "same bytes");
+    tree.write("root/right/report.pdf", "same bytes");
+    tree.write("root/right/other.pdf", "different!");
+    const std::string left = (tree.root() / "root/left/report.pdf").string();
+    const std::string right = (tree.root() / "root/right/report.pdf").string();
+    auto expected = [](const std::string& first, const std::string& second) {
+        return "{\"groups\":[{\"name\":\"report.pdf\",\"extension\":\"pdf\","
+               "\"category\":\"Documents\",\"bytes\":20,\"copies\":["
+               "{\"path\":\"" +
+               first +
+               "\",\"bytes\":10},"
+               "{\"path\":\"" +
+               second + "\",\"bytes\":10}]}]}\n";
+    };
+    const CliRun run = runCli("duplicates --json '" + (tree.root() / "root").string() + "'");
+    EXPECT_EQ(run.status, 0);
+    // The walk meets the two folders in directory order; either copy may be the reference.
+    EXPECT_TRUE(run.out == expected(left, right) || run.out == expected(right, left)) << run.out;
+
+    EXPECT_EQ(runCli("duplicates --json '" + (tree.root() / "root/left").string() + "'").out,
+              "{\"groups\":[]}\n");
+    EXPECT_EQ(runCli("duplicates '" + left + "'").status, 2);
+}

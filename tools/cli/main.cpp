@@ -1,4 +1,5 @@
 #include "CliExit.h"
+#include "DuplicatesCommand.h"
 #include "JunkCommand.h"
 #include "SizeCommand.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     const SizeCommand size(app);
     const JunkCommand junk(app);
+    const DuplicatesCommand duplicates(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {
