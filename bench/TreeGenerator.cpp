@@ -1,5 +1,7 @@
 // Writes a deterministic file tree for the benchmarks: nested folders, files of log-normal
-// sizes with pseudo-random content, and some symbolic links to files and folders.
+// sizes with pseudo-random content, some symbolic links to files and folders, and what a
+// duplicate search must tell apart: copies, equal sizes with other content, equal first
+// kilobytes with other tails, empty files, and application bundles (two of them identical).
 //
 //   tidewell-bench-tree DIR [--files N] [--seed S]
 
@@ -35,8 +37,10 @@ public:
         for (std::size_t i = 0; i < files / 100; ++i) {
             makeLink(i);
         }
-        std::cout << files << " files, " << m_folders.size() << " folders, " << total
-                  << " bytes in " << m_root << '\n';
+        addDuplicateCases(files);
+        std::cout << files << " files and " << m_written.size() - files << " more for the "
+                  << "duplicate search, " << m_folders.size() << " folders, " << total
+                  << " bytes of originals in " << m_root << '\n';
     }
 
 private:
@@ -76,9 +80,14 @@ private:
 
     const Folder& pickFolder() { return m_folders[below(m_folders.size())]; }
 
-    std::uint64_t writeFile(const fs::path& path) {
-        const std::uint64_t size = logNormalSize();
+    std::uint64_t writeFile(const fs::path& path) { return writeFile(path, logNormalSize(), {}); }
+
+    // size bytes of pseudo-random content after head (which may be empty).
+    std::uint64_t writeFile(const fs::path& path, std::uint64_t size, const std::string& head) {
+        m_written.push_back({path, size});
         std::ofstream out(path, std::ios::binary);
+        out << head;
+        size -= std::min<std::uint64_t>(size, head.size());
         std::vector<std::uint64_t> block(8192);
         for (std::uint64_t written = 0; written < size;) {
             for (auto& word : block) {
@@ -89,7 +98,62 @@ private:
                       static_cast<std::streamsize>(chunk));
             written += chunk;
         }
-        return size;
+        return size + head.size();
+    }
+
+    const fs::path& pickWritten(std::uint64_t minimumSize) {
+        for (;;) {
+            const auto& [path, size] = m_written[below(m_written.size())];
+            if (size >= minimumSize) {
+                return path;
+            }
+        }
+    }
+
+    static std::string firstBytes(const fs::path& path, std::size_t count) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(count, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(count));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        return bytes;
+    }
+
+    void addDuplicateCases(std::size_t files) {
+        const std::size_t originals = m_written.size();
+        for (std::size_t i = 0; i < files / 10; ++i) {
+            const fs::path source = m_written[below(originals)].first;
+            const fs::path copy =
+                pickFolder().path / ("copy" + std::to_string(i) + "-" + source.filename().string());
+            fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+            m_written.push_back({copy, fs::file_size(copy)});
+        }
+        for (std::size_t i = 0; i < files / 100; ++i) {
+            const fs::path source = pickWritten(1);
+            writeFile(pickFolder().path / ("samesize" + std::to_string(i) + ".dat"),
+                      fs::file_size(source), {});
+        }
+        for (std::size_t i = 0; i < files / 100; ++i) {
+            const fs::path source = pickWritten(4096);
+            writeFile(pickFolder().path / ("samehead" + std::to_string(i) + ".dat"),
+                      fs::file_size(source), firstBytes(source, 1024));
+        }
+        for (std::size_t i = 0; i < 100; ++i) {
+            writeFile(pickFolder().path / ("empty" + std::to_string(i) + ".txt"), 0, {});
+        }
+        for (const char* bundle : {"Viewer.app", "Viewer copy.app"}) {
+            m_random.seed(99); // the same content in both
+            for (int file = 0; file < 10; ++file) {
+                const fs::path folder =
+                    m_root / bundle / "Contents" / (file % 2 ? "Resources" : "MacOS");
+                fs::create_directories(folder);
+                writeFile(folder / ("part" + std::to_string(file)), 1000 + 100 * file, {});
+            }
+        }
+        for (int file = 0; file < 10; ++file) {
+            const fs::path folder = m_root / "Other.app" / "Contents";
+            fs::create_directories(folder);
+            writeFile(folder / ("part" + std::to_string(file)), 1000 + 100 * file, {});
+        }
     }
 
     void makeLink(std::size_t i) {
@@ -102,6 +166,7 @@ private:
     fs::path m_root;
     std::mt19937_64 m_random;
     std::vector<Folder> m_folders;
+    std::vector<std::pair<fs::path, std::uint64_t>> m_written;
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -160,10 +162,11 @@ std::uint32_t CommUti::getSystemVersion() {
     std::uint32_t major = 0;
     std::uint32_t minor = 0;
     getSystemVersionMajor(&major, &minor, nullptr);
-    const std::string minorText = (minor < 10 ? "0" : "") + std::to_string(minor);
-    const std::string version = std::to_string(major) + minorText;
-    Log::write("verSion----------%s", version.c_str());
-    return static_cast<std::uint32_t>(std::stoul(version));
+    // "%u%@" of the major and the minor, the minor as "0%u" below 10.
+    char version[32];
+    std::snprintf(version, sizeof version, minor < 10 ? "%u0%u" : "%u%u", major, minor);
+    Log::write("verSion----------%s", version);
+    return static_cast<std::uint32_t>(std::strtoul(version, nullptr, 10));
 }
 
 void CommUti::setSystemVersionSource(const SystemVersionSource* source) {

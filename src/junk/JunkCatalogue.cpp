@@ -172,9 +172,9 @@ std::vector<fs::path> JunkCatalogue::trashFolders() {
     bool homeAdded = false;
     const TCDiskVolums volumes;
     for (const auto& volume : volumes.volumes()) {
-        const std::string mountPoint =
-            "/" + fs::path(volume.volRootDir).lexically_relative(Domains::sysroot()).string();
-        if (MountTable::isRemovableMediaMount(mountPoint)) {
+        const fs::path mountPoint =
+            fs::path("/") / fs::path(volume.volRootDir).lexically_relative(Domains::sysroot());
+        if (MountTable::isRemovableMediaMount(mountPoint.string())) {
             addVolumeTrash(volume.volRootDir, folders);
         } else if (!homeAdded) {
             folders.push_back(homeTrash);
