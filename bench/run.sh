@@ -62,3 +62,29 @@ hyperfine --style basic --warmup 3 --runs "$runs" --export-json "$out/junk.json"
     -n tidewell "${junk_env[*]} $cli junk scan --json" \
     -n du "du -s --apparent-size -B1 '$junk_home/.cache'"
 echo "RATIO junk scan: tidewell/du $(ratio "$(mean_of "$out/junk.json" 1)" "$(mean_of "$out/junk.json" 2)")"
+
+echo "== CRC-64 throughput"
+"$build/bin/tidewell-bench-crc"
+
+echo "== Duplicates: tidewell-cli duplicates against jdupes and fdupes"
+dup_runs=${TIDEWELL_BENCH_DUP_RUNS:-5}
+# The same set of duplicate files from all three (bundles are compared whole by Tidewell and
+# file by file by the others, so their contents are left out of the comparison).
+"$cli" duplicates --json "$tree" | grep -o '"path":"[^"]*"' | sed 's/^"path":"//; s/"$//' |
+    grep -v '\.app\(/\|$\)' | sort > "$out/dups-tidewell.txt"
+jdupes -r -q "$tree" | grep -v '^$' | grep -v '\.app/' | sort > "$out/dups-jdupes.txt"
+fdupes -r -q -n "$tree" | grep -v '^$' | grep -v '\.app/' | sort > "$out/dups-fdupes.txt"
+for peer in jdupes fdupes; do
+    if ! cmp -s "$out/dups-tidewell.txt" "$out/dups-$peer.txt"; then
+        echo "MISMATCH: tidewell and $peer found different duplicate files" >&2
+        exit 1
+    fi
+done
+echo "same $(wc -l < "$out/dups-tidewell.txt") duplicate files found by all three"
+hyperfine --style basic --warmup 1 --runs "$dup_runs" --export-json "$out/dups.json" \
+    -n tidewell "$cli duplicates '$tree'" \
+    -n jdupes "jdupes -r -q '$tree'" \
+    -n fdupes "fdupes -r -q -n '$tree'"
+t_ours=$(mean_of "$out/dups.json" 1)
+echo "RATIO duplicates: tidewell/jdupes $(ratio "$t_ours" "$(mean_of "$out/dups.json" 2)")," \
+    "tidewell/fdupes $(ratio "$t_ours" "$(mean_of "$out/dups.json" 3)")"

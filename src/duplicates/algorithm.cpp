@@ -14,6 +14,7 @@ namespace {
 
 // Large sequential reads into a buffer that stays in the processor's cache.
 constexpr std::size_t kBufferBytes = 256 * 1024;
+constexpr std::size_t kHead = 1024;
 
 class OpenFile {
 public:
@@ -73,11 +74,16 @@ bool algorithm::firstKilobyte(fileAttrbItem& item) {
         Log::write("open file:%s failed", item.filePathName.c_str());
         return false;
     }
-    const ssize_t got = file.read(m_Buf.data(), 1024);
+    const ssize_t got = file.read(m_Buf.data(), kHead);
     if (got < 0) {
         return false;
     }
     item.md5_1k = crc::crc64(m_Buf.data(), static_cast<std::size_t>(got));
+    // A file no longer than its head is digested whole already.
+    if (got > 0 && static_cast<std::size_t>(got) < kHead &&
+        item.fileSize == static_cast<std::uint64_t>(got)) {
+        item.md5 = item.md5_1k;
+    }
     return true;
 }
 
@@ -95,9 +101,11 @@ bool algorithm::wholeContent(fileAttrbItem& item) {
     if (info.st_size == 0) {
         return false;
     }
-    // Read ahead eagerly and let the kernel drop these pages first: one pass, no reuse.
-    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_NOREUSE);
+    if (static_cast<std::size_t>(info.st_size) > kBufferBytes) {
+        // Read ahead eagerly and let the kernel drop these pages first: one pass, no reuse.
+        ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_NOREUSE);
+    }
     ++s_wholeDigests;
     std::uint64_t value = 0;
     bool first = true;

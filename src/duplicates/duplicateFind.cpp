@@ -1,7 +1,6 @@
 #include "duplicates/duplicateFind.h"
 
 #include "common/Log.h"
-#include "duplicates/algorithm.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -120,9 +119,10 @@ bool duplicateFind::searchFiles() {
     std::mutex groupsMutex;
     std::vector<std::pair<std::size_t, FileItems>> groups;
     auto work = [&] {
+        algorithm digests;
         std::vector<std::pair<std::size_t, FileItems>> found;
         for (std::size_t i; !m_Stop && (i = next++) < classes.size();) {
-            searchSizeClass(*classes[i], found);
+            searchSizeClass(*classes[i], digests, found);
         }
         std::lock_guard lock(groupsMutex);
         std::move(found.begin(), found.end(), std::back_inserter(groups));
@@ -144,9 +144,8 @@ bool duplicateFind::searchFiles() {
     return true;
 }
 
-void duplicateFind::searchSizeClass(const std::vector<std::size_t>& members,
+void duplicateFind::searchSizeClass(const std::vector<std::size_t>& members, algorithm& digests,
                                     std::vector<std::pair<std::size_t, FileItems>>& groups) {
-    algorithm digests;
     FileItems remaining;
     for (const std::size_t index : members) {
         remaining.push_back(m_allFileArray[index]);

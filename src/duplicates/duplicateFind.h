@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duplicates/FindDuplicateApp.h"
+#include "duplicates/algorithm.h"
 #include "duplicates/fileAttrbItem.h"
 #include "duplicates/getFileList.h"
 
@@ -33,7 +34,7 @@ private:
     bool searchFiles();
     // Runs the grouping passes of one size class; answers its groups with their references'
     // walk positions.
-    void searchSizeClass(const std::vector<std::size_t>& members,
+    void searchSizeClass(const std::vector<std::size_t>& members, algorithm& digests,
                          std::vector<std::pair<std::size_t, FileItems>>& groups);
     void setCurrentSearchPath(const std::string& path);
 
