@@ -115,8 +115,9 @@ TEST(DuplicateSearch, FirstKilobyteAndTailDecideAndOnlyMatchesAreReadWhole) {
     ASSERT_TRUE(result);
     ASSERT_EQ(result->numberOfChildren(), 1u);
     EXPECT_EQ(data(result->childAtIndex(0)).name.substr(0, 9), "one-byte-");
-    // Equal first kilobytes: both read whole; the one-byte pair: both; different heads: none.
-    EXPECT_EQ(algorithm::wholeDigestCount() - before, 4u);
+    // Equal first kilobytes: both read whole. Different heads: neither. The one-byte pair was
+    // read whole with its head.
+    EXPECT_EQ(algorithm::wholeDigestCount() - before, 2u);
 }
 
 TEST(DuplicateSearch, WholeDigestIsOnePassOverTheContentAtChunkBoundaries) {
