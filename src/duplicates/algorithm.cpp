@@ -18,7 +18,9 @@ constexpr std::size_t kHead = 1024;
 
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit OpenFile(const std::string& path) : OpenFile(AT_FDCWD, path.c_str()) {}
+    OpenFile(int folderFd, const char* name)
+        : m_fd(::openat(folderFd, name, O_RDONLY | O_CLOEXEC)) {}
     ~OpenFile() {
         if (m_fd >= 0) {
             ::close(m_fd);
@@ -68,8 +70,16 @@ bool algorithm::getMD5(fileAttrbItem& item) {
     return wholeContent(item);
 }
 
+bool algorithm::getMD5_1KIn(int folderFd, fileAttrbItem& item) {
+    return firstKilobyte(folderFd, item.fileName.c_str(), item);
+}
+
 bool algorithm::firstKilobyte(fileAttrbItem& item) {
-    const OpenFile file(item.filePathName);
+    return firstKilobyte(AT_FDCWD, item.filePathName.c_str(), item);
+}
+
+bool algorithm::firstKilobyte(int folderFd, const char* name, fileAttrbItem& item) {
+    const OpenFile file(folderFd, name);
     if (file.fd() < 0) {
         Log::write("open file:%s failed", item.filePathName.c_str());
         return false;

@@ -15,6 +15,8 @@ public:
 
     // The CRC-64 of the first 1024 bytes into md5_1k; false when the file cannot be opened.
     bool getMD5_1K(fileAttrbItem& item);
+    // The same for a file of the open folder folderFd, opened by its name alone.
+    bool getMD5_1KIn(int folderFd, fileAttrbItem& item);
     // The CRC-64 of the whole content into md5; false for an empty or unreadable file.
     bool getMD5(fileAttrbItem& item);
     // A file's length from its attributes, or 0 when they cannot be read.
@@ -32,6 +34,7 @@ public:
 
 private:
     bool firstKilobyte(fileAttrbItem& item);
+    bool firstKilobyte(int folderFd, const char* name, fileAttrbItem& item);
     bool wholeContent(fileAttrbItem& item);
 
     std::vector<unsigned char> m_Buf;

@@ -3,8 +3,10 @@
 #include "common/Log.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 
 void duplicateFind::setSearchOption(bool searchHiddenFile, bool searchSystemDirectory) {
@@ -114,6 +116,14 @@ bool duplicateFind::searchFiles() {
     std::sort(classes.begin(), classes.end(),
               [](const auto* a, const auto* b) { return a->front() < b->front(); });
     m_iProgress = m_examined * 100 / m_allFileCount;
+    // Every file that shares its size is compared by its first kilobyte: digest those first,
+    // in walk order, where files of one folder lie together.
+    std::vector<std::size_t> shared;
+    for (const auto* members : classes) {
+        shared.insert(shared.end(), members->begin(), members->end());
+    }
+    std::sort(shared.begin(), shared.end());
+    digestHeads(shared);
 
     std::atomic<std::size_t> next{0};
     std::mutex groupsMutex;
@@ -142,6 +152,42 @@ bool duplicateFind::searchFiles() {
         m_newFileArray.insert(m_newFileArray.end(), members.begin(), members.end());
     }
     return true;
+}
+
+void duplicateFind::digestHeads(const std::vector<std::size_t>& records) {
+    constexpr std::size_t kChunk = 512;
+    std::atomic<std::size_t> nextChunk{0};
+    auto work = [&] {
+        algorithm digests;
+        std::string folderPath;
+        int folderFd = -1;
+        for (std::size_t chunk; !m_Stop && (chunk = nextChunk++) * kChunk < records.size();) {
+            const std::size_t end = std::min(records.size(), (chunk + 1) * kChunk);
+            for (std::size_t i = chunk * kChunk; i < end; ++i) {
+                fileAttrbItem& item = *m_allFileArray[records[i]];
+                const std::size_t slash = item.filePathName.rfind('/');
+                const std::string folder = item.filePathName.substr(0, slash == 0 ? 1 : slash);
+                if (folder != folderPath) {
+                    if (folderFd >= 0) {
+                        ::close(folderFd);
+                    }
+                    folderPath = folder;
+                    folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                }
+                if (folderFd >= 0) {
+                    digests.getMD5_1KIn(folderFd, item);
+                } else {
+                    digests.getMD5_1K(item);
+                }
+            }
+        }
+        if (folderFd >= 0) {
+            ::close(folderFd);
+        }
+    };
+    std::thread helper(work);
+    work();
+    helper.join();
 }
 
 void duplicateFind::searchSizeClass(const std::vector<std::size_t>& members, algorithm& digests,

@@ -32,6 +32,9 @@ public:
 
 private:
     bool searchFiles();
+    // Digests the first kilobyte of each listed record, a folder at a time on every core,
+    // opening each file relative to its folder.
+    void digestHeads(const std::vector<std::size_t>& records);
     // Runs the grouping passes of one size class; answers its groups with their references'
     // walk positions.
     void searchSizeClass(const std::vector<std::size_t>& members, algorithm& digests,

@@ -15,7 +15,14 @@ namespace {
 constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 std::string join(const std::string& folder, const char* name) {
-    return folder == "/" ? "/" + std::string(name) : folder + "/" + name;
+    std::string path;
+    path.reserve(folder.size() + std::strlen(name) + 1);
+    path = folder;
+    if (path != "/") {
+        path += '/';
+    }
+    path += name;
+    return path;
 }
 
 std::string upper(std::string_view text) {
