@@ -178,7 +178,9 @@ bool LinuxFileRemover::remove(const fs::path& item, std::string& error) {
         error = "no item to remove";
         return false;
     }
-    const Fd parent(::open(parentOf(path).c_str(), kOpenFolder));
+    // The folders above the item may be links (a cache folder moved to another disk, say);
+    // only the item and what lies below it are never followed.
+    const Fd parent(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat parentInfo {};
     if (parent.get() < 0 || ::fstat(parent.get(), &parentInfo) != 0) {
         if (errno == ENOENT) {

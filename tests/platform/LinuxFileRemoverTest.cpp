@@ -40,6 +40,12 @@ TEST(LinuxFileRemover, RemovesItemsWithoutFollowingLinks) {
     EXPECT_TRUE(removeItem(tree.root() / "item"));
     EXPECT_TRUE(removeItem(tree.root() / "missing-parent/item"));
     EXPECT_FALSE(removeItem("/"));
+
+    // A folder above the item may be a link, as a cache folder moved to another disk is.
+    tree.write("moved-cache/junk.bin", "x");
+    tree.symlink((tree.root() / "moved-cache").string(), "cache-link");
+    EXPECT_TRUE(removeItem(tree.root() / "cache-link/junk.bin"));
+    EXPECT_FALSE(present(tree.root() / "moved-cache/junk.bin"));
 }
 
 TEST(LinuxFileRemover, OpensUpOwnReadOnlyFoldersButNotOthers) {
