@@ -1,7 +1,7 @@
 #include "junk/FastCleanDetailView.h"
 
-#include "junk/FastCleanStyle.h"
 #include "junk/FastTypeView.h"
+#include "ui/ModuleStyle.h"
 
 #include <QLabel>
 
@@ -21,19 +21,19 @@ QRect rowGeometry(int index) {
 } // namespace
 
 FastCleanDetailView::FastCleanDetailView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::usePageColours(*this);
+    ModuleStyle::usePageColours(*this);
     m_totalSizeLabel = new QLabel(this);
     m_totalSizeLabel->setGeometry(0, 36, 860, 40);
     m_totalSizeLabel->setAlignment(Qt::AlignCenter);
     m_totalSizeLabel->setTextFormat(Qt::RichText);
-    m_totalSizeLabel->setFont(FastCleanStyle::lightFont(14));
-    FastCleanStyle::setTextColor(*m_totalSizeLabel, FastCleanStyle::headline());
+    m_totalSizeLabel->setFont(ModuleStyle::lightFont(14));
+    ModuleStyle::setTextColor(*m_totalSizeLabel, ModuleStyle::headline());
 
     m_pathLabel = new QLabel(this);
     m_pathLabel->setGeometry(kRowLeft, 76, FastTypeView::kWidth, 20);
     m_pathLabel->setAlignment(Qt::AlignCenter);
-    m_pathLabel->setFont(FastCleanStyle::font(11));
-    FastCleanStyle::setTextColor(*m_pathLabel, FastCleanStyle::secondaryText());
+    m_pathLabel->setFont(ModuleStyle::font(11));
+    ModuleStyle::setTextColor(*m_pathLabel, ModuleStyle::secondaryText());
 }
 
 void FastCleanDetailView::createRows(const std::vector<std::shared_ptr<TCTreeNode>>& categories,

@@ -1,7 +1,7 @@
 #include "junk/FastCleanEndView.h"
 
-#include "junk/FastCleanStyle.h"
 #include "ui/ImageStore.h"
+#include "ui/ModuleStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,28 +13,28 @@ QLabel* centredLabel(QWidget* parent, int y, int height, const QFont& font, cons
     label->setGeometry(0, y, 860, height);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
-    FastCleanStyle::setTextColor(*label, color);
+    ModuleStyle::setTextColor(*label, color);
     return label;
 }
 
 } // namespace
 
 FastCleanEndView::FastCleanEndView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::usePageColours(*this);
+    ModuleStyle::usePageColours(*this);
 
-    m_backHomeButton = FastCleanStyle::backButton(this);
+    m_backHomeButton = ModuleStyle::backButton(this);
 
     auto* picture = new QLabel(this);
     picture->setGeometry(370, 110, 120, 120);
     picture->setPixmap(ImageStore::pixmap(QStringLiteral("clean_done"), {120, 120}));
 
     m_completedLabel =
-        centredLabel(this, 260, 40, FastCleanStyle::lightFont(26), FastCleanStyle::headline());
+        centredLabel(this, 260, 40, ModuleStyle::lightFont(26), ModuleStyle::headline());
     m_completedLabel->setText(QStringLiteral("Cleaning completed"));
 
     auto* caption =
-        centredLabel(this, 318, 22, FastCleanStyle::font(13), FastCleanStyle::secondaryText());
+        centredLabel(this, 318, 22, ModuleStyle::font(13), ModuleStyle::secondaryText());
     caption->setText(QStringLiteral("Junk files removed"));
     m_cleanValueLabel =
-        centredLabel(this, 342, 44, FastCleanStyle::lightFont(32), FastCleanStyle::accent());
+        centredLabel(this, 342, 44, ModuleStyle::lightFont(32), ModuleStyle::accent());
 }

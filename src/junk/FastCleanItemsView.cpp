@@ -3,10 +3,10 @@
 #include "common/CommUti.h"
 #include "junk/FastCleanCheckDelegate.h"
 #include "junk/FastCleanItemsModel.h"
-#include "junk/FastCleanStyle.h"
 #include "junk/FastCleanTicks.h"
 #include "junk/JunkClean.h"
 #include "junk/TCTreeNode.h"
+#include "ui/ModuleStyle.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -38,25 +38,25 @@ QString tableSheet() {
 } // namespace
 
 FastCleanItemsView::FastCleanItemsView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::usePageColours(*this);
+    ModuleStyle::usePageColours(*this);
     setupHeaderLine();
     setupTable();
     setupSelectAllButton();
 }
 
 void FastCleanItemsView::setupHeaderLine() {
-    m_backToDetailButton = FastCleanStyle::backButton(this);
+    m_backToDetailButton = ModuleStyle::backButton(this);
     connect(m_backToDetailButton, &QPushButton::clicked, this,
             &FastCleanItemsView::backToDetailRequested);
 
     m_subDetailTitleLabel = new QLabel(this);
     m_subDetailTitleLabel->setGeometry(130, 14, 600, 32);
     m_subDetailTitleLabel->setAlignment(Qt::AlignCenter);
-    m_subDetailTitleLabel->setFont(FastCleanStyle::lightFont(20));
+    m_subDetailTitleLabel->setFont(ModuleStyle::lightFont(20));
 
     m_selectFileLabel = new QLabel(this);
     m_selectFileLabel->setGeometry(30, 566, 800, 28);
-    m_selectFileLabel->setFont(FastCleanStyle::font(13));
+    m_selectFileLabel->setFont(ModuleStyle::font(13));
 }
 
 void FastCleanItemsView::setupTable() {
@@ -154,7 +154,7 @@ void FastCleanItemsView::setAllSelectBut() {
 
 void FastCleanItemsView::setSelectAllState(int state) {
     m_aSelectAllState = state;
-    m_selectAllButton->setIcon(FastCleanStyle::fixedIcon(
+    m_selectAllButton->setIcon(ModuleStyle::fixedIcon(
         QLatin1String(FastCleanTicks::image(static_cast<FastCleanTicks::State>(state))),
         {FastCleanCheckDelegate::kBoxSide, FastCleanCheckDelegate::kBoxSide}));
 }

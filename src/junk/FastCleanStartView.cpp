@@ -1,12 +1,12 @@
 #include "junk/FastCleanStartView.h"
 
-#include "junk/FastCleanStyle.h"
 #include "ui/ImageStore.h"
+#include "ui/ModuleStyle.h"
 
 #include <QLabel>
 
 FastCleanStartView::FastCleanStartView(QWidget* parent) : QWidget(parent) {
-    FastCleanStyle::usePageColours(*this);
+    ModuleStyle::usePageColours(*this);
 
     auto* picture = new QLabel(this);
     picture->setGeometry(340, 90, 180, 180);
@@ -15,8 +15,8 @@ FastCleanStartView::FastCleanStartView(QWidget* parent) : QWidget(parent) {
     auto* title = new QLabel(QStringLiteral("Junk Cleaner"), this);
     title->setGeometry(0, 300, 860, 40);
     title->setAlignment(Qt::AlignCenter);
-    title->setFont(FastCleanStyle::lightFont(28));
-    FastCleanStyle::setTextColor(*title, FastCleanStyle::headline());
+    title->setFont(ModuleStyle::lightFont(28));
+    ModuleStyle::setTextColor(*title, ModuleStyle::headline());
 
     auto* description = new QLabel(
         QStringLiteral("Caches, crash reports, old logs, application leftovers and the Trash "
@@ -24,6 +24,6 @@ FastCleanStartView::FastCleanStartView(QWidget* parent) : QWidget(parent) {
         this);
     description->setGeometry(130, 352, 600, 48);
     description->setAlignment(Qt::AlignCenter);
-    description->setFont(FastCleanStyle::font(13));
-    FastCleanStyle::setTextColor(*description, FastCleanStyle::secondaryText());
+    description->setFont(ModuleStyle::font(13));
+    ModuleStyle::setTextColor(*description, ModuleStyle::secondaryText());
 }

@@ -7,10 +7,10 @@
 #include "junk/FastCleanItemsView.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/FastCleanStartView.h"
-#include "junk/FastCleanStyle.h"
 #include "junk/FastCleanTicks.h"
 #include "junk/FastTypeView.h"
 #include "ui/MLCircularIndicator.h"
+#include "ui/ModuleStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,7 +39,7 @@ FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, Q
         };
     }
     resize(kWidth, kHeight);
-    FastCleanStyle::usePageColours(*this);
+    ModuleStyle::usePageColours(*this);
     setupPages();
     setupMainButton();
 }

@@ -1,10 +1,10 @@
 #include "junk/FastTypeView.h"
 
-#include "junk/FastCleanStyle.h"
 #include "junk/FastCleanTicks.h"
 #include "junk/FastTypeViewDelegate.h"
 #include "junk/TCTreeNode.h"
 #include "ui/ImageStore.h"
+#include "ui/ModuleStyle.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -20,7 +20,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QFont& font, con
     auto* label = new QLabel(parent);
     label->setGeometry(geometry);
     label->setFont(font);
-    FastCleanStyle::setTextColor(*label, color);
+    ModuleStyle::setTextColor(*label, color);
     return label;
 }
 
@@ -37,11 +37,11 @@ FastTypeView::FastTypeView(int tag, FastTypeViewDelegate* delegate, QWidget* par
 void FastTypeView::setupLabels() {
     m_iconImageView = new QLabel(this);
     m_iconImageView->setGeometry(44, 17, 48, 48);
-    m_titleLabel = makeLabel(this, {108, 16, 360, 24}, FastCleanStyle::font(16, QFont::Medium),
-                             FastCleanStyle::text());
-    m_subTitleLabel = makeLabel(this, {108, 42, 380, 20}, FastCleanStyle::font(12),
-                                FastCleanStyle::secondaryText());
-    m_sizeLabel = makeLabel(this, {470, 0, 160, kHeight}, FastCleanStyle::lightFont(17), Qt::white);
+    m_titleLabel = makeLabel(this, {108, 16, 360, 24}, ModuleStyle::font(16, QFont::Medium),
+                             ModuleStyle::text());
+    m_subTitleLabel =
+        makeLabel(this, {108, 42, 380, 20}, ModuleStyle::font(12), ModuleStyle::secondaryText());
+    m_sizeLabel = makeLabel(this, {470, 0, 160, kHeight}, ModuleStyle::lightFont(17), Qt::white);
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -59,8 +59,8 @@ void FastTypeView::setupButtons(FastTypeViewDelegate* delegate) {
     m_detailButton->setIconSize({14, 14});
     // The chevron goes after the word.
     m_detailButton->setLayoutDirection(Qt::RightToLeft);
-    m_detailButton->setFont(FastCleanStyle::font(13));
-    m_detailButton->setStyleSheet(FastCleanStyle::flatButtonSheet());
+    m_detailButton->setFont(ModuleStyle::font(13));
+    m_detailButton->setStyleSheet(ModuleStyle::flatButtonSheet());
     m_detailButton->setCursor(Qt::PointingHandCursor);
 
     connect(m_checkBox, &QPushButton::clicked, this,
@@ -87,14 +87,14 @@ void FastTypeView::setCategory(const TCTreeNode& category) {
 
 void FastTypeView::setSizeString(const QString& size) {
     m_sizeLabel->setText(size);
-    FastCleanStyle::setTextColor(*m_sizeLabel, size == QLatin1String(FastCleanTicks::kNothingFound)
-                                                   ? FastCleanStyle::secondaryText()
-                                                   : QColor(Qt::white));
+    ModuleStyle::setTextColor(*m_sizeLabel, size == QLatin1String(FastCleanTicks::kNothingFound)
+                                                ? ModuleStyle::secondaryText()
+                                                : QColor(Qt::white));
 }
 
 void FastTypeView::setCheckImage(const QString& name) {
     m_checkImage = name;
-    m_checkBox->setIcon(FastCleanStyle::fixedIcon(name, {kBoxSide, kBoxSide}));
+    m_checkBox->setIcon(ModuleStyle::fixedIcon(name, {kBoxSide, kBoxSide}));
 }
 
 void FastTypeView::setBusy(bool busy) {

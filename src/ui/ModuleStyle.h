@@ -8,8 +8,8 @@
 class QPushButton;
 class QWidget;
 
-// Fonts and colours shared by the Junk Cleaner's pages.
-class FastCleanStyle {
+// Fonts, colours and flat buttons shared by the module screens.
+class ModuleStyle {
 public:
     // "Helvetica Light", else a light sans face. Sizes are logical pixels, like the round
     // button's caption, so the layout does not depend on the screen's dots per inch.

@@ -1,4 +1,4 @@
-#include "junk/FastCleanStyle.h"
+#include "ui/ModuleStyle.h"
 
 #include "ui/ImageStore.h"
 #include "ui/UiFonts.h"
@@ -6,32 +6,32 @@
 #include <QPushButton>
 #include <QWidget>
 
-QFont FastCleanStyle::lightFont(int pixelSize) {
+QFont ModuleStyle::lightFont(int pixelSize) {
     return UiFonts::light(pixelSize);
 }
 
-QFont FastCleanStyle::font(int pixelSize, QFont::Weight weight) {
+QFont ModuleStyle::font(int pixelSize, QFont::Weight weight) {
     QFont result;
     result.setPixelSize(pixelSize);
     result.setWeight(weight);
     return result;
 }
 
-void FastCleanStyle::usePageColours(QWidget& widget) {
+void ModuleStyle::usePageColours(QWidget& widget) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, background());
     palette.setColor(QPalette::WindowText, text());
     widget.setPalette(palette);
 }
 
-QString FastCleanStyle::flatButtonSheet() {
+QString ModuleStyle::flatButtonSheet() {
     return QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(57, "
                           "184, 251); padding: 0; text-align: left; }"
                           "QPushButton:hover { color: rgb(120, 205, 252); }"
                           "QPushButton:disabled { color: rgb(100, 108, 120); }");
 }
 
-QIcon FastCleanStyle::fixedIcon(const QString& name, QSize size) {
+QIcon ModuleStyle::fixedIcon(const QString& name, QSize size) {
     const QPixmap pixmap = ImageStore::pixmap(name, size);
     QIcon icon;
     icon.addPixmap(pixmap, QIcon::Normal);
@@ -39,13 +39,13 @@ QIcon FastCleanStyle::fixedIcon(const QString& name, QSize size) {
     return icon;
 }
 
-void FastCleanStyle::setTextColor(QWidget& widget, const QColor& color) {
+void ModuleStyle::setTextColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, color);
     widget.setPalette(palette);
 }
 
-QPushButton* FastCleanStyle::backButton(QWidget* parent) {
+QPushButton* ModuleStyle::backButton(QWidget* parent) {
     auto* button = new QPushButton(QStringLiteral("Back"), parent);
     button->setGeometry(30, 18, 80, 24);
     button->setIcon(fixedIcon(QStringLiteral("btn_back"), {20, 20}));

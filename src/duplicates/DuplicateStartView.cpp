@@ -1,0 +1,57 @@
+#include "duplicates/DuplicateStartView.h"
+
+#include "ui/ImageStore.h"
+#include "ui/ModuleStyle.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+
+DuplicateStartView::DuplicateStartView(QWidget* parent) : QWidget(parent) {
+    ModuleStyle::usePageColours(*this);
+    setAcceptDrops(true);
+
+    auto* dropArea = new QLabel(this);
+    dropArea->setGeometry(250, 70, 360, 220);
+    dropArea->setPixmap(ImageStore::pixmap(QStringLiteral("dup_drop"), {360, 220}));
+
+    auto* title = new QLabel(QStringLiteral("Duplicate File Cleaner"), this);
+    title->setGeometry(0, 320, 860, 40);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(ModuleStyle::lightFont(28));
+    ModuleStyle::setTextColor(*title, ModuleStyle::headline());
+
+    auto* description = new QLabel(
+        QStringLiteral("Drop a folder here, or click Add to choose one.\nIdentical copies are "
+                       "found by content, whatever their names."),
+        this);
+    description->setGeometry(130, 372, 600, 48);
+    description->setAlignment(Qt::AlignCenter);
+    description->setFont(ModuleStyle::font(13));
+    ModuleStyle::setTextColor(*description, ModuleStyle::secondaryText());
+}
+
+QString DuplicateStartView::droppedFolder(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) {
+        return {};
+    }
+    const QString path = urls.first().toLocalFile();
+    return QFileInfo(path).isDir() ? path : QString();
+}
+
+void DuplicateStartView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFolder(*event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void DuplicateStartView::dropEvent(QDropEvent* event) {
+    const QString path = droppedFolder(*event->mimeData());
+    if (!path.isEmpty()) {
+        event->acceptProposedAction();
+        emit folderDropped(path);
+    }
+}

@@ -1,0 +1,626 @@
+#include "duplicates/SameFileDeleteViewController.h"
+
+#include "common/KaAuthorization.h"
+#include "common/Log.h"
+#include "duplicates/DuplicateFilesOpt.h"
+#include "duplicates/DuplicateOutlineModel.h"
+#include "duplicates/DuplicateProgressView.h"
+#include "duplicates/DuplicateResultView.h"
+#include "duplicates/DuplicateStartView.h"
+#include "duplicates/MarkSureDeleteWC.h"
+#include "duplicates/SameFileDeleteViewControllerDelegate.h"
+#include "duplicates/SimpleNodeData.h"
+#include "platform/FileManagerReveal.h"
+#include "ui/ImageStore.h"
+#include "ui/ModuleStyle.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+constexpr int kWidth = 860;
+constexpr int kHeight = 620;
+constexpr int kPollMs = 100;
+constexpr double kCreepCap = 30.0;
+constexpr int kSpinnerFrames = 12;
+constexpr int kStepCap = 95;
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QMessageBox* sheet(QWidget* window, const QString& text, QMessageBox::StandardButtons buttons) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), text, buttons, window);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+} // namespace
+
+SameFileDeleteViewController::SameFileDeleteViewController(
+    SameFileDeleteViewControllerDelegate* delegate, Options options, QWidget* parent)
+    : QWidget(parent), m_delegate(delegate), m_options(std::move(options)),
+      m_searchPath(QDir::homePath()) {
+    if (!m_options.remove) {
+        m_options.remove = [](const std::filesystem::path& path) {
+            return KaAuthorization::shareKaAuthorization().synFastRemovePath(path);
+        };
+    }
+    resize(kWidth, kHeight);
+    ModuleStyle::usePageColours(*this);
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(kPollMs);
+    connect(m_pollTimer, &QTimer::timeout, this,
+            &SameFileDeleteViewController::getPathForSreachDuplicate);
+    setupPages();
+    setupTopBar();
+    connectResultView();
+    showPage(StartPage);
+}
+
+SameFileDeleteViewController::~SameFileDeleteViewController() {
+    m_bStopDelTask = true;
+    if (m_duplicateOpt) {
+        m_duplicateOpt->stopSearch();
+    }
+    joinWorker();
+}
+
+void SameFileDeleteViewController::setupTopBar() {
+    m_pathLabel = new QLabel(this);
+    m_pathLabel->setGeometry(30, 18, 560, 26);
+    m_pathLabel->setFont(ModuleStyle::font(15, QFont::DemiBold));
+    ModuleStyle::setTextColor(*m_pathLabel, ModuleStyle::text());
+
+    m_folderButton = new QPushButton(QStringLiteral("Choose Folder"), this);
+    m_folderButton->setGeometry(610, 18, 110, 26);
+    m_searchButton = new QPushButton(QStringLiteral("Search Again"), this);
+    m_searchButton->setGeometry(730, 18, 100, 26);
+    for (QPushButton* button : {m_folderButton, m_searchButton}) {
+        button->setFont(ModuleStyle::font(13));
+        button->setStyleSheet(ModuleStyle::flatButtonSheet() +
+                              QStringLiteral("QPushButton { text-align: right; }"));
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    connect(m_folderButton, &QPushButton::clicked, this,
+            &SameFileDeleteViewController::clickScanBtn);
+    connect(m_searchButton, &QPushButton::clicked, this,
+            &SameFileDeleteViewController::searchBtnClicked);
+}
+
+void SameFileDeleteViewController::setupPages() {
+    m_pages = new QStackedWidget(this);
+    m_pages->setGeometry(0, 0, kWidth, kHeight);
+    m_startView = new DuplicateStartView(m_pages);
+    m_progressView = new DuplicateProgressView(m_pages);
+    m_resultView = new DuplicateResultView(m_pages);
+    m_pages->addWidget(m_startView);
+    m_pages->addWidget(m_progressView);
+    m_pages->addWidget(m_resultView);
+    connect(m_startView, &DuplicateStartView::folderDropped, this,
+            &SameFileDeleteViewController::viewDragAction);
+    connect(m_progressView->stopButton(), &QPushButton::clicked, this,
+            &SameFileDeleteViewController::stopScanBtnClicked);
+}
+
+void SameFileDeleteViewController::connectResultView() {
+    QTreeView* outline = m_resultView->outlineView();
+    connect(m_resultView->segment(), &QButtonGroup::idClicked, this,
+            &SameFileDeleteViewController::loadValueForSegment);
+    connect(outline, &QTreeView::clicked, this, &SameFileDeleteViewController::setObjectValue);
+    connect(outline->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column == DuplicateOutlineModel::Checkbox) {
+            setAllSelectOrNoSelect();
+        } else {
+            didClickTableColumn(column);
+        }
+    });
+    connect(outline, &QTreeView::customContextMenuRequested, this, [this, outline](QPoint pos) {
+        if (QMenu* menu = menuForRow(outline->indexAt(pos))) {
+            menu->popup(outline->viewport()->mapToGlobal(pos));
+        }
+    });
+    connect(m_resultView->stopRemoveButton(), &QPushButton::clicked, this,
+            &SameFileDeleteViewController::stopRemoveBtnClicked);
+}
+
+void SameFileDeleteViewController::showPage(Page page) {
+    m_pages->setCurrentIndex(page);
+    const bool topBar = page != StartPage;
+    m_pathLabel->setVisible(topBar);
+    m_folderButton->setVisible(topBar);
+    m_searchButton->setVisible(topBar && m_bSearchFinished);
+}
+
+// ---- Starting and following a search
+
+void SameFileDeleteViewController::clickScanBtn() {
+    auto* chooser = new QFileDialog(window(), QStringLiteral("Choose a path to search"));
+    chooser->setFileMode(QFileDialog::Directory);
+    chooser->setOption(QFileDialog::ShowDirsOnly);
+    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    chooser->setDirectory(m_searchPath);
+    chooser->setWindowModality(Qt::WindowModal);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QFileDialog::filesSelected, this, [this](const QStringList& folders) {
+        if (!folders.isEmpty()) {
+            viewDragAction(folders.first());
+        }
+    });
+    chooser->open();
+}
+
+void SameFileDeleteViewController::viewDragAction(const QString& path) {
+    if (!m_bSearchFinished || !QFileInfo(path).isDir()) {
+        return;
+    }
+    updatePathString(path);
+    searchBtnClicked();
+}
+
+void SameFileDeleteViewController::updatePathString(const QString& path) {
+    m_isStopScan = false;
+    m_normalPro = 0.0;
+    m_delegate->toProWithValue(0.0);
+    m_pathLabel->setText(path.size() > kTitlePathLength
+                             ? path.left(kTitlePathLength) + QStringLiteral("...")
+                             : path);
+    m_pathLabel->setToolTip(path);
+    m_searchPath = path;
+}
+
+void SameFileDeleteViewController::searchBtnClicked() {
+    if (!m_bSearchFinished) {
+        return;
+    }
+    m_bSearchFinished = false;
+    m_isStopScan = false;
+    m_progressView->showCurrentPath(QString(), QIcon());
+    m_progressView->stopButton()->setEnabled(true);
+    m_folderButton->setEnabled(false);
+    m_searchButton->hide();
+    m_progressView->progressAnimation()->show();
+    m_progressView->progressAnimation()->setValue(0);
+    m_delegate->changeMainButtonStart(false);
+    m_headerState = 0;
+    m_resultView->model()->setHeaderImage(QStringLiteral("unsel"));
+    resetOulineView();
+    m_ticks.clear();
+    joinWorker();
+    m_duplicateOpt = std::make_shared<DuplicateFilesOpt>();
+    m_highWater = 0.0;
+    m_normalPro = 0.0;
+    m_delegate->toProWithValue(0.0);
+    m_worker = std::thread([this, opt = m_duplicateOpt, path = m_searchPath.toStdString()] {
+        opt->setSearchOption(_SEARCH_OPTION{});
+        opt->beginSearchAtPath(path, 0);
+        QMetaObject::invokeMethod(this, &SameFileDeleteViewController::searchFinished,
+                                  Qt::QueuedConnection);
+    });
+    m_pollTimer->start();
+    m_delegate->changeToProgressView();
+}
+
+void SameFileDeleteViewController::resetOulineView() {
+    m_trees.clear();
+    m_resultView->model()->setTree(nullptr);
+    m_resultView->showResults(false);
+}
+
+void SameFileDeleteViewController::getPathForSreachDuplicate() {
+    if (!m_duplicateOpt) {
+        return;
+    }
+    getPrograss();
+    const QString path = fromStd(m_duplicateOpt->getCurrentSearchFile());
+    m_progressView->showCurrentPath(
+        path, path.isEmpty() ? QIcon() : QFileIconProvider().icon(QFileInfo(path)));
+}
+
+void SameFileDeleteViewController::getPrograss() {
+    const auto progress = static_cast<double>(m_duplicateOpt->getProgress());
+    if (progress > 5 && progress >= m_highWater) {
+        m_progressView->progressAnimation()->setValue(static_cast<int>(progress));
+        m_highWater = progress;
+        Log::debug("prograssNum--------%f", progress);
+        m_delegate->toProWithValue(progress / 100.0);
+        return;
+    }
+    m_normalPro = std::min(m_normalPro + 0.1, kCreepCap);
+    m_delegate->toProWithValue(m_normalPro / 100.0);
+}
+
+void SameFileDeleteViewController::searchFinished() {
+    joinWorker();
+    TreeNode::Ptr all;
+    if (m_duplicateOpt && m_duplicateOpt->getDuplicateFiles(all)) {
+        m_trees.constructSubtrees(std::move(all));
+    }
+    m_resultView->segment()->button(0)->setChecked(true);
+    loadValueForSegment(0);
+    if (m_resultView->model()->rowCount() > 0) {
+        m_resultView->outlineView()->expand(m_resultView->model()->index(0, 0));
+    }
+    m_progressView->progressAnimation()->setValue(100);
+    finishSearchLater();
+}
+
+void SameFileDeleteViewController::finishSearchLater() {
+    QTimer::singleShot(m_options.delayBtnChangeStateTime, this, [this] {
+        m_bSearchFinished = true;
+        m_progressView->progressAnimation()->hide();
+        m_folderButton->setEnabled(true);
+        m_searchButton->setEnabled(true);
+        m_pollTimer->stop();
+        m_progressView->showCurrentPath(QStringLiteral(" "), QIcon());
+        if (!m_isStopScan) {
+            m_searchButton->show();
+            m_delegate->changeToDetailView();
+        }
+    });
+}
+
+void SameFileDeleteViewController::stopScanBtnClicked() {
+    if (m_bSearchFinished || m_isStopScan) {
+        return;
+    }
+    m_isStopScan = true;
+    m_searchButton->setEnabled(false);
+    m_progressView->stopButton()->setEnabled(false);
+    m_pollTimer->stop();
+    if (m_duplicateOpt) {
+        m_duplicateOpt->stopSearch();
+    }
+    QTimer::singleShot(m_options.stopReturnTime, this, [this] { m_delegate->backButtonAction(); });
+}
+
+// ---- Categories, title and ticks
+
+void SameFileDeleteViewController::loadValueForSegment(int segment) {
+    if (segment < 0 || segment >= DuplicateTrees::kCount) {
+        return;
+    }
+    Log::write("---------%d", segment);
+    m_remberWitchSelect = segment;
+    m_resultView->model()->setTree(treeData());
+    if (treeData()) {
+        changeAllSelectCheckBoxState();
+    }
+    showSelectCountWithFileCount(DuplicateTrees::leafCount(treeData().get()), shownTreeName());
+}
+
+QString SameFileDeleteViewController::shownTreeName() const {
+    if (m_remberWitchSelect == 0) {
+        return QFileInfo(QDir::cleanPath(m_searchPath)).fileName();
+    }
+    return fromStd(DuplicateTrees::segmentName(m_remberWitchSelect));
+}
+
+void SameFileDeleteViewController::showSelectCountWithFileCount(int fileCount,
+                                                                const QString& pathName) {
+    const QString first =
+        QStringLiteral("%1 files in %2").arg(QString::number(fileCount), pathName);
+    const QString second =
+        QStringLiteral("selected %1 %2 in All")
+            .arg(QString::number(m_ticks.allSelectNumArr().size()),
+                 fileCount == 0 ? QStringLiteral("file") : QStringLiteral("files"));
+    QLabel* title = m_resultView->titleLabel();
+    title->setText(QStringLiteral("%1, %2.").arg(first, second));
+    title->setToolTip(first);
+    m_resultView->showResults(treeData() && treeData()->numberOfChildren() > 0);
+}
+
+void SameFileDeleteViewController::setSelectCount() {
+    // The first part is kept as it stands; a folder name may hold a comma, so it comes from
+    // the tool tip rather than from splitting the text.
+    const std::size_t count = m_ticks.allSelectNumArr().size();
+    const QString second = QStringLiteral("selected %1 %2 in All")
+                               .arg(QString::number(count),
+                                    count == 0 ? QStringLiteral("file") : QStringLiteral("files"));
+    QLabel* title = m_resultView->titleLabel();
+    title->setText(QStringLiteral("%1, %2.").arg(title->toolTip(), second));
+    m_resultView->showResults(treeData() && treeData()->numberOfChildren() > 0);
+}
+
+void SameFileDeleteViewController::changeAllSelectCheckBoxState() {
+    const DuplicateTicks::State state = DuplicateTicks::headerState(treeData().get());
+    m_headerState = state == DuplicateTicks::Unsel ? 0 : 1;
+    m_resultView->model()->setHeaderImage(QLatin1String(DuplicateTicks::imageName(state)));
+    showSelectCountWithFileCount(DuplicateTrees::leafCount(treeData().get()), shownTreeName());
+}
+
+void SameFileDeleteViewController::setRemoveButtonState() {
+    m_delegate->changeMainButtonStart(!m_ticks.allSelectNumArr().empty() && !m_removing);
+}
+
+void SameFileDeleteViewController::afterTickChange() {
+    setRemoveButtonState();
+    changeAllSelectCheckBoxState();
+    reloadOutline();
+}
+
+void SameFileDeleteViewController::reloadOutline() {
+    // A reset collapses every row; open again the groups that were open.
+    QTreeView* outline = m_resultView->outlineView();
+    DuplicateOutlineModel* model = m_resultView->model();
+    std::vector<TreeNode::Ptr> expanded;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (outline->isExpanded(model->index(row, 0))) {
+            expanded.push_back(model->tree()->childAtIndex(static_cast<std::size_t>(row)));
+        }
+    }
+    model->reload();
+    for (const TreeNode::Ptr& group : expanded) {
+        outline->expand(model->indexOf(group.get()));
+    }
+}
+
+void SameFileDeleteViewController::setObjectValue(const QModelIndex& index) {
+    if (index.column() != DuplicateOutlineModel::Checkbox || m_removing) {
+        return;
+    }
+    TreeNode* node = m_resultView->model()->nodeAt(index);
+    if (!node) {
+        return;
+    }
+    if (!DuplicateTrees::data(*node).isLeaf) {
+        m_ticks.clickGroup(*node);
+    } else {
+        TreeNode* group = node->nodeParent();
+        const TreeNode::Ptr leaf =
+            group->childAtIndex(static_cast<std::size_t>(group->indexOfChild(node)));
+        if (m_ticks.clickLeaf(leaf) == DuplicateTicks::LeafTick::NeedsConfirm) {
+            askToTickAll(leaf);
+            return;
+        }
+    }
+    afterTickChange();
+}
+
+void SameFileDeleteViewController::askToTickAll(const TreeNode::Ptr& leaf) {
+    QMessageBox* box =
+        sheet(window(), QStringLiteral("Are you sure you want to delete all the duplicate files?"),
+              QMessageBox::Ok | QMessageBox::Cancel);
+    box->setInformativeText(QStringLiteral(" "));
+    box->setProperty("NODE", QVariant::fromValue(static_cast<void*>(leaf.get())));
+    connect(box, &QMessageBox::finished, this, [this, leaf](int result) {
+        if (result == QMessageBox::Ok && !m_removing) {
+            m_ticks.confirmLeaf(leaf);
+            afterTickChange();
+        }
+    });
+    box->open();
+}
+
+void SameFileDeleteViewController::setAllSelectOrNoSelect() {
+    if (!treeData() || treeData()->numberOfChildren() == 0 || m_removing) {
+        return;
+    }
+    m_headerState = m_headerState == 0 ? 1 : 0;
+    m_ticks.setAllSelectOrNoSelect(*treeData(), m_headerState == 1);
+    m_resultView->model()->setHeaderImage(m_headerState == 1 ? QStringLiteral("halfsel")
+                                                             : QStringLiteral("unsel"));
+    setRemoveButtonState();
+    setSelectCount();
+    reloadOutline();
+}
+
+void SameFileDeleteViewController::updateCheckBox() {
+    if (!treeData()) {
+        return;
+    }
+    std::vector<TreeNode::Ptr> leaves;
+    for (const TreeNode::Ptr& group : treeData()->children()) {
+        const auto children = group->children();
+        leaves.insert(leaves.end(), children.begin(), children.end());
+    }
+    m_ticks.untick(leaves);
+    m_headerState = 0;
+    m_resultView->model()->setHeaderImage(QStringLiteral("unsel"));
+}
+
+void SameFileDeleteViewController::didClickTableColumn(int column) {
+    if (column != DuplicateOutlineModel::NameColumn && column != DuplicateOutlineModel::FileSize &&
+        column != DuplicateOutlineModel::ModifyDate) {
+        return;
+    }
+    DuplicateOutlineModel* model = m_resultView->model();
+    if (column == m_lastColumn) {
+        m_sortDescending = !m_sortDescending;
+    } else {
+        m_sortDescending = false;
+        if (m_lastColumn >= 0) {
+            model->setIndicatorImage(m_lastColumn, QString());
+        }
+        m_lastColumn = column;
+    }
+    if (const TreeNode::Ptr& root = treeData()) {
+        if (column == DuplicateOutlineModel::NameColumn) {
+            m_sortDescending ? root->decendingSortName() : root->acendingSortName();
+        } else if (column == DuplicateOutlineModel::FileSize) {
+            m_sortDescending ? root->decendingSortSize() : root->acendingSortSize();
+        } else {
+            m_sortDescending ? root->decendingSortDate() : root->acendingSortDate();
+        }
+    }
+    if (column != DuplicateOutlineModel::FileSize) {
+        model->setIndicatorImage(column, m_sortDescending ? QStringLiteral("ic_ascend")
+                                                          : QStringLiteral("ic_deascend"));
+    }
+    reloadOutline();
+}
+
+// ---- Removal
+
+void SameFileDeleteViewController::removeBtnClicked() {
+    if (m_removing || m_ticks.allSelectNumArr().empty()) {
+        return;
+    }
+    auto* confirm = new MarkSureDeleteWC(this, window());
+    confirm->setAttribute(Qt::WA_DeleteOnClose);
+    confirm->setWindowModality(Qt::ApplicationModal);
+    confirm->move(window()->geometry().center() - confirm->rect().center());
+    confirm->open();
+}
+
+void SameFileDeleteViewController::deleteFileButtonAction() {
+    QTimer::singleShot(m_options.removeDelayTime, this,
+                       &SameFileDeleteViewController::doRemoveDuplicateAction);
+}
+
+void SameFileDeleteViewController::doRemoveDuplicateAction() {
+    m_removing = true;
+    m_searchButton->setEnabled(false);
+    m_folderButton->setEnabled(false);
+    m_delegate->changeMainButtonStart(false);
+    delDuplicateItems();
+}
+
+void SameFileDeleteViewController::delDuplicateItems() {
+    m_bStopDelTask = false;
+    m_isClickStopRemove = false;
+    m_delNodesArr.clear();
+    m_removalLeaves = m_ticks.allSelectNumArr();
+    m_bSearchFinished = false;
+    m_removeStep = 0;
+    m_resultView->titleLabel()->hide();
+    m_resultView->removalPathLabel()->clear();
+    m_resultView->removalView()->show();
+    m_resultView->stopRemoveButton()->setEnabled(true);
+    m_delegate->toProWithValue(0.0);
+    m_delegate->showRemovalProgress(true);
+    std::vector<std::string> paths;
+    for (const TreeNode::Ptr& leaf : m_removalLeaves) {
+        paths.push_back(DuplicateTrees::data(*leaf).name);
+    }
+    joinWorker();
+    m_worker = std::thread([this, paths = std::move(paths), remove = m_options.remove] {
+        for (std::size_t index = 0; index < paths.size() && !m_bStopDelTask; ++index) {
+            const bool removed = remove(paths[index]);
+            QMetaObject::invokeMethod(
+                this,
+                [this, index, removed] {
+                    if (removed) {
+                        removedAt(index);
+                    }
+                    updateProgressIndicator();
+                },
+                Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(this, &SameFileDeleteViewController::deleteFinished,
+                                  Qt::QueuedConnection);
+    });
+}
+
+void SameFileDeleteViewController::removedAt(std::size_t index) {
+    const TreeNode::Ptr& leaf = m_removalLeaves[index];
+    m_resultView->removalPathLabel()->setText(fromStd(DuplicateTrees::data(*leaf).name));
+    m_resultView->removalIcon()->setPixmap(
+        ImageStore::pixmap(QStringLiteral("loading_%1.png").arg(m_progressNum), {24, 24}));
+    m_progressNum = m_progressNum % kSpinnerFrames + 1;
+    m_delNodesArr.push_back(leaf);
+    m_trees.refreshOutlineView(*leaf);
+    reloadOutline();
+}
+
+void SameFileDeleteViewController::updateProgressIndicator() {
+    m_removeStep = std::min(m_removeStep + 1, kStepCap);
+    m_delegate->toProWithValue(m_removeStep / 100.0);
+}
+
+void SameFileDeleteViewController::deleteFinished() {
+    joinWorker();
+    if (m_isClickStopRemove) {
+        // The copies left over must not stay ticked while out of the list.
+        m_ticks.untick(m_ticks.allSelectNumArr());
+    } else {
+        m_ticks.forget(m_delNodesArr);
+    }
+    if (!m_ticks.allSelectNumArr().empty()) {
+        alertCanNotRemoveSome();
+        reloadOutline();
+    }
+    updateCheckBox();
+    changeAllSelectCheckBoxState();
+    m_bSearchFinished = true;
+    m_resultView->removalView()->hide();
+    m_resultView->titleLabel()->show();
+    m_searchButton->setEnabled(true);
+    m_searchButton->show();
+    m_folderButton->setEnabled(true);
+    m_folderButton->show();
+    m_delegate->showRemovalProgress(false);
+    m_removalLeaves.clear();
+    m_delNodesArr.clear();
+    m_removing = false;
+    setRemoveButtonState();
+    setSelectCount();
+    reloadOutline();
+}
+
+void SameFileDeleteViewController::alertCanNotRemoveSome() {
+    QMessageBox* box =
+        sheet(window(), QStringLiteral("Some files that require admin access can't be removed!"),
+              QMessageBox::Ok);
+    connect(box, &QMessageBox::finished, this, [this] { setSelectCount(); });
+    box->open();
+}
+
+void SameFileDeleteViewController::stopRemoveBtnClicked() {
+    if (!m_removing) {
+        return;
+    }
+    m_bStopDelTask = true;
+    m_isClickStopRemove = true;
+    m_resultView->titleLabel()->hide();
+    m_resultView->stopRemoveButton()->setEnabled(false);
+    m_folderButton->hide();
+}
+
+// ---- Context menu
+
+QMenu* SameFileDeleteViewController::menuForRow(const QModelIndex& index) {
+    const TreeNode* node = m_resultView->model()->nodeAt(index);
+    if (!node || !DuplicateTrees::data(*node).isLeaf) {
+        return nullptr;
+    }
+    const QString path = fromStd(DuplicateTrees::data(*node).name);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Open"), this, [this, path] { openFinderWhenClickItems(path); });
+    menu->addAction(QStringLiteral("Reveal in Folder"), this,
+                    [this, path] { showInFinderWhenClickItems(path); });
+    return menu;
+}
+
+void SameFileDeleteViewController::openFinderWhenClickItems(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void SameFileDeleteViewController::showInFinderWhenClickItems(const QString& path) {
+    FileManagerReveal::showItem(path);
+}
+
+void SameFileDeleteViewController::joinWorker() {
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}

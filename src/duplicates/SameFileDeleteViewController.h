@@ -1,0 +1,148 @@
+#pragma once
+
+#include "duplicates/DuplicateTicks.h"
+#include "duplicates/DuplicateTrees.h"
+#include "duplicates/MarkSureDeleteWCDelegate.h"
+
+#include <QWidget>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class DuplicateFilesOpt;
+class DuplicateProgressView;
+class DuplicateResultView;
+class DuplicateStartView;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class SameFileDeleteViewControllerDelegate;
+
+// The Duplicate File Cleaner's logic and pages: the folder, the search on a worker thread,
+// the result trees by file kind, the ticks, and the removal of ticked copies on a worker.
+class SameFileDeleteViewController : public QWidget, public MarkSureDeleteWCDelegate {
+    Q_OBJECT
+public:
+    // Deletes one copy and answers whether it is gone; runs on the removal worker.
+    using Remove = std::function<bool(const std::filesystem::path&)>;
+    struct Options {
+        Remove remove;                      // empty: the shared removal service
+        int delayBtnChangeStateTime = 1000; // ms from a search's end to the results
+        int stopReturnTime = 1500;          // ms from a stopped search to the start page
+        int removeDelayTime = 500;          // ms from the confirmation to the removal
+    };
+    enum Page { StartPage, ProgressPage, ResultPage };
+    static constexpr int kTitlePathLength = 25;
+
+    SameFileDeleteViewController(SameFileDeleteViewControllerDelegate* delegate, Options options,
+                                 QWidget* parent = nullptr);
+    ~SameFileDeleteViewController() override;
+
+    void showPage(Page page);
+
+    void clickScanBtn();
+    void viewDragAction(const QString& path);
+    void updatePathString(const QString& path);
+    void searchBtnClicked();
+    void stopScanBtnClicked();
+    void loadValueForSegment(int segment);
+    void didClickTableColumn(int column);
+    void setObjectValue(const QModelIndex& index);
+    void setAllSelectOrNoSelect();
+    void removeBtnClicked();
+    void deleteFileButtonAction() override;
+    void stopRemoveBtnClicked();
+    // The context menu of a row: Open and Reveal in Folder for a copy, null otherwise.
+    QMenu* menuForRow(const QModelIndex& index);
+
+    bool bSearchFinished() const { return m_bSearchFinished; }
+    // True from a confirmed removal until it has ended. Safe from any thread.
+    bool isRemoving() const { return m_removing; }
+    QString searchPath() const { return m_searchPath; }
+    int remberWitchSelect() const { return m_remberWitchSelect; }
+    const DuplicateTrees& trees() const { return m_trees; }
+    const TreeNode::Ptr& treeData() const { return m_trees.root(m_remberWitchSelect); }
+    const DuplicateTicks& ticks() const { return m_ticks; }
+    double normalPro() const { return m_normalPro; }
+    int progressNum() const { return m_progressNum; }
+
+    QLabel* pathLabel() const { return m_pathLabel; }
+    QPushButton* folderButton() const { return m_folderButton; }
+    QPushButton* searchButton() const { return m_searchButton; }
+    DuplicateStartView* startView() const { return m_startView; }
+    DuplicateProgressView* progressView() const { return m_progressView; }
+    DuplicateResultView* resultView() const { return m_resultView; }
+
+private:
+    void setupTopBar();
+    void setupPages();
+    void connectResultView();
+
+    void searchDuplicateFiles(const std::string& path);
+    void getPathForSreachDuplicate();
+    void getPrograss();
+    void searchFinished();
+    void finishSearchLater();
+    void resetOulineView();
+
+    void afterTickChange();
+    void changeAllSelectCheckBoxState();
+    void showSelectCountWithFileCount(int fileCount, const QString& pathName);
+    void setSelectCount();
+    void setRemoveButtonState();
+    void updateCheckBox();
+    QString shownTreeName() const;
+    void askToTickAll(const TreeNode::Ptr& leaf);
+    void reloadOutline();
+
+    void doRemoveDuplicateAction();
+    void delDuplicateItems();
+    void removedAt(std::size_t index);
+    void updateProgressIndicator();
+    void deleteFinished();
+    void alertCanNotRemoveSome();
+
+    void openFinderWhenClickItems(const QString& path);
+    void showInFinderWhenClickItems(const QString& path);
+    void joinWorker();
+
+    SameFileDeleteViewControllerDelegate* m_delegate;
+    Options m_options;
+    std::thread m_worker;
+
+    QString m_searchPath;
+    std::shared_ptr<DuplicateFilesOpt> m_duplicateOpt;
+    DuplicateTrees m_trees;
+    DuplicateTicks m_ticks;
+    int m_remberWitchSelect = 0;
+    int m_headerState = 0;
+    int m_lastColumn = -1;
+    bool m_sortDescending = false;
+    bool m_isStopScan = false;
+    bool m_bSearchFinished = true;
+    double m_normalPro = 0.0;
+    double m_highWater = 0.0;
+
+    // The removal's own copy of the ticked list, so tick changes cannot disturb it.
+    std::vector<TreeNode::Ptr> m_removalLeaves;
+    std::vector<TreeNode::Ptr> m_delNodesArr;
+    std::atomic<bool> m_bStopDelTask{false};
+    std::atomic<bool> m_removing{false};
+    bool m_isClickStopRemove = false;
+    int m_removeStep = 0;
+    int m_progressNum = 1;
+
+    QTimer* m_pollTimer = nullptr;
+    QLabel* m_pathLabel = nullptr;
+    QPushButton* m_folderButton = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    DuplicateStartView* m_startView = nullptr;
+    DuplicateProgressView* m_progressView = nullptr;
+    DuplicateResultView* m_resultView = nullptr;
+};

@@ -1,0 +1,680 @@
+#include "duplicates/DuplicateViewController.h"
+
+#include "duplicates/DuplicateOutlineModel.h"
+#include "duplicates/DuplicateProgressView.h"
+#include "duplicates/DuplicateResultView.h"
+#include "duplicates/DuplicateStartView.h"
+#include "duplicates/MarkSureDeleteWC.h"
+#include "duplicates/SimpleNodeData.h"
+#include "support/TempTree.h"
+#include "ui/MLCircularIndicator.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QtTest>
+#include <atomic>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum Segment {
+    All = 0,
+    Documents = 1,
+    Videos = 2,
+    Music = 3,
+    Archives = 4,
+    Pictures = 5,
+    Others = 6
+};
+
+// A folder with: report.PDF twice and notes.txt three times (Documents, five copies),
+// data.tar.gz twice (Others), photo.jpg twice (Pictures), and files without a twin.
+struct DuplicateFolder {
+    TempTree tree;
+    fs::path root = tree.mkdir("search");
+
+    DuplicateFolder() {
+        tree.write("search/a/report.PDF", "the report, same bytes");
+        tree.write("search/b/report.PDF", "the report, same bytes");
+        tree.write("search/a/notes.txt", "some notes that repeat");
+        tree.write("search/b/notes.txt", "some notes that repeat");
+        tree.write("search/c/notes.txt", "some notes that repeat");
+        tree.write("search/a/data.tar.gz", "compressed archive bytes");
+        tree.write("search/c/data.tar.gz", "compressed archive bytes");
+        tree.write("search/a/photo.jpg", std::string(3000, 'p'));
+        tree.write("search/b/photo.jpg", std::string(3000, 'p'));
+        tree.write("search/a/unique.txt", "nothing else like it");
+    }
+    QString path() const { return QString::fromStdString(root.string()); }
+};
+
+const SimpleNodeData& data(const TreeNode& node) {
+    return static_cast<const SimpleNodeData&>(node.nodeData());
+}
+
+TreeNode::Ptr groupNamed(const TreeNode::Ptr& root, const std::string& name) {
+    if (root) {
+        for (const auto& group : root->children()) {
+            if (data(*group).name == name) {
+                return group;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> groupNames(const TreeNode::Ptr& root) {
+    std::vector<std::string> names;
+    for (const auto& group : root->children()) {
+        names.push_back(data(*group).name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool removeFromDisk(const fs::path& path) {
+    std::error_code error;
+    return fs::remove(path, error) && !error;
+}
+
+SameFileDeleteViewController::Options quick(SameFileDeleteViewController::Remove remove) {
+    SameFileDeleteViewController::Options options;
+    options.remove = std::move(remove);
+    options.delayBtnChangeStateTime = 10;
+    options.stopReturnTime = 10;
+    options.removeDelayTime = 10;
+    return options;
+}
+
+QMessageBox* openSheet(const QWidget& window) {
+    for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
+        if (box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+void answerSheet(const QWidget& window, QMessageBox::StandardButton answer) {
+    QTRY_VERIFY(openSheet(window));
+    QMessageBox* box = openSheet(window);
+    QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    QTRY_VERIFY(!openSheet(window));
+}
+
+// The module screen on a fixture folder, shown offscreen so that clicks land.
+struct Screen {
+    DuplicateFolder folder;
+    DuplicateViewController screen;
+
+    explicit Screen(SameFileDeleteViewController::Remove remove = removeFromDisk)
+        : screen(quick(std::move(remove))) {
+        screen.show();
+    }
+    SameFileDeleteViewController& logic() const { return *screen.logic(); }
+    DuplicateResultView& results() const { return *logic().resultView(); }
+    DuplicateOutlineModel& model() const { return *results().model(); }
+    QTreeView& outline() const { return *results().outlineView(); }
+
+    void search() const {
+        logic().viewDragAction(folder.path());
+        QTRY_COMPARE(screen.indexPage(), 2);
+    }
+    void showSegment(int segment) const {
+        QTest::mouseClick(results().segment()->button(segment), Qt::LeftButton);
+    }
+    TreeNode::Ptr group(const std::string& name) const {
+        return groupNamed(logic().treeData(), name);
+    }
+    void clickBox(const TreeNode* node) const {
+        const QModelIndex index = model().indexOf(node, DuplicateOutlineModel::Checkbox);
+        QVERIFY(index.isValid());
+        if (index.parent().isValid()) {
+            outline().expand(index.parent().siblingAtColumn(0));
+        }
+        outline().scrollTo(index);
+        QTest::mouseClick(outline().viewport(), Qt::LeftButton, {},
+                          outline().visualRect(index).center());
+    }
+    void clickHeader(int column) const {
+        QHeaderView* header = outline().header();
+        const QPoint centre(header->sectionViewportPosition(column) +
+                                header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    }
+    QString title() const { return results().titleLabel()->text(); }
+    void remove() const {
+        QTest::mouseClick(screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+        MarkSureDeleteWC* confirm = screen.findChild<MarkSureDeleteWC*>();
+        QVERIFY(confirm);
+        QVERIFY(confirm->isVisible());
+        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
+    }
+    // Waits for a removal to have run to its end.
+    void waitForRemoval(const std::string& gone) const {
+        QTRY_VERIFY(!groupNamed(logic().trees().root(0), gone));
+        QTRY_VERIFY(!logic().isRemoving());
+    }
+};
+
+std::vector<int> leafTicks(const TreeNode& group) {
+    std::vector<int> ticks;
+    for (const auto& leaf : group.children()) {
+        ticks.push_back(data(*leaf).selectNum);
+    }
+    return ticks;
+}
+
+} // namespace
+
+class DuplicateViewControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsOnTheAddPage() {
+        Screen fixture;
+        QCOMPARE(fixture.screen.getViewID(), 3);
+        QVERIFY(fixture.screen.isCanClick());
+        QCOMPARE(fixture.screen.indexPage(), 0);
+        QCOMPARE(fixture.screen.mainButton()->textStr(), QStringLiteral("Add"));
+        QVERIFY(fixture.screen.mainButton()->isEnabled());
+        QVERIFY(fixture.logic().startView()->isVisible());
+        QCOMPARE(fixture.logic().searchPath(), QDir::homePath());
+    }
+
+    void searchEndsOnResultsWithGroupsByKind() {
+        Screen fixture;
+        fixture.logic().viewDragAction(fixture.folder.path());
+        QCOMPARE(fixture.screen.indexPage(), 1);
+        QCOMPARE(fixture.screen.mainButton()->textStr(), QStringLiteral("Stop"));
+        QVERIFY(!fixture.screen.mainButton()->isEnabled());
+        QVERIFY(!fixture.logic().bSearchFinished());
+        QTRY_COMPARE(fixture.screen.indexPage(), 2);
+
+        QVERIFY(fixture.logic().bSearchFinished());
+        QCOMPARE(fixture.screen.mainButton()->textStr(), QStringLiteral("Remove"));
+        QVERIFY(!fixture.screen.mainButton()->isEnabled());
+        QVERIFY(fixture.outline().isVisible());
+        QVERIFY(!fixture.results().emptyView()->isVisible());
+        QVERIFY(fixture.outline().isExpanded(fixture.model().index(0, 0)));
+
+        const DuplicateTrees& trees = fixture.logic().trees();
+        using Names = std::vector<std::string>;
+        QCOMPARE(groupNames(trees.root(All)),
+                 (Names{"data.tar.gz", "notes.txt", "photo.jpg", "report.PDF"}));
+        QCOMPARE(groupNames(trees.root(Documents)), (Names{"notes.txt", "report.PDF"}));
+        QCOMPARE(groupNames(trees.root(Others)), (Names{"data.tar.gz"}));
+        QCOMPARE(groupNames(trees.root(Pictures)), (Names{"photo.jpg"}));
+        for (int segment : {Videos, Music, Archives}) {
+            QCOMPARE(trees.root(segment)->numberOfChildren(), std::size_t{0});
+        }
+        // One node, two trees.
+        QCOMPARE(groupNamed(trees.root(All), "report.PDF"),
+                 groupNamed(trees.root(Documents), "report.PDF"));
+        QCOMPARE(fixture.title(), QStringLiteral("9 files in search, selected 0 files in All."));
+        QCOMPARE(fixture.results().titleLabel()->toolTip(), QStringLiteral("9 files in search"));
+    }
+
+    void outlineColumnsShowGroupAndCopy() {
+        Screen fixture;
+        fixture.search();
+        const TreeNode::Ptr group = fixture.group("photo.jpg");
+        const TreeNode* leaf = group->childAtIndex(0).get();
+        const DuplicateOutlineModel& model = fixture.model();
+        QCOMPARE(
+            model.headerData(DuplicateOutlineModel::NameColumn, Qt::Horizontal, Qt::DisplayRole)
+                .toString(),
+            QStringLiteral("Name"));
+        auto cell = [&](const TreeNode* node, int column) {
+            return model.indexOf(node, column).data().toString();
+        };
+        QCOMPARE(cell(group.get(), DuplicateOutlineModel::AllSelectNum), QStringLiteral("0/2"));
+        QCOMPARE(cell(group.get(), DuplicateOutlineModel::FileSize), QStringLiteral("6.00 KB"));
+        QCOMPARE(cell(group.get(), DuplicateOutlineModel::ModifyDate), QString());
+        QCOMPARE(cell(leaf, DuplicateOutlineModel::NameColumn),
+                 QString::fromStdString(data(*leaf).name));
+        QCOMPARE(cell(leaf, DuplicateOutlineModel::AllSelectNum), QString());
+        QCOMPARE(cell(leaf, DuplicateOutlineModel::FileSize), QStringLiteral("3.00 KB"));
+        QVERIFY(!cell(leaf, DuplicateOutlineModel::ModifyDate).isEmpty());
+        QCOMPARE(model.indexOf(leaf).data(Qt::ToolTipRole).toString(),
+                 QString::fromStdString(data(*leaf).name));
+        const QIcon groupIcon = model.indexOf(group.get(), DuplicateOutlineModel::NameColumn)
+                                    .data(Qt::DecorationRole)
+                                    .value<QIcon>();
+        QVERIFY(!groupIcon.isNull());
+        QCOMPARE(groupIcon.availableSizes().value(0), QSize(30, 30));
+        QCOMPARE(DuplicateOutlineModel::identifier(DuplicateOutlineModel::AllSelectNum),
+                 QStringLiteral("allSelectNum"));
+    }
+
+    void tickingAGroupOfThreeKeepsTheLastCopy() {
+        Screen fixture;
+        fixture.search();
+        const TreeNode::Ptr notes = fixture.group("notes.txt");
+        fixture.clickBox(notes.get());
+        QCOMPARE(leafTicks(*notes), (std::vector<int>{1, 1, 0}));
+        QCOMPARE(data(*notes).selectNum, 2);
+        QCOMPARE(fixture.model()
+                     .indexOf(notes.get(), DuplicateOutlineModel::AllSelectNum)
+                     .data()
+                     .toString(),
+                 QStringLiteral("2/3"));
+        QCOMPARE(fixture.logic().ticks().allSelectNumArr().size(), std::size_t{2});
+        QVERIFY(fixture.screen.mainButton()->isEnabled());
+        QCOMPARE(fixture.model().headerImage(), QStringLiteral("halfsel"));
+
+        // A second click unticks the whole group.
+        fixture.clickBox(notes.get());
+        QCOMPARE(leafTicks(*notes), (std::vector<int>{0, 0, 0}));
+        QCOMPARE(fixture.model()
+                     .indexOf(notes.get(), DuplicateOutlineModel::AllSelectNum)
+                     .data()
+                     .toString(),
+                 QStringLiteral("0/3"));
+        QVERIFY(!fixture.screen.mainButton()->isEnabled());
+        QCOMPARE(fixture.model().headerImage(), QStringLiteral("unsel"));
+    }
+
+    void tickingTheLastCopyAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<std::vector<int>>("ticks");
+        QTest::addColumn<int>("groupState");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << std::vector<int>{1, 0} << 2
+                                << QStringLiteral("1/2");
+        QTest::newRow("ok") << int(QMessageBox::Ok) << std::vector<int>{1, 1} << 1
+                            << QStringLiteral("2/2");
+    }
+    void tickingTheLastCopyAsksFirst() {
+        QFETCH(int, answer);
+        Screen fixture;
+        fixture.search();
+        const TreeNode::Ptr report = fixture.group("report.PDF");
+        fixture.clickBox(report->childAtIndex(0).get());
+        QCOMPARE(leafTicks(*report), (std::vector<int>{1, 0}));
+        QVERIFY(!openSheet(fixture.screen));
+
+        fixture.clickBox(report->childAtIndex(1).get());
+        QTRY_VERIFY(openSheet(fixture.screen));
+        QCOMPARE(openSheet(fixture.screen)->text(),
+                 QStringLiteral("Are you sure you want to delete all the duplicate files?"));
+        answerSheet(fixture.screen, static_cast<QMessageBox::StandardButton>(answer));
+
+        QTEST(leafTicks(*report), "ticks");
+        QTEST(data(*report).selectNum, "groupState");
+        QTEST(fixture.model()
+                  .indexOf(report.get(), DuplicateOutlineModel::AllSelectNum)
+                  .data()
+                  .toString(),
+              "label");
+        // Unticking a copy of a fully ticked group makes it halfway again.
+        if (answer == QMessageBox::Ok) {
+            fixture.clickBox(report->childAtIndex(0).get());
+            QCOMPARE(leafTicks(*report), (std::vector<int>{0, 1}));
+            QCOMPARE(data(*report).selectNum, 2);
+        }
+    }
+
+    void headerBoxTicksAllButOneCopyOfEveryShownGroup() {
+        Screen fixture;
+        fixture.search();
+        fixture.showSegment(Documents);
+        fixture.clickHeader(DuplicateOutlineModel::Checkbox);
+        QCOMPARE(leafTicks(*fixture.group("notes.txt")), (std::vector<int>{1, 1, 0}));
+        QCOMPARE(leafTicks(*fixture.group("report.PDF")), (std::vector<int>{1, 0}));
+        QCOMPARE(fixture.model().headerImage(), QStringLiteral("halfsel"));
+        QCOMPARE(fixture.title(), QStringLiteral("5 files in Documents, selected 3 files in All."));
+        // Other kinds are left alone, and the ticks show in All.
+        QCOMPARE(leafTicks(*groupNamed(fixture.logic().trees().root(All), "photo.jpg")),
+                 (std::vector<int>{0, 0}));
+
+        fixture.clickHeader(DuplicateOutlineModel::Checkbox);
+        QCOMPARE(leafTicks(*fixture.group("notes.txt")), (std::vector<int>{0, 0, 0}));
+        QCOMPARE(fixture.model().headerImage(), QStringLiteral("unsel"));
+        QVERIFY(fixture.logic().ticks().allSelectNumArr().empty());
+        QVERIFY(!fixture.screen.mainButton()->isEnabled());
+
+        // Every group fully ticked gives a ticked header.
+        fixture.showSegment(Pictures);
+        const TreeNode::Ptr photo = fixture.group("photo.jpg");
+        fixture.clickBox(photo->childAtIndex(0).get());
+        fixture.clickBox(photo->childAtIndex(1).get());
+        answerSheet(fixture.screen, QMessageBox::Ok);
+        QCOMPARE(fixture.model().headerImage(), QStringLiteral("sel"));
+    }
+
+    void titleCountsShownCopiesAndAllTicks() {
+        Screen fixture;
+        fixture.search();
+        fixture.showSegment(Documents);
+        QCOMPARE(fixture.logic().remberWitchSelect(), int(Documents));
+        fixture.clickBox(fixture.group("notes.txt").get());
+        QCOMPARE(fixture.title(), QStringLiteral("5 files in Documents, selected 2 files in All."));
+        fixture.showSegment(Videos);
+        QCOMPARE(fixture.title(), QStringLiteral("0 files in Videos, selected 2 file in All."));
+        QVERIFY(!fixture.outline().isVisible());
+        QVERIFY(fixture.results().emptyView()->isVisible());
+    }
+
+    void sortingByColumns() {
+        Screen fixture;
+        fixture.search();
+        auto sizes = [&] {
+            std::vector<std::uint64_t> result;
+            for (const auto& group : fixture.logic().treeData()->children()) {
+                result.push_back(data(*group).fileSize);
+            }
+            return result;
+        };
+        fixture.clickHeader(DuplicateOutlineModel::FileSize);
+        const auto ascending = sizes();
+        QVERIFY(std::is_sorted(ascending.begin(), ascending.end()));
+        fixture.clickHeader(DuplicateOutlineModel::FileSize);
+        auto descending = sizes();
+        QVERIFY(std::is_sorted(descending.rbegin(), descending.rend()));
+        QVERIFY(descending.front() > descending.back());
+        QCOMPARE(fixture.model().indicatorImage(DuplicateOutlineModel::FileSize), QString());
+
+        fixture.clickHeader(DuplicateOutlineModel::NameColumn);
+        QCOMPARE(fixture.model().indicatorImage(DuplicateOutlineModel::NameColumn),
+                 QStringLiteral("ic_deascend"));
+        QCOMPARE(data(*fixture.logic().treeData()->childAtIndex(0)).name,
+                 std::string("data.tar.gz"));
+        fixture.clickHeader(DuplicateOutlineModel::NameColumn);
+        QCOMPARE(fixture.model().indicatorImage(DuplicateOutlineModel::NameColumn),
+                 QStringLiteral("ic_ascend"));
+        QCOMPARE(data(*fixture.logic().treeData()->childAtIndex(0)).name,
+                 std::string("report.PDF"));
+
+        // Another column clears the last one's indicator; a size sort sets none.
+        fixture.clickHeader(DuplicateOutlineModel::FileSize);
+        QCOMPARE(fixture.model().indicatorImage(DuplicateOutlineModel::NameColumn), QString());
+        QCOMPARE(fixture.model().indicatorImage(DuplicateOutlineModel::FileSize), QString());
+    }
+
+    void removingBothCopiesOfAPairDropsTheGroupEverywhere() {
+        Screen fixture;
+        fixture.search();
+        const TreeNode::Ptr report = fixture.group("report.PDF");
+        const std::string first = data(*report->childAtIndex(0)).name;
+        const std::string second = data(*report->childAtIndex(1)).name;
+        fixture.clickBox(report->childAtIndex(0).get());
+        fixture.clickBox(report->childAtIndex(1).get());
+        answerSheet(fixture.screen, QMessageBox::Ok);
+
+        fixture.remove();
+        fixture.waitForRemoval("report.PDF");
+        QVERIFY(!fs::exists(first));
+        QVERIFY(!fs::exists(second));
+        const DuplicateTrees& trees = fixture.logic().trees();
+        QVERIFY(!groupNamed(trees.root(All), "report.PDF"));
+        QVERIFY(!groupNamed(trees.root(Documents), "report.PDF"));
+        QVERIFY(!openSheet(fixture.screen));
+        QCOMPARE(fixture.screen.indexPage(), 2);
+        QCOMPARE(fixture.title(), QStringLiteral("7 files in search, selected 0 file in All."));
+        QVERIFY(!fixture.screen.mainButton()->isEnabled());
+    }
+
+    void removingOneCopyOfAHalfTickedPairDropsTheGroup() {
+        Screen fixture;
+        fixture.search();
+        fixture.showSegment(Others);
+        const TreeNode::Ptr archive = fixture.group("data.tar.gz");
+        const std::string kept = data(*archive->childAtIndex(1)).name;
+        fixture.clickBox(archive.get());
+        QCOMPARE(data(*archive).selectNum, 2);
+
+        fixture.remove();
+        fixture.waitForRemoval("data.tar.gz");
+        QVERIFY(fs::exists(kept));
+        QVERIFY(!groupNamed(fixture.logic().trees().root(Others), "data.tar.gz"));
+        QVERIFY(!groupNamed(fixture.logic().trees().root(All), "data.tar.gz"));
+        QVERIFY(fixture.results().emptyView()->isVisible());
+    }
+
+    void aCopyThatResistsStaysAndIsReported() {
+        std::string refused;
+        Screen fixture([&refused](const fs::path& path) {
+            return path.string() != refused && removeFromDisk(path);
+        });
+        fixture.search();
+        const TreeNode::Ptr notes = fixture.group("notes.txt");
+        refused = data(*notes->childAtIndex(0)).name;
+        const std::string removed = data(*notes->childAtIndex(1)).name;
+        fixture.clickBox(notes.get());
+
+        fixture.remove();
+        QTRY_VERIFY(openSheet(fixture.screen));
+        QCOMPARE(openSheet(fixture.screen)->text(),
+                 QStringLiteral("Some files that require admin access can't be removed!"));
+        answerSheet(fixture.screen, QMessageBox::Ok);
+        QTRY_VERIFY(!fixture.logic().isRemoving());
+
+        QVERIFY(fs::exists(refused));
+        QVERIFY(!fs::exists(removed));
+        QCOMPARE(fixture.group("notes.txt"), notes);
+        QCOMPARE(notes->numberOfChildren(), std::size_t{2});
+        QCOMPARE(data(*notes->childAtIndex(0)).name, refused);
+        // Every tick of the shown tree is cleared afterwards.
+        QCOMPARE(leafTicks(*notes), (std::vector<int>{0, 0}));
+        QVERIFY(fixture.logic().ticks().allSelectNumArr().empty());
+        QCOMPARE(fixture.model()
+                     .indexOf(notes.get(), DuplicateOutlineModel::AllSelectNum)
+                     .data()
+                     .toString(),
+                 QStringLiteral("0/2"));
+    }
+
+    void screenSwitchingIsRefusedExactlyWhileRemoving() {
+        std::atomic<bool> release{false};
+        Screen fixture([&release](const fs::path& path) {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return removeFromDisk(path);
+        });
+        fixture.search();
+        fixture.clickBox(fixture.group("photo.jpg").get());
+        QVERIFY(fixture.screen.isCanClick());
+        QTest::mouseClick(fixture.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+        MarkSureDeleteWC* confirm = fixture.screen.findChild<MarkSureDeleteWC*>();
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!fixture.screen.findChild<MarkSureDeleteWC*>());
+        QTest::qWait(50);
+        QVERIFY(fixture.screen.isCanClick());
+
+        fixture.remove();
+        QTRY_VERIFY(!fixture.screen.isCanClick());
+        QVERIFY(!fixture.screen.mainButton()->isEnabled());
+        QVERIFY(fixture.results().removalView()->isVisible());
+        // Ticks cannot change under a running removal.
+        fixture.clickBox(fixture.group("notes.txt").get());
+        QCOMPARE(leafTicks(*fixture.group("notes.txt")), (std::vector<int>{0, 0, 0}));
+        release = true;
+        QTRY_VERIFY(fixture.screen.isCanClick());
+        QVERIFY(!fixture.results().removalView()->isVisible());
+        QVERIFY(!fixture.group("photo.jpg"));
+    }
+
+    void stoppingTheRemovalKeepsTheRest() {
+        std::atomic<int> calls{0};
+        std::atomic<bool> release{false};
+        Screen fixture([&](const fs::path& path) {
+            ++calls;
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return removeFromDisk(path);
+        });
+        fixture.search();
+        const TreeNode::Ptr notes = fixture.group("notes.txt");
+        const std::string second = data(*notes->childAtIndex(1)).name;
+        fixture.clickBox(notes.get());
+        fixture.remove();
+        QTRY_COMPARE(calls.load(), 1);
+        QTest::mouseClick(fixture.results().stopRemoveButton(), Qt::LeftButton);
+        release = true;
+        QTRY_VERIFY(fixture.screen.isCanClick());
+        QCOMPARE(calls.load(), 1);
+        QVERIFY(fs::exists(second));
+        QVERIFY(fixture.logic().ticks().allSelectNumArr().empty());
+        QCOMPARE(leafTicks(*notes), (std::vector<int>{0, 0}));
+    }
+
+    void longPathsAreCutInTheTitle_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << QStringLiteral("/srv/data") << QStringLiteral("/srv/data");
+        QTest::newRow("25 characters") << QStringLiteral("/home/someone/Documents/x")
+                                       << QStringLiteral("/home/someone/Documents/x");
+        QTest::newRow("26 characters") << QStringLiteral("/home/someone/Documents/xy")
+                                       << QStringLiteral("/home/someone/Documents/x...");
+    }
+    void longPathsAreCutInTheTitle() {
+        QFETCH(QString, path);
+        Screen fixture;
+        fixture.logic().updatePathString(path);
+        QTEST(fixture.logic().pathLabel()->text(), "shown");
+        QCOMPARE(fixture.logic().pathLabel()->toolTip(), path);
+        QCOMPARE(fixture.logic().searchPath(), path);
+    }
+
+    void aStoppedSearchReturnsToTheStartPage() {
+        Screen fixture;
+        QList<int> pages;
+        fixture.logic().viewDragAction(fixture.folder.path());
+        QTest::mouseClick(fixture.logic().progressView()->stopButton(), Qt::LeftButton);
+        QCOMPARE(fixture.screen.indexPage(), 1);
+        QTRY_COMPARE(fixture.screen.indexPage(), 0);
+        QTRY_VERIFY(fixture.logic().bSearchFinished());
+        QTest::qWait(100);
+        QCOMPARE(fixture.screen.indexPage(), 0);
+        QVERIFY(fixture.logic().startView()->isVisible());
+        QCOMPARE(fixture.screen.mainButton()->textStr(), QStringLiteral("Add"));
+        QVERIFY(fixture.screen.mainButton()->isEnabled());
+    }
+
+    void stopReturnWaitsItsDelay() {
+        DuplicateFolder folder;
+        SameFileDeleteViewController::Options options = quick(removeFromDisk);
+        options.stopReturnTime = 400;
+        DuplicateViewController screen(options);
+        screen.show();
+        screen.logic()->viewDragAction(folder.path());
+        screen.logic()->stopScanBtnClicked();
+        QTest::qWait(200);
+        QCOMPARE(screen.indexPage(), 1);
+        QTRY_COMPARE(screen.indexPage(), 0);
+    }
+
+    void aFolderWithoutDuplicatesShowsTheEmptyResult() {
+        TempTree tree;
+        tree.write("plain/one.txt", "one");
+        tree.write("plain/two.txt", "two");
+        DuplicateViewController screen(quick(removeFromDisk));
+        screen.show();
+        screen.logic()->viewDragAction(QString::fromStdString((tree.root() / "plain").string()));
+        QTRY_COMPARE(screen.indexPage(), 2);
+        QVERIFY(!screen.logic()->treeData());
+        QVERIFY(screen.logic()->resultView()->emptyView()->isVisible());
+        QVERIFY(!screen.logic()->resultView()->titleLabel()->isVisible());
+        QVERIFY(!screen.logic()->resultView()->outlineView()->isVisible());
+        // The header box does nothing on an empty tree.
+        screen.logic()->setAllSelectOrNoSelect();
+        QCOMPARE(screen.logic()->resultView()->model()->headerImage(), QStringLiteral("unsel"));
+    }
+
+    void onlyAFolderCanBeDropped() {
+        DuplicateFolder folder;
+        QMimeData dropped;
+        dropped.setUrls(
+            {QUrl::fromLocalFile(folder.path()),
+             QUrl::fromLocalFile(QString::fromStdString((folder.root / "a/notes.txt").string()))});
+        QCOMPARE(DuplicateStartView::droppedFolder(dropped), folder.path());
+        dropped.setUrls(
+            {QUrl::fromLocalFile(QString::fromStdString((folder.root / "a/notes.txt").string()))});
+        QCOMPARE(DuplicateStartView::droppedFolder(dropped), QString());
+    }
+
+    void folderChooserAsksForAFolder() {
+        Screen fixture;
+        QTest::mouseClick(fixture.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+        QFileDialog* chooser = fixture.screen.findChild<QFileDialog*>();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->windowTitle(), QStringLiteral("Choose a path to search"));
+        QCOMPARE(chooser->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
+        QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
+        chooser->reject();
+        QCOMPARE(fixture.screen.indexPage(), 0);
+    }
+
+    void contextMenuOnlyOnCopies() {
+        Screen fixture;
+        fixture.search();
+        const TreeNode::Ptr photo = fixture.group("photo.jpg");
+        QVERIFY(!fixture.logic().menuForRow(fixture.model().indexOf(photo.get())));
+        QVERIFY(!fixture.logic().menuForRow({}));
+        QMenu* menu =
+            fixture.logic().menuForRow(fixture.model().indexOf(photo->childAtIndex(0).get()));
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+        }
+        QCOMPARE(texts, (QStringList{QStringLiteral("Open"), QStringLiteral("Reveal in Folder")}));
+        delete menu;
+    }
+
+    void pageShots() {
+        const QString dir = qEnvironmentVariable("TIDEWELL_PAGE_SHOTS");
+        if (dir.isEmpty()) {
+            QSKIP("TIDEWELL_PAGE_SHOTS names no folder");
+        }
+        QDir().mkpath(dir);
+        Screen fixture;
+        auto shot = [&](QWidget& widget, const char* name) {
+            QVERIFY(widget.grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
+        };
+        shot(fixture.screen, "duplicates-0-start.png");
+        fixture.search();
+        fixture.clickBox(fixture.group("notes.txt").get());
+        fixture.outline().expandAll();
+        shot(fixture.screen, "duplicates-2-results.png");
+        fixture.showSegment(Videos);
+        shot(fixture.screen, "duplicates-2-empty.png");
+        fixture.showSegment(All);
+        fixture.screen.changeToProgressView();
+        fixture.screen.toProWithValue(0.42);
+        fixture.logic().progressView()->progressAnimation()->setValue(42);
+        const QString current =
+            QString::fromStdString((fixture.folder.root / "a/notes.txt").string());
+        fixture.logic().progressView()->showCurrentPath(
+            current, QFileIconProvider().icon(QFileInfo(current)));
+        shot(fixture.screen, "duplicates-1-progress.png");
+        fixture.screen.changeToDetailView();
+        QTest::mouseClick(fixture.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+        MarkSureDeleteWC* confirm = fixture.screen.findChild<MarkSureDeleteWC*>();
+        QVERIFY(confirm);
+        shot(*confirm, "duplicates-dialog.png");
+        confirm->cancelButtonAction();
+    }
+};
+
+QTEST_MAIN(DuplicateViewControllerTest)
+#include "DuplicateViewControllerTest.moc"
