@@ -161,8 +161,13 @@ bool LinuxFileRemover::isDeletable(const fs::path& path) {
 
 bool LinuxFileRemover::makeDeletable(const fs::path& path, std::string& error) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 ||
-        (!S_ISLNK(info.st_mode) && ::chmod(path.c_str(), info.st_mode | S_IRWXU) != 0)) {
+    if (::lstat(path.c_str(), &info) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    // A file's own mode does not decide whether it can be deleted; a folder's does, for
+    // what it holds.
+    if (S_ISDIR(info.st_mode) && ::chmod(path.c_str(), info.st_mode | S_IRWXU) != 0) {
         error = std::strerror(errno);
         return false;
     }
