@@ -661,6 +661,9 @@ private slots:
         fixture.showSegment(All);
         fixture.screen.changeToProgressView();
         fixture.screen.toProWithValue(0.42);
+        // As while a search runs.
+        fixture.logic().searchButton()->hide();
+        fixture.logic().progressView()->progressAnimation()->show();
         fixture.logic().progressView()->progressAnimation()->setValue(42);
         const QString current =
             QString::fromStdString((fixture.folder.root / "a/notes.txt").string());
