@@ -65,14 +65,17 @@ void DuplicateFilesOpt::beginSearchAtPath(const std::string& path, std::uint64_t
     std::shared_ptr<duplicateFind> search;
     {
         std::lock_guard lock(m_mutex);
-        if (m_started) {
-            Log::write("error need reinit");
-            return;
+        if (!m_started) {
+            m_started = true;
+            m_CurrentSearchPath = path;
+            search = std::make_shared<duplicateFind>();
+            m_findDuplicate = search;
         }
-        m_started = true;
-        m_CurrentSearchPath = path;
-        search = std::make_shared<duplicateFind>();
-        m_findDuplicate = search;
+    }
+    // Log sinks may call back into this object: never write a line while holding its lock.
+    if (!search) {
+        Log::write("error need reinit");
+        return;
     }
     Log::write(" -INFO:search Path:%s  limitedsize:%llu", path.c_str(),
                static_cast<unsigned long long>(limitSize));
