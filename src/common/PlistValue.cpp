@@ -171,8 +171,10 @@ std::string PlistValue::toXml() const {
 }
 
 bool PlistValue::writeXml(const fs::path& path) const {
-    std::string temporary =
-        (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = path.filename().string();
+    name.insert(0, 1, '.');
+    name += ".XXXXXX";
+    std::string temporary = (path.parent_path() / name).string();
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         return false;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -202,43 +204,73 @@ bool getFileList::getListAtPath(const std::string& path, FileItems& fileArray,
         logListingFailure(path);
         return false;
     }
-    m_files = &fileArray;
-    m_bundles = &directoryArray;
     m_limit = limittedSize;
-    listTopLevel(path, fd);
-    m_files = nullptr;
-    m_bundles = nullptr;
+    listTopLevel(path, fd, fileArray, directoryArray);
     return true;
+}
+
+// The root's entries are walked on every core, each into its own lists; joined in listing
+// order, the lists are the same as from one walk in that order.
+void getFileList::listTopLevel(const std::string& root, int fd, FileItems& files,
+                               std::vector<std::string>& bundles) {
+    Folder folder(fd);
+    std::vector<std::string> names;
+    while (const dirent* entry = folder.next()) {
+        names.emplace_back(entry->d_name);
+    }
+    std::vector<Found> found(names.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < names.size();) {
+            listTopLevelEntry(root, folder.fd(), names[i], found[i]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < std::thread::hardware_concurrency() && i < names.size(); ++i) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+    for (auto& part : found) {
+        std::move(part.files.begin(), part.files.end(), std::back_inserter(files));
+        for (auto& bundle : part.bundles) {
+            // Only a root inside a bundle puts one bundle under several entries.
+            if (std::find(bundles.begin(), bundles.end(), bundle) == bundles.end()) {
+                bundles.push_back(std::move(bundle));
+            }
+        }
+    }
 }
 
 // Directly below the root, links are followed: a link to a folder is walked under its own
 // path, a link to a file is taken like a file.
-void getFileList::listTopLevel(const std::string& root, int fd) {
-    Folder folder(fd);
-    while (const dirent* entry = folder.next()) {
-        const std::string path = join(root, entry->d_name);
-        struct stat info {};
-        if (::fstatat(folder.fd(), entry->d_name, &info, 0) != 0) {
-            Log::write("directory not exsts:%s", path.c_str());
-            continue;
-        }
-        if (!S_ISDIR(info.st_mode)) {
-            struct stat own {};
-            ::fstatat(folder.fd(), entry->d_name, &own, AT_SYMLINK_NOFOLLOW);
-            consider(path, false, own);
-            continue;
-        }
-        if ((!m_bSearchHiddenFile && IsHiddenFile(path)) ||
-            (!m_bSearchSystemDirectory && root == "/" && IsSystemDirectory(path))) {
-            continue;
-        }
-        listRecursively(folder.fd(), path, true);
+void getFileList::listTopLevelEntry(const std::string& root, int fd, const std::string& name,
+                                    Found& found) {
+    const std::string path = join(root, name.c_str());
+    struct stat info {};
+    if (::fstatat(fd, name.c_str(), &info, 0) != 0) {
+        Log::write("directory not exsts:%s", path.c_str());
+        return;
     }
+    if (!S_ISDIR(info.st_mode)) {
+        struct stat own {};
+        ::fstatat(fd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
+        consider(path, false, own, found);
+        return;
+    }
+    if ((!m_bSearchHiddenFile && IsHiddenFile(path)) ||
+        (!m_bSearchSystemDirectory && root == "/" && IsSystemDirectory(path))) {
+        return;
+    }
+    listRecursively(fd, path, true, found);
 }
 
 // Lists a folder's entries before the folder itself; links are left out. False when stopped
 // or unreadable, and then the folder itself is not taken.
-bool getFileList::listRecursively(int parentFd, const std::string& path, bool followLink) {
+bool getFileList::listRecursively(int parentFd, const std::string& path, bool followLink,
+                                  Found& found) {
     if (m_bStopSearch) {
         return false;
     }
@@ -257,22 +289,23 @@ bool getFileList::listRecursively(int parentFd, const std::string& path, bool fo
             continue;
         }
         if (!S_ISDIR(info.st_mode)) {
-            consider(child, false, info);
+            consider(child, false, info, found);
         } else if (!m_bSearchHiddenFile && entry->d_name[0] == '.') {
             // Everything below a hidden folder is hidden and would be passed over.
             continue;
-        } else if (listRecursively(folder.fd(), child)) {
-            consider(child, true, info);
+        } else if (listRecursively(folder.fd(), child, false, found)) {
+            consider(child, true, info, found);
         }
     }
     return true;
 }
 
-void getFileList::consider(const std::string& path, bool isDirectory, const struct stat& info) {
+void getFileList::consider(const std::string& path, bool isDirectory, const struct stat& info,
+                           Found& found) {
     if (m_bStopSearch || (!m_bSearchHiddenFile && IsHiddenFile(path))) {
         return;
     }
-    if (getAppDirectory(path, *m_bundles, m_limit) || isDirectory) {
+    if (getAppDirectory(path, found.bundles, m_limit) || isDirectory) {
         return;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
@@ -285,5 +318,5 @@ void getFileList::consider(const std::string& path, bool isDirectory, const stru
     item->fileName = path.substr(path.rfind('/') + 1);
     item->fileSize = size;
     item->ModificationDate = modificationDate(info);
-    m_files->push_back(std::move(item));
+    found.files.push_back(std::move(item));
 }

@@ -42,9 +42,17 @@ public:
     static bool getAllFilePathName(const std::string& bundle, AppAttrbItem& item);
 
 private:
-    void listTopLevel(const std::string& root, int fd);
-    bool listRecursively(int parentFd, const std::string& path, bool followLink = false);
-    void consider(const std::string& path, bool isDirectory, const struct stat& info);
+    // What the walk found below one entry of the root.
+    struct Found {
+        FileItems files;
+        std::vector<std::string> bundles;
+    };
+
+    void listTopLevel(const std::string& root, int fd, FileItems& files,
+                      std::vector<std::string>& bundles);
+    void listTopLevelEntry(const std::string& root, int fd, const std::string& name, Found& found);
+    bool listRecursively(int parentFd, const std::string& path, bool followLink, Found& found);
+    void consider(const std::string& path, bool isDirectory, const struct stat& info, Found& found);
     void setCurrentPath(const std::string& path);
 
     std::atomic<bool> m_bStopSearch{false};
@@ -52,9 +60,5 @@ private:
     bool m_bSearchSystemDirectory = false;
     mutable std::mutex m_pathMutex;
     std::string m_CurrentPath;
-
-    // The walk in progress.
-    FileItems* m_files = nullptr;
-    std::vector<std::string>* m_bundles = nullptr;
-    std::uint64_t m_limit = 0;
+    std::uint64_t m_limit = 0; // of the walk in progress
 };
