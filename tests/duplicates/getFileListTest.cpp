@@ -131,3 +131,45 @@ TEST(getFileList, PathTests) {
         EXPECT_EQ(getFileList::bundleOf(path), bundle) << path;
     }
 }
+
+TEST(getFileList, FilesComeInTheRootsListingOrderWhateverThreadWalkedThem) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    for (int i = 0; i < 40; ++i) {
+        const std::string entry = "root/entry" + std::to_string(i);
+        if (i % 3 == 0) {
+            tree.write(entry, "x");
+        } else {
+            for (int j = 0; j < i; ++j) {
+                tree.write(entry + "/" + std::to_string(j), "x");
+            }
+        }
+    }
+    std::vector<std::string> listing;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        listing.push_back(entry.path().filename().string());
+    }
+    getFileList walker;
+    FileItems files;
+    std::vector<std::string> bundles;
+    ASSERT_TRUE(walker.getListAtPath(root.string(), files, bundles, 0));
+    std::vector<std::string> entryOrder;
+    for (const auto& file : files) {
+        const std::string top = *fs::path(file->filePathName).lexically_relative(root).begin();
+        if (entryOrder.empty() || entryOrder.back() != top) {
+            entryOrder.push_back(top);
+        }
+    }
+    std::erase_if(listing, [&](const std::string& name) {
+        return std::find(entryOrder.begin(), entryOrder.end(), name) == entryOrder.end();
+    });
+    EXPECT_EQ(entryOrder, listing);
+    EXPECT_EQ(
+        files.size(), 14u + [] {
+            int sum = 0;
+            for (int i = 0; i < 40; ++i) {
+                sum += i % 3 == 0 ? 0 : i;
+            }
+            return static_cast<std::size_t>(sum);
+        }());
+}
