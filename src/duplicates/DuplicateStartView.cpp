@@ -17,20 +17,11 @@ DuplicateStartView::DuplicateStartView(QWidget* parent) : QWidget(parent) {
     dropArea->setGeometry(250, 70, 360, 220);
     dropArea->setPixmap(ImageStore::pixmap(QStringLiteral("dup_drop"), {360, 220}));
 
-    auto* title = new QLabel(QStringLiteral("Duplicate File Cleaner"), this);
-    title->setGeometry(0, 320, 860, 40);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(ModuleStyle::lightFont(28));
-    ModuleStyle::setTextColor(*title, ModuleStyle::headline());
-
-    auto* description = new QLabel(
+    ModuleStyle::addIntroduction(
+        *this, QStringLiteral("Duplicate File Cleaner"),
         QStringLiteral("Drop a folder here, or click Add to choose one.\nIdentical copies are "
                        "found by content, whatever their names."),
-        this);
-    description->setGeometry(130, 372, 600, 48);
-    description->setAlignment(Qt::AlignCenter);
-    description->setFont(ModuleStyle::font(13));
-    ModuleStyle::setTextColor(*description, ModuleStyle::secondaryText());
+        320);
 }
 
 QString DuplicateStartView::droppedFolder(const QMimeData& data) {

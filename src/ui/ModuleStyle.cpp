@@ -3,6 +3,7 @@
 #include "ui/ImageStore.h"
 #include "ui/UiFonts.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -54,4 +55,19 @@ QPushButton* ModuleStyle::backButton(QWidget* parent) {
     button->setStyleSheet(flatButtonSheet());
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void ModuleStyle::addIntroduction(QWidget& page, const QString& title, const QString& description,
+                                  int top) {
+    auto* titleLabel = new QLabel(title, &page);
+    titleLabel->setGeometry(0, top, 860, 40);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setFont(lightFont(28));
+    setTextColor(*titleLabel, headline());
+
+    auto* descriptionLabel = new QLabel(description, &page);
+    descriptionLabel->setGeometry(130, top + 52, 600, 48);
+    descriptionLabel->setAlignment(Qt::AlignCenter);
+    descriptionLabel->setFont(font(13));
+    setTextColor(*descriptionLabel, secondaryText());
 }

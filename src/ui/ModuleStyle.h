@@ -32,4 +32,7 @@ public:
     static QString flatButtonSheet();
     // The "Back" link at the top left of a page.
     static QPushButton* backButton(QWidget* parent);
+    // A start page's module name and description, centred across the page from top down.
+    static void addIntroduction(QWidget& page, const QString& title, const QString& description,
+                                int top);
 };
