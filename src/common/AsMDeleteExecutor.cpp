@@ -30,6 +30,8 @@ void AsMDeleteExecutor::executeDelete(const Items& items) {
         for (const auto& item : m_trashFiles) {
             removeTrahFile(*item);
         }
+        // The rights last as long as the job that asked for them.
+        m_rights.freeAuthorization();
     });
 }
 
@@ -41,32 +43,25 @@ void AsMDeleteExecutor::waitForJob() {
 
 bool AsMDeleteExecutor::removeTrahFile(const AsMDeleteItem& item) {
     const std::string path = item.path();
-    if (m_rights.ordinaryRemove(path)) {
+    auto route = RemovalRights::Escalation::NotNeeded;
+    const RemovalResult result = m_rights.removeEitherWay(path, {}, &route);
+    if (result.removed) {
         if (m_delegate != nullptr) {
             m_delegate->deleteRelatedFile(item);
         }
         return true;
     }
-    if (!m_rights.allocAuthorization()) {
+    if (route == RemovalRights::Escalation::Denied) {
         Log::write("Alloc authorization failed!!!");
-        if (m_delegate != nullptr) {
-            m_delegate->deleteRelatedFileFail(item);
-        }
-        return false;
-    }
-    if (!authDeleteAtPath(path)) {
-        if (m_delegate != nullptr) {
-            m_delegate->deleteRelatedFileFail(item);
-        }
+    } else if (route == RemovalRights::Escalation::Used) {
         Log::write("Clean file by authorization failed: %s", path.c_str());
-        return false;
     }
     if (m_delegate != nullptr) {
-        m_delegate->deleteRelatedFile(item);
+        m_delegate->deleteRelatedFileFail(item);
     }
-    return true;
+    return false;
 }
 
 bool AsMDeleteExecutor::authDeleteAtPath(const std::string& path) {
-    return m_rights.privilegedRemove(path);
+    return m_rights.privilegedRemove(path, {}).removed;
 }

@@ -21,18 +21,19 @@ KaAuthorization& KaAuthorization::shareKaAuthorization() {
 
 KaAuthorization::KaAuthorization(FileRemover& remover) : m_rights(kMessages, remover) {}
 
-bool KaAuthorization::synFastRemovePath(const std::filesystem::path& path) {
+RemovalResult KaAuthorization::removePath(const std::filesystem::path& path,
+                                          const RemovalExpectation& expect) {
     std::lock_guard lock(m_mutex);
-    return m_rights.ordinaryRemove(path) || removeWithRights(path);
+    return m_rights.removeEitherWay(path, expect);
+}
+
+bool KaAuthorization::synFastRemovePath(const std::filesystem::path& path) {
+    return removePath(path).removed;
 }
 
 bool KaAuthorization::removeItemAtPath(const std::filesystem::path& path) {
     std::lock_guard lock(m_mutex);
-    return removeWithRights(path);
-}
-
-bool KaAuthorization::removeWithRights(const std::filesystem::path& path) {
-    return m_rights.allocAuthorization() && m_rights.privilegedRemove(path);
+    return m_rights.allocAuthorization() && m_rights.privilegedRemove(path, {}).removed;
 }
 
 bool KaAuthorization::allocAuthorization() {

@@ -2,13 +2,27 @@
 
 #include "common/Log.h"
 
-bool RemovalRights::ordinaryRemove(const std::filesystem::path& path) {
+#include <cstring>
+
+namespace {
+
+RemovalResult failure(int error, std::string reason) {
+    RemovalResult result;
+    result.error = error;
+    result.reason = std::move(reason);
+    return result;
+}
+
+} // namespace
+
+RemovalResult RemovalRights::ordinaryRemove(const std::filesystem::path& path,
+                                            const RemovalExpectation& expect) {
     std::string error;
     if (!m_remover.isDeletable(path) && !m_remover.makeDeletable(path, error) &&
         m_messages.deletableFailed != nullptr) {
         Log::write(m_messages.deletableFailed, error.c_str());
     }
-    return m_remover.remove(path, error);
+    return m_remover.remove(path, expect);
 }
 
 bool RemovalRights::allocAuthorization() {
@@ -39,19 +53,46 @@ bool RemovalRights::freeAuthorization() {
     return true;
 }
 
-bool RemovalRights::privilegedRemove(const std::filesystem::path& path) {
+RemovalResult RemovalRights::privilegedRemove(const std::filesystem::path& path,
+                                              const RemovalExpectation& expect) {
+    if (!m_isValidAuth) {
+        return failure(EACCES, path.string() + ": administrator rights were not granted");
+    }
+    RemovalHelperProtocol::Request request;
+    request.path = path.string();
+    if (expect.item) {
+        request.device = expect.item->device;
+        request.inode = expect.item->inode;
+    }
     int code = 0;
-    const auto reply = m_isValidAuth ? m_helper.remove(path.string(), code) : std::nullopt;
+    const auto reply = m_helper.remove(request, code);
     if (!reply) {
-        if (m_isValidAuth) {
-            // The helper is gone: forget the rights so the next item asks again.
-            Log::write(m_messages.requestFailed, code);
-            m_isValidAuth = false;
-        }
-        return false;
+        // The helper is gone: forget the rights so the next item asks again.
+        Log::write(m_messages.requestFailed, code);
+        m_isValidAuth = false;
+        return failure(EIO, path.string() + ": the removal helper stopped");
     }
-    if (!reply->text.empty()) {
+    RemovalResult result;
+    result.removed = reply->status == RemovalHelperProtocol::kRemoved;
+    result.freedBytes = reply->freedBytes;
+    if (!result.removed) {
         Log::write("Privileged remove of %s: %s", path.c_str(), reply->text.c_str());
+        result.error = reply->status == RemovalHelperProtocol::kRefused ? EPERM : EIO;
+        result.reason = reply->text;
     }
-    return reply->status == RemovalHelperProtocol::kRan && reply->text.empty();
+    return result;
+}
+
+RemovalResult RemovalRights::removeEitherWay(const std::filesystem::path& path,
+                                             const RemovalExpectation& expect,
+                                             Escalation* escalation) {
+    RemovalResult result = ordinaryRemove(path, expect);
+    Escalation route = Escalation::NotNeeded;
+    if (result.needsRights()) {
+        route = allocAuthorization() ? Escalation::Used : Escalation::Denied;
+    }
+    if (escalation != nullptr) {
+        *escalation = route;
+    }
+    return route == Escalation::Used ? privilegedRemove(path, expect) : result;
 }

@@ -26,7 +26,8 @@ public:
     RemovalRights& operator=(const RemovalRights&) = delete;
 
     // Makes the item deletable when it is not, then deletes it as the user.
-    bool ordinaryRemove(const std::filesystem::path& path);
+    RemovalResult ordinaryRemove(const std::filesystem::path& path,
+                                 const RemovalExpectation& expect);
 
     // Obtains administrator rights, prompting once; true at once when they are held.
     bool allocAuthorization();
@@ -34,9 +35,19 @@ public:
     // Lets the rights go (the helper ends). Always true.
     bool freeAuthorization();
 
-    // Removes the item with the rights held: true when the remove tool ran and said
-    // nothing. False without rights, for a refused path, or when the tool complained.
-    bool privilegedRemove(const std::filesystem::path& path);
+    // Removes the item with the rights held. Fails without rights, for a refused path, or
+    // when the helper could not remove it; the reason says which.
+    RemovalResult privilegedRemove(const std::filesystem::path& path,
+                                   const RemovalExpectation& expect);
+
+    // What removeEitherWay did about rights.
+    enum class Escalation { NotNeeded, Denied, Used };
+
+    // The ordinary delete, then, only when that failed for want of permission, the
+    // privileged one (rights asked for once while they are held).
+    RemovalResult removeEitherWay(const std::filesystem::path& path,
+                                  const RemovalExpectation& expect,
+                                  Escalation* escalation = nullptr);
 
 private:
     const Messages m_messages;

@@ -76,24 +76,24 @@ RemovalHelperProcess::Start RemovalHelperProcess::start(int& code) {
     return Start::Denied;
 }
 
-std::optional<RemovalHelperProtocol::Reply> RemovalHelperProcess::remove(const std::string& path,
-                                                                         int& code) {
+std::optional<RemovalHelperProtocol::Reply>
+RemovalHelperProcess::remove(const RemovalHelperProtocol::Request& request, int& code) {
     if (m_pid <= 0) {
         code = ESRCH;
         return std::nullopt;
     }
-    const std::string request = path + '\0';
-    if (::send(m_socket, request.data(), request.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(request.size())) {
+    const std::string bytes = RemovalHelperProtocol::encodeRequest(request);
+    if (::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(bytes.size())) {
         code = errno;
         stop();
         return std::nullopt;
     }
-    char header[2];
-    RemovalHelperProtocol::Reply reply;
-    if (readExactly(header, 2)) {
-        reply.status = header[0];
-        reply.text.resize(static_cast<unsigned char>(header[1]));
+    char header[RemovalHelperProtocol::kReplyHeader];
+    if (readExactly(header, sizeof header)) {
+        std::size_t length = 0;
+        auto reply = RemovalHelperProtocol::decodeReplyHeader({header, sizeof header}, length);
+        reply.text.resize(length);
         if (readExactly(reply.text.data(), reply.text.size())) {
             return reply;
         }

@@ -27,8 +27,9 @@ public:
     Start start(int& code);
     bool isRunning() const { return m_pid > 0; }
 
-    // Sends one path; nothing when the helper is gone (code: errno or its exit status).
-    std::optional<RemovalHelperProtocol::Reply> remove(const std::string& path, int& code);
+    // Sends one request; nothing when the helper is gone (code: errno or its exit status).
+    std::optional<RemovalHelperProtocol::Reply>
+    remove(const RemovalHelperProtocol::Request& request, int& code);
 
     // Ends the helper (end of input) and answers its exit status; 0 when none was running.
     int stop();

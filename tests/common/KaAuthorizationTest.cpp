@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
 
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -12,45 +13,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An ordinary delete that always fails, as for items owned by another user.
-class RefusingRemover : public FileRemover {
+// An ordinary delete that always fails with the given errno, as for items owned by another
+// user (EACCES) or held busy (EBUSY).
+class FailingRemover : public FileRemover {
 public:
+    explicit FailingRemover(int error = EACCES) : m_error(error) {}
     bool isDeletable(const fs::path&) override { return false; }
     bool makeDeletable(const fs::path&, std::string& error) override {
         error = "Operation not permitted";
         return false;
     }
-    bool remove(const fs::path&, std::string& error) override {
-        error = "Permission denied";
-        return false;
+    RemovalResult remove(const fs::path& path, const RemovalExpectation&) override {
+        RemovalResult result;
+        result.error = m_error;
+        result.reason = path.string() + ": " + std::strerror(m_error);
+        return result;
     }
+
+private:
+    int m_error;
 };
 
 // The password prompt, played by a script in place of pkexec: it counts its calls, then
-// either runs the helper (granted) or exits like a dismissed prompt.
+// either runs the real helper (granted) or exits like a dismissed prompt. The helper then
+// acts only on paths inside this fixture.
 class PrivilegedFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_prompts = m_tree.root() / "prompts";
         writeScript("grant", "echo >> '" + m_prompts.string() + "'\nexec \"$@\"\n");
         writeScript("dismiss", "echo >> '" + m_prompts.string() + "'\nexit 126\n");
-        // Tests never let the real remove tool near a path the helper should refuse.
-        m_rmCalls = m_tree.root() / "rm-calls";
-        writeScript("rm-recording",
-                    "echo \"$@\" >> '" + m_rmCalls.string() + "'\nexec /bin/rm \"$@\"\n");
-        writeScript("rm-complaining", "echo 'rm: cannot remove: Operation not permitted' >&2\n");
-        m_tree.setEnv("TIDEWELL_RMHELPER_RM", (m_tree.root() / "rm-recording").string());
         grant();
     }
 
     void grant() { m_tree.setEnv("TIDEWELL_ELEVATE", (m_tree.root() / "grant").string()); }
     void dismiss() { m_tree.setEnv("TIDEWELL_ELEVATE", (m_tree.root() / "dismiss").string()); }
 
-    int prompts() const { return lineCount(m_prompts); }
-    int rmCalls() const { return lineCount(m_rmCalls); }
-
-    static int lineCount(const fs::path& file) {
-        std::ifstream in(file);
+    int prompts() const {
+        std::ifstream in(m_prompts);
         int lines = 0;
         for (std::string line; std::getline(in, line);) {
             ++lines;
@@ -64,9 +64,8 @@ protected:
     }
 
     TempTree m_tree;
-    RefusingRemover m_refusing;
+    FailingRemover m_refusing;
     fs::path m_prompts;
-    fs::path m_rmCalls;
 };
 
 } // namespace
@@ -80,26 +79,45 @@ TEST_F(PrivilegedFixture, OrdinaryDeleteNeedsNoPrompt) {
     EXPECT_FALSE(authorization.isValidAuth());
 }
 
-TEST_F(PrivilegedFixture, OnePromptServesEveryProtectedItem) {
+TEST_F(PrivilegedFixture, OnePromptServesEveryProtectedItemOfAJob) {
     KaAuthorization authorization(m_refusing);
-    const fs::path first = m_tree.write("protected/first", "x");
+    const fs::path first = m_tree.write("protected/first", "12345");
     // A path longer than 260 characters takes the same route.
     const std::string longName(80, 'l');
     const fs::path second =
         m_tree.write("protected/" + longName + "/" + longName + "/" + longName + "/item", "x");
-    EXPECT_TRUE(authorization.synFastRemovePath(first));
+    const RemovalResult removed = authorization.removePath(first);
+    EXPECT_TRUE(removed.removed);
+    EXPECT_EQ(removed.freedBytes, 5u);
     EXPECT_TRUE(authorization.synFastRemovePath(second));
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
     EXPECT_EQ(prompts(), 1);
-    EXPECT_EQ(rmCalls(), 2);
-    // Freed rights are asked for again.
+    // The job is over: the next one is asked again.
     authorization.freeAuthorization();
+    EXPECT_FALSE(authorization.isValidAuth());
     EXPECT_TRUE(authorization.synFastRemovePath(m_tree.write("protected/third", "x")));
     EXPECT_EQ(prompts(), 2);
 }
 
-TEST_F(PrivilegedFixture, DismissedPromptKeepsTheItemAndAsksAgainNextTime) {
+TEST_F(PrivilegedFixture, OnlyPermissionFailuresAskForRights) {
+    const std::pair<int, int> cases[] = {
+        {EACCES, 1}, {EPERM, 1}, {EBUSY, 0}, {EXDEV, 0}, {ESTALE, 0}, {EROFS, 0},
+    };
+    for (const auto& [error, expectedPrompts] : cases) {
+        FailingRemover failing(error);
+        KaAuthorization authorization(failing);
+        const int before = prompts();
+        const RemovalResult result = authorization.removePath(m_tree.write("item", "x"));
+        EXPECT_EQ(prompts() - before, expectedPrompts) << std::strerror(error);
+        EXPECT_EQ(result.removed, expectedPrompts == 1) << std::strerror(error);
+        if (expectedPrompts == 0) {
+            EXPECT_EQ(result.error, error);
+        }
+    }
+}
+
+TEST_F(PrivilegedFixture, DismissedPromptKeepsTheItemAndTheNextJobAsksAgain) {
     KaAuthorization authorization(m_refusing);
     const fs::path item = m_tree.write("protected/item", "x");
     dismiss();
@@ -109,29 +127,39 @@ TEST_F(PrivilegedFixture, DismissedPromptKeepsTheItemAndAsksAgainNextTime) {
     EXPECT_TRUE(log.contains("Copy Rights failed: 126"));
     EXPECT_TRUE(log.contains("Set deletable attributed failed: Operation not permitted"));
     EXPECT_FALSE(authorization.isValidAuth());
+    EXPECT_EQ(prompts(), 1);
     grant();
     EXPECT_TRUE(authorization.synFastRemovePath(item));
     EXPECT_EQ(prompts(), 2);
 }
 
-TEST_F(PrivilegedFixture, ToolOutputOrARefusalCountsAsFailure) {
+// The helper's own refusals, on paths of this fixture; the system's folders are refused in
+// the policy's tests and, with the real helper, inside a throwaway root (the safety suite).
+TEST_F(PrivilegedFixture, RefusalsAndChangedItemsCountAsFailures) {
     KaAuthorization authorization(m_refusing);
+    m_tree.write("protected/real/file", "x");
+    m_tree.symlink((m_tree.root() / "protected/real").string(), "protected/link");
     const fs::path item = m_tree.write("protected/item", "x");
-    m_tree.setEnv("TIDEWELL_RMHELPER_RM", (m_tree.root() / "rm-complaining").string());
-    EXPECT_FALSE(authorization.removeItemAtPath(item));
+    const RemovalExpectation asFound{std::nullopt, FileIdentity::ofPath(item), std::nullopt,
+                                     std::nullopt};
+    fs::rename(item, m_tree.root() / "protected/old-item");
+    m_tree.write("protected/item", "another file");
 
-    KaAuthorization refusing(m_refusing);
-    m_tree.setEnv("TIDEWELL_RMHELPER_RM", (m_tree.root() / "rm-recording").string());
     LogCapture log;
-    for (const char* root : {"/usr", "/", "/etc/../usr"}) {
-        EXPECT_FALSE(refusing.removeItemAtPath(root)) << root;
-    }
-    EXPECT_FALSE(refusing.removeItemAtPath(m_tree.home()));
-    EXPECT_EQ(rmCalls(), 0);
-    EXPECT_TRUE(log.contains("Privileged remove of /usr: refused: a protected folder: /usr"));
+    EXPECT_FALSE(authorization.synFastRemovePath(m_tree.home()));
+    EXPECT_FALSE(authorization.synFastRemovePath(m_tree.root() / "protected/link/file"));
+    const RemovalResult changed = authorization.removePath(item, asFound);
+    EXPECT_FALSE(changed.removed);
+    EXPECT_EQ(changed.reason, item.string() + ": changed since it was found");
+    EXPECT_TRUE(fs::exists(m_tree.home()));
+    EXPECT_TRUE(fs::exists(m_tree.root() / "protected/real/file"));
+    EXPECT_TRUE(fs::exists(item));
+    EXPECT_TRUE(log.contains("Privileged remove of " + m_tree.home().string() +
+                             ": refused: the user's home folder: " + m_tree.home().string()));
+    EXPECT_EQ(prompts(), 1);
 }
 
-TEST_F(PrivilegedFixture, MissingLauncherIsReportedAndAsksAgain) {
+TEST_F(PrivilegedFixture, MissingLauncherIsReported) {
     KaAuthorization authorization(m_refusing);
     m_tree.setEnv("TIDEWELL_ELEVATE", (m_tree.root() / "no-such-launcher").string());
     LogCapture log;
@@ -160,10 +188,10 @@ public:
 
 } // namespace
 
-TEST_F(PrivilegedFixture, ExecutorReportsEachItemInOrder) {
+TEST_F(PrivilegedFixture, ExecutorReportsEachItemInOrderAndGivesUpRightsAfterEachJob) {
     const auto own = std::make_shared<PathItem>(m_tree.write("own/file", "x"));
     const auto locked = std::make_shared<PathItem>(m_tree.write("locked/file", "x"));
-    const auto refused = std::make_shared<PathItem>("/usr");
+    const auto refused = std::make_shared<PathItem>(m_tree.home());
     RecordingDelegate delegate;
     LogCapture log;
     {
@@ -177,9 +205,14 @@ TEST_F(PrivilegedFixture, ExecutorReportsEachItemInOrder) {
     executor.executeDelete({locked, refused});
     executor.waitForJob();
     EXPECT_EQ(delegate.m_events,
-              (std::vector<std::string>{"ok " + own->path(), "ok " + locked->path(), "fail /usr"}));
-    EXPECT_TRUE(log.contains("Clean file by authorization failed: /usr"));
+              (std::vector<std::string>{"ok " + own->path(), "ok " + locked->path(),
+                                        "fail " + refused->path()}));
+    EXPECT_TRUE(log.contains("Clean file by authorization failed: " + refused->path()));
     EXPECT_EQ(prompts(), 1);
+    // A second job of the same executor asks again.
+    executor.executeDelete({std::make_shared<PathItem>(m_tree.write("locked/second", "x"))});
+    executor.waitForJob();
+    EXPECT_EQ(prompts(), 2);
 
     dismiss();
     AsMDeleteExecutor dismissed(m_refusing);
