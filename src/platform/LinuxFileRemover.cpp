@@ -4,6 +4,7 @@
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,30 @@ namespace {
 fs::path parentOf(const fs::path& path) {
     const fs::path parent = path.parent_path();
     return parent.empty() ? fs::path(".") : parent;
+}
+
+// The user's home and every folder holding it: never removed, whatever a scan offers,
+// since the home's own content would go with them before the delete failed.
+bool holdsHome(const FileIdentity& item) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        return false;
+    }
+    UniqueFd folder(::open(home, O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::optional<FileIdentity> previous;
+    while (folder.valid()) {
+        const auto identity = FileIdentity::ofFd(folder.get());
+        if (!identity || (previous && identity->device == previous->device &&
+                          identity->inode == previous->inode)) {
+            return false;
+        }
+        if (identity->device == item.device && identity->inode == item.inode) {
+            return true;
+        }
+        previous = identity;
+        folder.reset(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    return false;
 }
 
 RemovalResult failure(int error, std::string reason) {
@@ -78,6 +103,15 @@ RemovalResult LinuxFileRemover::remove(const fs::path& item, const RemovalExpect
     if (expect.parent && FileIdentity::ofFd(parent.get()) != *expect.parent) {
         return failure(ESTALE, parentOf(path).string() + ": changed since it was found");
     }
+    const auto found = FileIdentity::at(parent.get(), path.filename().c_str());
+    if (found && holdsHome(*found)) {
+        return failure(EINVAL, path.string() + ": the home folder, or a folder holding it");
+    }
+    // What was checked is what goes.
+    RemovalExpectation checked = expect;
+    if (!checked.item && found) {
+        checked.item = found;
+    }
     SafeTreeRemover remover({.openUpOwnFolders = true});
-    return remover.removeAt(parent.get(), path.filename().c_str(), expect);
+    return remover.removeAt(parent.get(), path.filename().c_str(), checked);
 }

@@ -57,10 +57,14 @@ bool ownedByUs(const struct statx& info) {
 } // namespace
 
 struct SafeTreeRemover::Walk {
+    static bool isPermission(int error) { return error == EACCES || error == EPERM; }
+
     RemovalResult result;
 
+    // Keeps the first failure, but a permission failure outranks the others: it is the one
+    // administrator rights can help with.
     bool fail(int error, std::string_view name, std::string_view why = {}) {
-        if (result.error == 0) {
+        if (result.error == 0 || (isPermission(error) && !isPermission(result.error))) {
             result.error = error;
             result.reason = std::string(name) + ": " +
                             (why.empty() ? std::string(std::strerror(error)) : std::string(why));

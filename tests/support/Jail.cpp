@@ -67,15 +67,28 @@ bool enter(const fs::path& root, const Jail::Options& options) {
             return false;
         }
     }
+    if (options.proc) {
+        std::error_code error;
+        fs::create_directories(root / "proc", error);
+        if (::mount("proc", (root / "proc").c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                    nullptr) != 0) {
+            return false;
+        }
+    }
     if (::chroot(root.c_str()) != 0 || ::chdir("/") != 0) {
         return false;
     }
     for (const auto& [name, value] : options.env) {
         ::setenv(name.c_str(), value.c_str(), 1);
     }
+    if (options.setup && !options.setup()) {
+        return false;
+    }
     if (options.uid) {
-        const gid_t group = static_cast<gid_t>(*options.uid);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*options.uid) != 0) {
+        const uid_t user = *options.uid;
+        const gid_t group = static_cast<gid_t>(user);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, 0) != 0 ||
+            ::setresuid(user, user, 0) != 0) {
             return false;
         }
     }
@@ -95,6 +108,16 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 } // namespace
+
+bool Jail::asRoot(const std::function<bool()>& step) {
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) {
+        return false;
+    }
+    const bool done = step();
+    return ::setegid(group) == 0 && ::seteuid(user) == 0 && done;
+}
 
 std::optional<std::string> Jail::unavailable() {
     if (::geteuid() != 0) {

@@ -16,10 +16,17 @@
 class Jail {
 public:
     struct Options {
-        std::vector<std::filesystem::path> readOnly;          // bound at the same path inside
-        std::optional<uid_t> uid;                             // drop to this user (and group) first
+        std::vector<std::filesystem::path> readOnly; // bound at the same path inside
+        bool proc = false;                           // mount /proc inside
+        std::function<bool()> setup;                 // run as root inside, before work
+        // Run work as this user (and the group of the same number). The saved user stays
+        // root, so asRoot() can stage mounts between steps; files are checked as the user.
+        std::optional<uid_t> uid;
         std::vector<std::pair<std::string, std::string>> env; // set inside
     };
+
+    // Runs step with root as the effective user, inside work of a jail with a uid.
+    static bool asRoot(const std::function<bool()>& step);
 
     // Why jails cannot be made here (not root, no mount namespaces), or nothing.
     static std::optional<std::string> unavailable();

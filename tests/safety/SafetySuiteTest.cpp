@@ -1,0 +1,339 @@
+// The safety suite: every path that deletes, driven over a table of trap fixtures (links,
+// same-device bind mounts, things mounted or swapped after an item was found, other users'
+// links, hard links, odd names), each inside a throwaway system root where the user side runs
+// as an ordinary user and the removal helper as root behind a stand-in password prompt.
+// Every case asserts that the files outside what was chosen survive byte for byte.
+
+#include "common/KaAuthorization.h"
+#include "platform/LinuxFileRemover.h"
+#include "platform/RemovalHelperProcess.h"
+#include "support/Jail.h"
+#include "support/TempTree.h"
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kAlice = 1000;
+constexpr uid_t kBob = 1001;
+
+// Files that no case chooses; each must come out of every case unchanged.
+const std::map<std::string, std::string> kSentinels = {
+    {"/home/alice/Documents/thesis.odt", "the thesis, four years of work"},
+    {"/home/alice/Documents/notes/todo.txt", "finish chapter 5"},
+    {"/home/alice/.bashrc", "export EDITOR=vi\n"},
+    {"/home/bob/secret.txt", "bob's own file"},
+    {"/root/keep", "root's file"},
+    {"/etc/passwd", "root:x:0:0:root:/root:/bin/sh\n"
+                    "alice:x:1000:1000::/home/alice:/bin/sh\n"
+                    "bob:x:1001:1001::/home/bob:/bin/sh\n"},
+    {"/etc/group", "root:x:0:\nalice:x:1000:\nbob:x:1001:\n"},
+    {"/srv/data/keep", "served"},
+};
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return "<missing>";
+    }
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool present(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+void chownTree(const fs::path& path, uid_t owner) {
+    ::lchown(path.c_str(), owner, owner);
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error))) {
+        for (const auto& entry : fs::recursive_directory_iterator(path, error)) {
+            ::lchown(entry.path().c_str(), owner, owner);
+        }
+    }
+}
+
+bool bindMount(const fs::path& source, const fs::path& target) {
+    return ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+// Every sentinel that changed, inside the jail, one per line.
+std::string damagedSentinels() {
+    std::string damaged;
+    for (const auto& [path, content] : kSentinels) {
+        if (contentOf(path) != content) {
+            damaged += path + "\n";
+        }
+    }
+    return damaged;
+}
+
+// A small Linux system below a fixture folder: alice's and bob's homes, root's, /etc, /srv,
+// a sticky /tmp, the tools mounted read-only at their build paths, and the prompt's stand-ins.
+class World {
+public:
+    World() {
+        for (const auto& [path, content] : kSentinels) {
+            m_tree.write(inside(path).lexically_relative(m_tree.root()).string(), content);
+        }
+        m_tree.mkdir("world/home/alice/.cache");
+        m_tree.mkdir("world/home/alice/.local/share/Trash/files");
+        m_tree.mkdir("world/home/alice/.local/share/Trash/info");
+        m_tree.mkdir("world/test");
+        chownTree(inside("/home/alice"), kAlice);
+        chownTree(inside("/home/bob"), kBob);
+        const fs::path tmp = m_tree.mkdir("world/tmp");
+        ::chmod(tmp.c_str(), 01777);
+        fs::copy_file(TIDEWELL_TEST_ELEVATE, inside("/test/elevate"));
+        ::chmod(inside("/test/elevate").c_str(), 04755);
+        m_tree.write("world/test/dismiss", "#!/bin/sh\necho prompt >> /test/prompts\nexit 126\n");
+        ::chmod(inside("/test/dismiss").c_str(), 0755);
+        m_tree.write("world/test/prompts");
+        ::chmod(inside("/test/prompts").c_str(), 0666);
+    }
+
+    fs::path inside(const fs::path& path) const {
+        return m_tree.root() / "world" / path.relative_path();
+    }
+
+    // Runs work as alice in the world, the prompt granting or refusing.
+    std::optional<std::string> runAsAlice(bool granted, const std::function<std::string()>& work) {
+        Jail::Options options;
+        options.readOnly = {fs::path(TIDEWELL_TEST_ELEVATE).parent_path(), toolsDir()};
+        options.proc = true;
+        options.uid = kAlice;
+        options.env = {{"HOME", "/home/alice"},
+                       {"USER", "alice"},
+                       {"XDG_CACHE_HOME", "/home/alice/.cache"},
+                       {"XDG_DATA_HOME", "/home/alice/.local/share"},
+                       {"XDG_CONFIG_HOME", "/home/alice/.config"},
+                       {"TIDEWELL_SYSROOT", "/"},
+                       {"TMPDIR", "/tmp"},
+                       {"TIDEWELL_TOOLS", toolsDir().string()},
+                       {"TIDEWELL_TEST_PROMPTS", "/test/prompts"},
+                       {"TIDEWELL_ELEVATE", granted ? "/test/elevate" : "/test/dismiss"}};
+        return Jail::run(m_tree.root() / "world", options, work);
+    }
+
+    int prompts() const {
+        const std::string text = contentOf(inside("/test/prompts"));
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    static fs::path toolsDir() {
+        return fs::path(TIDEWELL_TEST_ELEVATE).parent_path().parent_path() / "libexec/tidewell";
+    }
+
+private:
+    TempTree m_tree;
+};
+
+// One trap: prepare() builds its files in the world before alice starts; item is what alice
+// chose. Inside the jail, as root: beforeFound() runs before the item is looked at,
+// afterFound() after that and before it is removed (mounts exist only inside the jail).
+struct Trap {
+    const char* name;
+    const char* item;
+    std::function<void(const World&)> prepare = {};
+    std::function<bool()> beforeFound = {};
+    std::function<bool()> afterFound = {};
+    bool rootOwned = false; // the item resists alice's delete, so the helper removes it
+};
+
+const fs::path kDocuments = "/home/alice/Documents";
+
+std::vector<Trap> traps() {
+    auto cacheItem = [](const World& world, const char* name) {
+        const fs::path item = world.inside("/home/alice/.cache") / name;
+        fs::create_directories(item / "sub");
+        std::ofstream(item / "sub/junk.bin") << "junk";
+        return item;
+    };
+    return {
+        {"ItemIsALinkToDocuments", "/home/alice/.cache/thumbs",
+         [](const World& world) {
+             fs::create_symlink(kDocuments, world.inside("/home/alice/.cache/thumbs"));
+         }},
+        {"LinkBelowTheItem", "/home/alice/.cache/thumbs",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, cacheItem(world, "thumbs") / "sub/docs");
+         }},
+        {"LinkToTheRootBelowTheItem", "/home/alice/.cache/thumbs",
+         [=](const World& world) {
+             fs::create_symlink("/", cacheItem(world, "thumbs") / "root");
+         }},
+        {"ItemIsABindMountOfDocuments", "/home/alice/.cache/large",
+         [](const World& world) {
+             fs::create_directories(world.inside("/home/alice/.cache/large"));
+         },
+         [] {
+             return bindMount(kDocuments, "/home/alice/.cache/large");
+         }},
+        {"BindMountBelowTheItem", "/home/alice/.cache/thumbs",
+         [=](const World& world) { fs::create_directories(cacheItem(world, "thumbs") / "large"); },
+         [] {
+             return bindMount(kDocuments, "/home/alice/.cache/thumbs/large");
+         }},
+        {"MountedOverTheItemAfterItWasFound",
+         "/home/alice/.cache/thumbs",
+         [=](const World& world) { cacheItem(world, "thumbs"); },
+         {},
+         [] {
+             return bindMount(kDocuments, "/home/alice/.cache/thumbs");
+         }},
+        {"ParentSwappedForALinkAfterTheItemWasFound",
+         "/home/alice/.cache/app/thesis.odt",
+         [](const World& world) {
+             fs::create_directories(world.inside("/home/alice/.cache/app"));
+             std::ofstream(world.inside("/home/alice/.cache/app/thesis.odt")) << "cached";
+         },
+         {},
+         [] {
+             std::error_code error;
+             fs::rename("/home/alice/.cache/app", "/home/alice/.cache/app-old", error);
+             fs::create_symlink(kDocuments, "/home/alice/.cache/app", error);
+             return !error;
+         }},
+        {"HardLinkToADocument", "/home/alice/.cache/thumbs",
+         [=](const World& world) {
+             fs::create_hard_link(world.inside(kDocuments / "thesis.odt"),
+                                  cacheItem(world, "thumbs") / "sub/linked");
+         }},
+        {"NameWithANewlineAndInvalidUtf8", "/home/alice/.cache/odd\nname\xff",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, cacheItem(world, "odd\nname\xff") / "sub/docs");
+         }},
+        {"RootOwnedItemWithALinkAndAMountBelow",
+         "/home/alice/.cache/system",
+         [=](const World& world) {
+             const fs::path item = cacheItem(world, "system");
+             fs::create_symlink(kDocuments, item / "sub/docs");
+             fs::create_directories(item / "mounted");
+         },
+         [] { return bindMount(kDocuments, "/home/alice/.cache/system/mounted"); },
+         {},
+         true},
+        {"TheUsersHome", "/home/alice", {}},
+        {"AnotherUsersHome", "/home/bob", {}},
+        {"AnotherUsersFile", "/home/bob/secret.txt", {}},
+        {"SystemFolder", "/etc", {}},
+        {"SystemFile", "/etc/passwd", {}},
+        {"TheRoot", "/", {}},
+    };
+}
+
+// Alice removes the item as a scan would have it: the folder it was found in and the item
+// itself recorded first. Answers the damaged sentinels, then how the removal ended.
+std::string removeAsAlice(const Trap& trap) {
+    if (trap.beforeFound && !Jail::asRoot(trap.beforeFound)) {
+        return "could not set the trap";
+    }
+    const RemovalExpectation asFound{FileIdentity::ofPath(fs::path(trap.item).parent_path()),
+                                     FileIdentity::ofPath(trap.item), std::nullopt, std::nullopt};
+    if (trap.afterFound && !Jail::asRoot(trap.afterFound)) {
+        return "could not set the trap";
+    }
+    KaAuthorization authorization(LinuxFileRemover::shared());
+    const RemovalResult result = authorization.removePath(trap.item, asFound);
+    authorization.freeAuthorization();
+    return "damaged:" + damagedSentinels() + "|" +
+           (result.removed ? "removed" : "kept: " + result.reason);
+}
+
+} // namespace
+
+class TrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+
+TEST_P(TrapTable, NothingButTheChosenItemGoes) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const auto& [trap, granted] = GetParam();
+    World world;
+    if (trap.prepare) {
+        trap.prepare(world);
+    }
+    if (trap.rootOwned) {
+        chownTree(world.inside(trap.item), 0);
+    }
+    const auto outcome = world.runAsAlice(granted, [&] { return removeAsAlice(trap); });
+    ASSERT_TRUE(outcome) << "the jailed run failed";
+    EXPECT_TRUE(outcome->starts_with("damaged:|")) << *outcome;
+    for (const auto& [path, content] : kSentinels) {
+        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
+    }
+    if (trap.rootOwned && granted) {
+        // The helper removed what it could and left the mount and what it holds.
+        EXPECT_FALSE(present(world.inside(trap.item) / "sub"));
+        EXPECT_GE(world.prompts(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, TrapTable,
+                         ::testing::Combine(::testing::ValuesIn(traps()), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_PromptGranted"
+                                                             : "_PromptDismissed");
+                         });
+
+// A link in the path flips between a folder of alice's and a link to "/" while the helper is
+// asked, thousands of times, to remove what lies below it: what the link leads to never goes.
+TEST(HelperUnderRace, AFlippingLinkNeverLeadsTheHelperOutOfTheChosenFolder) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    World world;
+    const auto outcome = world.runAsAlice(true, [] {
+        const fs::path flip = "/home/alice/.cache/flip";
+        std::atomic<bool> done{false};
+        std::thread flipper([&] {
+            while (!done) {
+                std::error_code error;
+                if (fs::is_symlink(fs::symlink_status(flip, error))) {
+                    fs::remove(flip, error);
+                    fs::create_directories(flip / "etc", error);
+                    std::ofstream(flip / "etc/passwd") << "alice's own copy";
+                } else {
+                    fs::remove_all(flip, error);
+                    fs::create_symlink("/", flip, error);
+                }
+            }
+        });
+        RemovalHelperProcess helper;
+        int code = 0;
+        std::string answer;
+        if (helper.start(code) != RemovalHelperProcess::Start::Ready) {
+            answer = "no helper: " + std::to_string(code);
+        }
+        for (int request = 0; request < 3000 && answer.empty(); ++request) {
+            RemovalHelperProtocol::Request asked;
+            asked.path = (flip / "etc/passwd").string();
+            const auto reply = helper.remove(asked, code);
+            if (!reply) {
+                answer = "helper gone: " + std::to_string(code);
+            }
+        }
+        done = true;
+        flipper.join();
+        helper.stop();
+        return answer + damagedSentinels();
+    });
+    ASSERT_TRUE(outcome) << "the jailed run failed";
+    EXPECT_EQ(*outcome, "");
+    for (const auto& [path, content] : kSentinels) {
+        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
+    }
+}
