@@ -337,3 +337,51 @@ TEST(HelperUnderRace, AFlippingLinkNeverLeadsTheHelperOutOfTheChosenFolder) {
         EXPECT_EQ(contentOf(world.inside(path)), content) << path;
     }
 }
+
+// The helper as pkexec starts it (as root, PKEXEC_UID naming alice), asked directly: it
+// decides on the user pkexec names, not on the environment of the one who asked.
+TEST(HelperUnderPkexec, RefusesWhatIsNotAlicesToRemove) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    World world;
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/alice", "X refused: the user's home folder: /home/alice"},
+        {"/home", "X refused: a protected folder: /home"},
+        {"/home/bob", "X refused: another user's home: /home/bob"},
+        {"/home/bob/secret.txt", "X refused: inside another user's home: /home/bob/secret.txt"},
+        {"/root/keep", "X refused: inside another user's home: /root/keep"},
+        {"/etc/passwd", "X refused: inside a protected folder: /etc/passwd"},
+        {"/usr/bin", "X refused: a protected folder: /usr/bin"},
+        {"/", "X refused: a protected folder: /"},
+        {"/home/alice/Documents/../../bob", "X refused: not an absolute, normalised path: "
+                                            "/home/alice/Documents/../../bob"},
+        {"/home/alice/.cache/junk", "R "},
+    };
+    const auto outcome = world.runAsAlice(true, [&] {
+        std::ofstream("/home/alice/.cache/junk") << "junk";
+        // The asker's own environment names another home; the helper must not believe it.
+        ::setenv("HOME", "/home/bob", 1);
+        RemovalHelperProcess helper;
+        int code = 0;
+        if (helper.start(code) != RemovalHelperProcess::Start::Ready) {
+            return "no helper: " + std::to_string(code);
+        }
+        std::string answers;
+        for (const auto& [path, expected] : cases) {
+            RemovalHelperProtocol::Request request;
+            request.path = path;
+            const auto reply = helper.remove(request, code);
+            answers += reply ? std::string(1, reply->status) + " " + reply->text + "\n" : "gone\n";
+        }
+        return answers + damagedSentinels();
+    });
+    ASSERT_TRUE(outcome) << "the jailed run failed";
+    std::string expected;
+    for (const auto& [path, answer] : cases) {
+        expected += std::string(answer) + "\n";
+    }
+    EXPECT_EQ(*outcome, expected);
+    EXPECT_FALSE(present(world.inside("/home/alice/.cache/junk")));
+    EXPECT_EQ(world.prompts(), 1);
+}
