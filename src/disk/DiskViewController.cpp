@@ -1,3 +1,3 @@
 #include "disk/DiskViewController.h"
 
-DiskViewController::DiskViewController(QWidget* parent) : PlaceholderScreen(5, parent) {}
+DiskViewController::DiskViewController(QWidget* parent) : PlaceholderScreen(parent) {}

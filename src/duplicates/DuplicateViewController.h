@@ -22,7 +22,6 @@ public:
                                      QWidget* parent = nullptr);
 
     QWidget* getView() override { return this; }
-    int getViewID() const override { return 3; }
     bool isCanClick() const override { return !m_logic->isRemoving(); }
 
     void buttonAction(bool isScaning) override;

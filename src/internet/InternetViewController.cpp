@@ -1,3 +1,3 @@
 #include "internet/InternetViewController.h"
 
-InternetViewController::InternetViewController(QWidget* parent) : PlaceholderScreen(8, parent) {}
+InternetViewController::InternetViewController(QWidget* parent) : PlaceholderScreen(parent) {}

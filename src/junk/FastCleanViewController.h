@@ -36,7 +36,6 @@ public:
     ~FastCleanViewController() override;
 
     QWidget* getView() override { return this; }
-    int getViewID() const override { return 1; }
     // False exactly while cleaning. Safe to read from any thread.
     bool isCanClick() const override { return m_isCanClick; }
 

@@ -1,3 +1,3 @@
 #include "largefiles/LagFileViewController.h"
 
-LagFileViewController::LagFileViewController(QWidget* parent) : PlaceholderScreen(4, parent) {}
+LagFileViewController::LagFileViewController(QWidget* parent) : PlaceholderScreen(parent) {}

@@ -1,4 +1,3 @@
 #include "memory/TaskManagerViewController.h"
 
-TaskManagerViewController::TaskManagerViewController(QWidget* parent)
-    : PlaceholderScreen(6, parent) {}
+TaskManagerViewController::TaskManagerViewController(QWidget* parent) : PlaceholderScreen(parent) {}

@@ -2,26 +2,17 @@
 
 #include "common/KaLinkUrl.h"
 #include "common/Log.h"
-#include "disk/DiskViewController.h"
-#include "duplicates/DuplicateViewController.h"
-#include "internet/InternetViewController.h"
-#include "junk/FastCleanViewController.h"
-#include "largefiles/LagFileViewController.h"
-#include "memory/TaskManagerViewController.h"
 #include "platform/ColorSchemeSource.h"
 #include "shell/InstantToolTipStyle.h"
 #include "shell/LeftViewCtl.h"
 #include "shell/MainContentView.h"
 #include "shell/MainWindow.h"
+#include "shell/ModuleTable.h"
 #include "shell/TitleBar.h"
 #include "shell/TitleBarButton.h"
 #include "shell/ViewDelegate.h"
 #include "shell/ViewMan.h"
-#include "shredder/FileShareController.h"
-#include "startup/StartupItemsViewController.h"
-#include "status/SystemStartViewController.h"
 #include "ui/ImageStore.h"
-#include "uninstall/UninstallViewController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +25,6 @@
 #include <QUrl>
 
 namespace {
-constexpr int kModuleCount = 10;
 constexpr int kSidebarWidth = 230;
 } // namespace
 
@@ -94,7 +84,7 @@ void AppDelegate::createLeftView() {
 
 void AppDelegate::creatrRightView() {
     const QRect bounds = window->contentView()->rect();
-    for (int id = 0; id < kModuleCount; ++id) {
+    for (int id = 0; id < ModuleTable::count(); ++id) {
         std::unique_ptr<ViewDelegate> screen = createViewWith(id);
         if (!screen) {
             continue;
@@ -109,30 +99,7 @@ void AppDelegate::creatrRightView() {
 }
 
 std::unique_ptr<ViewDelegate> AppDelegate::createViewWith(int viewID) {
-    switch (viewID) {
-    case 0:
-        return std::make_unique<SystemStartViewController>();
-    case 1:
-        return std::make_unique<FastCleanViewController>();
-    case 2:
-        return std::make_unique<UninstallViewController>();
-    case 3:
-        return std::make_unique<DuplicateViewController>();
-    case 4:
-        return std::make_unique<LagFileViewController>();
-    case 5:
-        return std::make_unique<DiskViewController>();
-    case 6:
-        return std::make_unique<TaskManagerViewController>();
-    case 7:
-        return std::make_unique<StartupItemsViewController>();
-    case 8:
-        return std::make_unique<InternetViewController>();
-    case 9:
-        return std::make_unique<FileShareController>();
-    default:
-        return nullptr;
-    }
+    return ModuleTable::makeScreen(viewID);
 }
 
 void AppDelegate::createCommandActions() {

@@ -40,7 +40,7 @@ public:
     void setTitleBar();
     void createLeftView();
     void creatrRightView();
-    // A new screen for a module id 0 to 9; nullptr for any other id.
+    // A new screen for a module id of the module table; nullptr for any other id.
     static std::unique_ptr<ViewDelegate> createViewWith(int viewID);
 
     void supportCenterAction();

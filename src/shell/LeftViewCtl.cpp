@@ -45,8 +45,8 @@ QWidget* LeftViewCtl::createHeader(int top, const QString& text, QLabel*& label)
 void LeftViewCtl::createCellView() {
     cellObjs.clear();
     QRect rect = kFirstCellRect;
-    for (int i = 0; i < static_cast<int>(kModules.size()); ++i) {
-        const ModuleInfo& module = kModules.at(static_cast<size_t>(i));
+    for (int i = 0; i < ModuleTable::count(); ++i) {
+        const ModuleInfo& module = ModuleTable::rows().at(static_cast<size_t>(i)).info;
         auto entry = std::make_unique<LeftCellEntry>();
         entry->CellName = QLatin1String(module.title);
         entry->CellIcon = QLatin1String(module.icon);

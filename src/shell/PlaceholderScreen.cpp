@@ -5,9 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderScreen::PlaceholderScreen(int viewID, QWidget* parent)
-    : QWidget(parent), m_viewID(viewID) {
-    auto* title = new QLabel(QLatin1String(kModules.at(static_cast<size_t>(viewID)).title), this);
+PlaceholderScreen::PlaceholderScreen(QWidget* parent) : QWidget(parent), m_title(new QLabel(this)) {
+    QLabel* title = m_title;
     title->setObjectName(QStringLiteral("screenTitle"));
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();
@@ -19,4 +18,9 @@ PlaceholderScreen::PlaceholderScreen(int viewID, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
+}
+
+void PlaceholderScreen::setViewID(int viewID) {
+    ViewDelegate::setViewID(viewID);
+    m_title->setText(QLatin1String(ModuleTable::rows().at(static_cast<size_t>(viewID)).info.title));
 }

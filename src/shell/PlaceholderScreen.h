@@ -4,21 +4,24 @@
 
 #include <QWidget>
 
+class QLabel;
+
 // A module screen that shows only its title until the module's real screen replaces it.
 class PlaceholderScreen : public QWidget, public ViewDelegate {
     Q_OBJECT
 public:
     QWidget* getView() override { return this; }
-    int getViewID() const override { return m_viewID; }
+    // Shows the title of the module the shell made this screen for.
+    void setViewID(int viewID) override;
     bool isCanClick() const override { return m_canClick; }
 
     // False while the module's action runs; the shell then ignores every sidebar click.
     void setCanClick(bool canClick) { m_canClick = canClick; }
 
 protected:
-    PlaceholderScreen(int viewID, QWidget* parent);
+    explicit PlaceholderScreen(QWidget* parent);
 
 private:
-    int m_viewID;
+    QLabel* m_title;
     bool m_canClick = true;
 };

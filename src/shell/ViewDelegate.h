@@ -10,8 +10,12 @@ public:
 
     // The screen's root view.
     virtual QWidget* getView() = 0;
-    // The module id, 0 to 9 in sidebar order.
-    virtual int getViewID() const = 0;
+    // The module id: the screen's row in the module table, given by the shell.
+    int getViewID() const { return m_viewID; }
+    virtual void setViewID(int viewID) { m_viewID = viewID; }
     // False while the screen's action runs and the user must not switch away.
     virtual bool isCanClick() const = 0;
+
+private:
+    int m_viewID = -1;
 };

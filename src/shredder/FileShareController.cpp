@@ -1,3 +1,3 @@
 #include "shredder/FileShareController.h"
 
-FileShareController::FileShareController(QWidget* parent) : PlaceholderScreen(9, parent) {}
+FileShareController::FileShareController(QWidget* parent) : PlaceholderScreen(parent) {}

@@ -1,4 +1,4 @@
 #include "startup/StartupItemsViewController.h"
 
 StartupItemsViewController::StartupItemsViewController(QWidget* parent)
-    : PlaceholderScreen(7, parent) {}
+    : PlaceholderScreen(parent) {}

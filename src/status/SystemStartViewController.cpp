@@ -1,4 +1,3 @@
 #include "status/SystemStartViewController.h"
 
-SystemStartViewController::SystemStartViewController(QWidget* parent)
-    : PlaceholderScreen(0, parent) {}
+SystemStartViewController::SystemStartViewController(QWidget* parent) : PlaceholderScreen(parent) {}

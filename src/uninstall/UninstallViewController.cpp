@@ -1,3 +1,3 @@
 #include "uninstall/UninstallViewController.h"
 
-UninstallViewController::UninstallViewController(QWidget* parent) : PlaceholderScreen(2, parent) {}
+UninstallViewController::UninstallViewController(QWidget* parent) : PlaceholderScreen(parent) {}

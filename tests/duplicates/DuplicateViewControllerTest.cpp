@@ -188,7 +188,6 @@ class DuplicateViewControllerTest : public QObject {
 private slots:
     void startsOnTheAddPage() {
         Screen fixture;
-        QCOMPARE(fixture.screen.getViewID(), 3);
         QVERIFY(fixture.screen.isCanClick());
         QCOMPARE(fixture.screen.indexPage(), 0);
         QCOMPARE(fixture.screen.mainButton()->textStr(), QStringLiteral("Add"));

@@ -112,7 +112,6 @@ private slots:
     void startsIdleWithScanButton() {
         ScreenOnHome fixture;
         const FastCleanViewController& screen = fixture.screen;
-        QCOMPARE(screen.getViewID(), 1);
         QVERIFY(screen.isCanClick());
         QCOMPARE(screen.indexPage(), 0);
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));

@@ -1,0 +1,70 @@
+# cmake -DMANIFEST=<layering-manifest.cmake> -DSOURCE_DIR=<repo> -P CheckLayering.cmake
+# Fails, naming every offending line, when a module includes a module it does not depend on,
+# or when a Qt-free file (engine or tool) includes a screen's header.
+cmake_minimum_required(VERSION 3.25)
+include(${MANIFEST})
+
+# A file is a screen's when its module has no Qt-free sources at all, its source file is a
+# GUI source, it is listed as one, or its header includes Qt itself.
+function(is_gui_file module file result)
+    get_filename_component(stem ${file} NAME_WE)
+    set(gui FALSE)
+    if(NOT ${module}_CORE OR "${stem}.cpp" IN_LIST ${module}_GUI OR
+       "${stem}.h" IN_LIST ${module}_GUI)
+        set(gui TRUE)
+    elseif(EXISTS ${SOURCE_DIR}/src/${module}/${stem}.h)
+        file(STRINGS ${SOURCE_DIR}/src/${module}/${stem}.h qt REGEX "^#include <Q")
+        if(qt)
+            set(gui TRUE)
+        endif()
+    endif()
+    set(${result} ${gui} PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+
+# Checks the includes of one file; allowed: the folders it may include, or "*" for any.
+function(check_file path module allowed core)
+    file(STRINGS ${path} lines REGEX "^#include \"[a-z_]+/[^\"]+\"")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${path})
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^#include \"([a-z_]+)/([^\"]+)\".*" "\\1;\\2" parts "${line}")
+        list(GET parts 0 folder)
+        list(GET parts 1 header)
+        if(NOT folder IN_LIST MODULES)
+            continue()
+        endif()
+        if(NOT "${allowed}" STREQUAL "*" AND NOT folder STREQUAL module AND
+           NOT folder IN_LIST allowed)
+            list(APPEND failures "${shown}: includes ${folder}/${header}, but ${module} does not depend on ${folder}")
+        endif()
+        is_gui_file(${folder} ${header} gui)
+        if(core AND gui)
+            list(APPEND failures "${shown}: a Qt-free file includes the screen header ${folder}/${header}")
+        endif()
+    endforeach()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+foreach(module IN LISTS MODULES)
+    file(GLOB files ${SOURCE_DIR}/src/${module}/*.cpp ${SOURCE_DIR}/src/${module}/*.h)
+    foreach(path IN LISTS files)
+        is_gui_file(${module} ${path} gui)
+        if(gui)
+            set(core FALSE)
+        else()
+            set(core TRUE)
+        endif()
+        check_file(${path} ${module} "${${module}_DEPENDS}" ${core})
+    endforeach()
+endforeach()
+file(GLOB_RECURSE tool_files ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h)
+foreach(path IN LISTS tool_files)
+    check_file(${path} tools "*" TRUE)
+endforeach()
+
+if(failures)
+    list(JOIN failures "\n" text)
+    message(FATAL_ERROR "Layering violations:\n${text}")
+endif()
+message(STATUS "Layering: every include is declared")
