@@ -24,6 +24,8 @@ TempTree::TempTree() {
     setEnv("XDG_DATA_DIRS", (sysroot() / "usr/share").string());
     setEnv("XDG_CONFIG_DIRS", (sysroot() / "etc/xdg").string());
     setEnv("TIDEWELL_SYSROOT", mkdir("sysroot").string());
+    // Mail attachments are looked for in the temporary folder: never the machine's.
+    setEnv("TMPDIR", mkdir("sysroot/tmp").string());
 }
 
 TempTree::~TempTree() {

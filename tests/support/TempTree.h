@@ -13,6 +13,7 @@
 //   <root>/home            HOME
 //   <root>/home/.config    XDG_CONFIG_HOME   (likewise .cache, .local/share, .local/state)
 //   <root>/sysroot         TIDEWELL_SYSROOT
+//   <root>/sysroot/tmp     TMPDIR
 class TempTree {
 public:
     TempTree();
