@@ -1,5 +1,6 @@
 #include "platform/FileManagerReveal.h"
 
+#include "PrivateBusConfig.h"
 #include "duplicates/DuplicateOutlineModel.h"
 #include "duplicates/DuplicateResultView.h"
 #include "duplicates/DuplicateViewController.h"
@@ -18,21 +19,6 @@
 #include <mutex>
 
 namespace {
-
-constexpr const char* kBusConfig = R"xml(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)xml";
 
 const QString kFileManager = QStringLiteral("org.freedesktop.FileManager1");
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
@@ -73,8 +59,7 @@ private:
     std::vector<Call> m_calls;
 };
 
-// A file name with blanks, non-ASCII letters and characters a URI must escape, in a folder
-// whose name needs escaping too, with their percent-encoded forms.
+// A folder whose name needs escaping in a URI, and its percent-encoded form.
 const char* const kFolder = "ordner ä";
 const char* const kFolderEncoded = "ordner%20%C3%A4";
 
@@ -85,7 +70,8 @@ QString fileUri(const TempTree& tree, const QString& encoded) {
 
 } // namespace
 
-// Stands in for the desktop's opener (xdg-open or the portal behind QDesktopServices).
+// Takes the file URLs QDesktopServices would hand to the desktop's opener (xdg-open or the
+// portal; the offscreen platform has none).
 class OpenedUrls : public QObject {
     Q_OBJECT
 public:
@@ -99,7 +85,7 @@ class FileManagerRevealTest : public QObject {
 private slots:
     void initTestCase() {
         // No service folders: a file manager installed here must not be started instead.
-        const std::string config = m_tree.write("bus.conf", kBusConfig).string();
+        const std::string config = m_tree.write("bus.conf", kPrivateBusConfig).string();
         m_bus.start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--config-file=") + QString::fromStdString(config),
                      QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});

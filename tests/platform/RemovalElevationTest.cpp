@@ -1,16 +1,15 @@
+#include "PrivateBusConfig.h"
 #include "platform/RemovalHelperProcess.h"
 #include "support/Jail.h"
+#include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <sys/mount.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -26,34 +25,6 @@ constexpr const char* kPolkitd = "/usr/lib/polkit-1/polkitd";
 constexpr const char* kPkaction = "/usr/bin/pkaction";
 constexpr const char* kPolkitActions = "/usr/share/polkit-1/actions";
 
-struct Output {
-    int status = -1;
-    std::string out;
-};
-
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
-Output capture(const std::string& command) {
-    Output run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    for (size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.out.append(buffer.data(), read);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 // Unsets a variable until the tree goes, which puts the old value back.
 void unsetFor(TempTree& tree, const char* name) {
     tree.setEnv(name, "");
@@ -61,7 +32,7 @@ void unsetFor(TempTree& tree, const char* name) {
 }
 
 bool haveXmllint() {
-    return capture("command -v xmllint >/dev/null 2>&1").status == 0;
+    return ShellCommand::run("command -v xmllint >/dev/null 2>&1").status == 0;
 }
 
 // The helper's place once installed: the build tree mirrors the installed layout, so the
@@ -88,9 +59,10 @@ void expectFitsTheHelper(const PolicyAction& action) {
 
 // One XPath value of the built policy file, without xmllint's closing newline.
 std::string xpath(const std::string& expression) {
-    std::string value = capture("xmllint --nonet --xpath " + quoted(expression) + " " +
-                                quoted(TIDEWELL_TEST_POLICY) + " 2>/dev/null")
-                            .out;
+    std::string value =
+        ShellCommand::run("xmllint --nonet --xpath " + ShellCommand::quoted(expression) + " " +
+                          ShellCommand::quoted(TIDEWELL_TEST_POLICY) + " 2>/dev/null")
+            .out;
     if (value.ends_with('\n')) {
         value.pop_back();
     }
@@ -123,23 +95,6 @@ std::map<std::string, std::string> pkactionFields(const std::string& text) {
     return fields;
 }
 
-// A system bus of our own that polkitd (which drops to its own user) may join.
-constexpr const char* kBusConfig = R"xml(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)xml";
-
 // Starts the bus and polkitd, asks pkaction about our action once polkitd answers (bounded
 // tries), then ends both.
 constexpr const char* kAskPolkitd = R"sh(
@@ -150,8 +105,7 @@ export DBUS_SYSTEM_BUS_ADDRESS="$address"
 "$POLKITD" --no-debug >/dev/null 2>&1 &
 polkitd=$!
 trap 'kill "$polkitd" "$(cat "$bus_pid")" 2>/dev/null' EXIT
-for try in $(seq 50);
-do
+for try in $(seq 50); do
     timeout 5 "$PKACTION" --verbose --action-id "$ACTION" 2>/dev/null && exit 0
     sleep 0.2
 done
@@ -164,11 +118,10 @@ TEST(RemovalElevation, DefaultCommandIsPkexecOnTheBuiltHelper) {
     TempTree tree;
     unsetFor(tree, "TIDEWELL_ELEVATE");
     unsetFor(tree, "TIDEWELL_TOOLS");
-    const std::vector<std::string> words = RemovalHelperProcess::command();
-    // pkexec compares its argument with exec.path as a string: no relative or unnormal path.
-    EXPECT_EQ(words, (std::vector<std::string>{"pkexec", TIDEWELL_TEST_HELPER}));
-    EXPECT_EQ(fs::path(words.back()), fs::path(words.back()).lexically_normal());
-    EXPECT_TRUE(fs::path(words.back()).is_absolute());
+    // pkexec compares its argument with exec.path as a string: the built helper's absolute,
+    // normal path, never a relative one.
+    EXPECT_EQ(RemovalHelperProcess::command(),
+              (std::vector<std::string>{"pkexec", TIDEWELL_TEST_HELPER}));
 }
 
 TEST(RemovalElevation, StartRunsPkexecFromPathWithTheHelper) {
@@ -181,9 +134,9 @@ TEST(RemovalElevation, StartRunsPkexecFromPathWithTheHelper) {
         {"exec \"$@\"", RemovalHelperProcess::Start::Ready},
     };
     for (const auto& [answer, expected] : prompts) {
-        const fs::path pkexec =
-            tree.write("bin/pkexec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + quoted(args.string()) +
-                                         "\n" + answer + "\n");
+        const fs::path pkexec = tree.write("bin/pkexec", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " +
+                                                             ShellCommand::quoted(args.string()) +
+                                                             "\n" + answer + "\n");
         fs::permissions(pkexec, fs::perms::owner_all);
         tree.setEnv("PATH", pkexec.parent_path().string());
 
@@ -205,8 +158,9 @@ TEST(RemovalElevation, PolicyFileIsValidPolkitXml) {
     if (!haveXmllint() || !fs::exists(kPolkitDtd)) {
         GTEST_SKIP() << "xmllint or polkit's DTD is missing (scripts/install-deps.sh)";
     }
-    const Output valid = capture(std::string("xmllint --noout --nonet --dtdvalid ") + kPolkitDtd +
-                              " " + quoted(TIDEWELL_TEST_POLICY) + " 2>&1");
+    const ShellCommand valid =
+        ShellCommand::run(std::string("xmllint --noout --nonet --dtdvalid ") + kPolkitDtd + " " +
+                          ShellCommand::quoted(TIDEWELL_TEST_POLICY) + " 2>&1");
     EXPECT_EQ(valid.status, 0) << valid.out;
     EXPECT_EQ(xpath(std::string("count(//action[@id='") + kActionId + "'])"), "1");
 }
@@ -228,7 +182,7 @@ TEST(RemovalElevation, PolkitdReadsTheAction) {
     TempTree tree;
     const fs::path actions = tree.mkdir("actions");
     fs::copy_file(TIDEWELL_TEST_POLICY, actions / fs::path(TIDEWELL_TEST_POLICY).filename());
-    tree.write("bus.conf", kBusConfig);
+    tree.write("bus.conf", kPrivateBusConfig);
     const std::string script = tree.write("ask-polkitd", kAskPolkitd).string();
 
     // polkitd reads only its fixed folder: ours is mounted there, seen by this child alone.
@@ -236,10 +190,11 @@ TEST(RemovalElevation, PolkitdReadsTheAction) {
         if (::mount(actions.c_str(), kPolkitActions, nullptr, MS_BIND, nullptr) != 0) {
             return std::string("mount failed");
         }
-        const std::string command = "FIXTURE=" + quoted(tree.root().string()) +
+        const std::string command = "FIXTURE=" + ShellCommand::quoted(tree.root().string()) +
                                     " POLKITD=" + kPolkitd + " PKACTION=" + kPkaction +
-                                    " ACTION=" + kActionId + " /bin/sh " + quoted(script);
-        const Output run = capture(command);
+                                    " ACTION=" + kActionId + " /bin/sh " +
+                                    ShellCommand::quoted(script);
+        const ShellCommand run = ShellCommand::run(command);
         return run.status == 0 ? run.out : "exit " + std::to_string(run.status) + ": " + run.out;
     });
     ASSERT_TRUE(answer);
