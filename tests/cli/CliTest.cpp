@@ -1,32 +1,13 @@
+#include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-};
-
 // Runs tidewell-cli with the given arguments (already shell-quoted), stdout captured.
-CliRun runCli(const std::string& arguments) {
-    const std::string command = std::string("'") + TIDEWELL_CLI + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    CliRun run{-1, {}};
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    for (size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.out.append(buffer.data(), read);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ShellCommand runCli(const std::string& arguments) {
+    return ShellCommand::run(std::string("'") + TIDEWELL_CLI + "' " + arguments + " 2>/dev/null");
 }
 
 } // namespace
@@ -37,11 +18,11 @@ TEST(Cli, SizePrintsBytesAndSizeString) {
     tree.writeSized("item/sub/b", 34567);
     const std::string item = (tree.root() / "item").string();
 
-    const CliRun plain = runCli("size '" + item + "'");
+    const ShellCommand plain = runCli("size '" + item + "'");
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, "1234567\t1.23 MB\t" + item + "\n");
 
-    const CliRun json = runCli("size --json '" + item + "'");
+    const ShellCommand json = runCli("size --json '" + item + "'");
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(json.out, "{\"path\":\"" + item + "\",\"bytes\":1234567,\"size\":\"1.23 MB\"}\n");
 }
@@ -52,7 +33,7 @@ TEST(Cli, BadInputExitsWithTwo) {
         "size '/nonexistent/tidewell/path'", "size", "size --bogus .", "", "frobnicate",
     };
     for (const char* arguments : cases) {
-        const CliRun run = runCli(arguments);
+        const ShellCommand run = runCli(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
     }
@@ -77,7 +58,7 @@ TEST(Cli, JunkScanJsonListsTheFixtureExactly) {
     TempTree tree;
     writeJunkHome(tree);
     const std::string home = tree.home().string();
-    const CliRun run = runCli("junk scan --json");
+    const ShellCommand run = runCli("junk scan --json");
     EXPECT_EQ(run.status, 0);
     const std::string empty = "\"size\":\"0.00 KB\",\"bytes\":0,\"items\":[]}";
     EXPECT_EQ(run.out,
@@ -113,14 +94,14 @@ TEST(Cli, JunkScanJsonListsTheFixtureExactly) {
 TEST(Cli, JunkCleanRemovesOnlyWithYes) {
     TempTree tree;
     writeJunkHome(tree);
-    const CliRun dryRun = runCli("junk clean --category 4");
+    const ShellCommand dryRun = runCli("junk clean --category 4");
     EXPECT_EQ(dryRun.status, 0);
     EXPECT_EQ(dryRun.out, "would remove 0.50 KB\t" +
                               (tree.home() / ".local/share/Trash/files/old.txt").string() +
                               "\nWould clean 500 byte (run again with --yes to remove)\n");
     EXPECT_TRUE(std::filesystem::exists(tree.home() / ".local/share/Trash/files/old.txt"));
 
-    const CliRun clean = runCli("junk clean --category 4 --yes");
+    const ShellCommand clean = runCli("junk clean --category 4 --yes");
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "Cleaned 500 byte\n");
     EXPECT_FALSE(std::filesystem::exists(tree.home() / ".local/share/Trash/files/old.txt"));
@@ -147,7 +128,7 @@ TEST(Cli, DuplicatesPrintsTheGroupsAsJson) {
                "{\"path\":\"" +
                second + "\",\"bytes\":10}]}]}\n";
     };
-    const CliRun run = runCli("duplicates --json '" + (tree.root() / "root").string() + "'");
+    const ShellCommand run = runCli("duplicates --json '" + (tree.root() / "root").string() + "'");
     EXPECT_EQ(run.status, 0);
     // The walk meets the two folders in directory order; either copy may be the reference.
     EXPECT_TRUE(run.out == expected(left, right) || run.out == expected(right, left)) << run.out;

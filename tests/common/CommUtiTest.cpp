@@ -11,10 +11,20 @@
 
 TEST(CommUti, ConvertVolSpaceUsesDecimalUnitsWithoutTerabytes) {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0.00 KB"},          {1, "0.00 KB"},          {500, "0.50 KB"},
-        {999999, "1000.00 KB"},  {1000000, "1.00 MB"},    {999999999, "1000.00 MB"},
-        {1234567890, "1.23 GB"}, {1000000000, "1.00 GB"}, {5000000000000, "5000.00 GB"},
+        {0, "0.00 KB"},
+        {1, "0.00 KB"},
+        {500, "0.50 KB"},
+        {999, "1.00 KB"},
+        {1000, "1.00 KB"},
+        {999999, "1000.00 KB"},
+        {1000000, "1.00 MB"},
         {1234567, "1.23 MB"},
+        {999999999, "1000.00 MB"},
+        {1000000000, "1.00 GB"},
+        {1234567890, "1.23 GB"},
+        {999999999999, "1000.00 GB"},
+        {1000000000000, "1000.00 GB"},
+        {5000000000000, "5000.00 GB"},
     };
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(CommUti::convertVolSpace(bytes), text) << bytes;
@@ -30,12 +40,47 @@ TEST(CommUti, LonglongDiskSizeCountsBytesAndTerabytes) {
         {1000, "1.00 KB"},
         {999999, "1000.00 KB"},
         {1000000, "1.00 MB"},
+        {999999999, "1000.00 MB"},
+        {1000000000, "1.00 GB"},
         {999999999999, "1000.00 GB"},
+        {1000000000000, "1.00 TB"},
         {5000000000000, "5.00 TB"},
     };
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(CommUti::longlongDiskSize(bytes), text) << bytes;
         EXPECT_EQ(CommUti::longlongConvertVolSpace(bytes), text) << bytes;
+    }
+}
+
+TEST(CommUti, SizeStringsRoundTheFloatAsPrintfDoes) {
+    // An exact half goes to the even digit (0.125 -> 0.12, 0.375 -> 0.38); 1.005 and 0.015 lie
+    // just below the half as floats. 1065 and 1005000001 would print 1.06 KB and 1.01 GB from
+    // a double quotient: the number printed is a float.
+    struct Case {
+        std::int64_t bytes;
+        const char* convertVolSpace;
+        const char* longlongDiskSize;
+    };
+    const Case cases[] = {
+        {15, "0.01 KB", "15 byte"},
+        {125, "0.12 KB", "125 byte"},
+        {375, "0.38 KB", "375 byte"},
+        {1005, "1.00 KB", "1.00 KB"},
+        {1065, "1.07 KB", "1.07 KB"},
+        {1125, "1.12 KB", "1.12 KB"},
+        {1375, "1.38 KB", "1.38 KB"},
+        {1125000, "1.12 MB", "1.12 MB"},
+        {1375000, "1.38 MB", "1.38 MB"},
+        {1125000000, "1.12 GB", "1.12 GB"},
+        {1375000000, "1.38 GB", "1.38 GB"},
+        {1005000001, "1.00 GB", "1.00 GB"},
+        {1125000000000, "1125.00 GB", "1.12 TB"},
+        {1375000000000, "1375.00 GB", "1.38 TB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CommUti::convertVolSpace(static_cast<std::uint64_t>(c.bytes)), c.convertVolSpace)
+            << c.bytes;
+        EXPECT_EQ(CommUti::longlongDiskSize(c.bytes), c.longlongDiskSize) << c.bytes;
     }
 }
 

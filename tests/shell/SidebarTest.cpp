@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "shell/MainContentView.h"
+
 #include <QLabel>
 #include <QtTest>
 
@@ -9,6 +11,11 @@ const QColor kGrey(187, 193, 200);
 
 QRect cellRect(const ShellFixture& shell, int id) {
     return shell.entry(id).CellCtl->view()->geometry();
+}
+
+// The innermost widget the window shows at the centre of the module area.
+QWidget* shownInModuleArea(const ShellFixture& shell) {
+    return shell.delegate.window->contentView()->childAt(QPoint(230 + 860 / 2, 620 / 2));
 }
 } // namespace
 
@@ -111,19 +118,21 @@ private slots:
         QCOMPARE(shell.visibleScreen(), clicked);
     }
 
-    void switchingKeepsTheSameScreen() {
+    void switchingBackShowsTheScreenAsItWasLeft() {
         ShellFixture shell;
+        shell.click(2);
         PlaceholderScreen* uninstaller = shell.screen(2);
-        uninstaller->setProperty("scanned", true);
+        // What only this instance shows, as a finished scan would.
+        QWidget* result = new QLabel(QStringLiteral("12 applications"), uninstaller);
+        result->setGeometry(uninstaller->rect());
         const auto screensBefore = shell.delegate.window->findChildren<PlaceholderScreen*>().size();
+        QCOMPARE(shownInModuleArea(shell), result);
 
-        shell.click(2);
         shell.click(6);
+        QVERIFY(shell.screen(6)->isAncestorOf(shownInModuleArea(shell)));
         shell.click(2);
 
-        QCOMPARE(shell.screen(2), uninstaller);
-        QVERIFY(uninstaller->isVisibleTo(shell.delegate.window));
-        QCOMPARE(uninstaller->property("scanned").toBool(), true);
+        QCOMPARE(shownInModuleArea(shell), result);
         QCOMPARE(shell.delegate.window->findChildren<PlaceholderScreen*>().size(), screensBefore);
     }
 
