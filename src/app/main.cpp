@@ -1,3 +1,4 @@
+#include "common/Job.h"
 #include "platform/DesktopColorScheme.h"
 #include "shell/AppDelegate.h"
 #include "shell/MyNSApplication.h"
@@ -45,5 +46,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
     delegate.applicationDidFinishLaunching();
-    return app.exec();
+    const int status = app.exec();
+    // Long work still running is asked to stop; a job held by a password prompt is not
+    // waited for.
+    Job::shutdown(std::chrono::seconds(2));
+    return status;
 }

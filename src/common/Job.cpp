@@ -1,0 +1,107 @@
+#include "common/Job.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
+
+struct Job::State {
+    std::stop_source stop;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+
+    bool waitUntil(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex);
+        return ended.wait_until(lock, deadline, [this] { return done; });
+    }
+};
+
+namespace {
+
+// Every job thread that has not been joined yet.
+struct Registry {
+    std::mutex mutex;
+    std::list<std::shared_ptr<Job::State>> jobs;
+
+    // Joins the threads whose work has returned.
+    void reap() {
+        std::lock_guard lock(mutex);
+        for (auto it = jobs.begin(); it != jobs.end();) {
+            bool done = false;
+            {
+                std::lock_guard stateLock((*it)->mutex);
+                done = (*it)->done;
+            }
+            if (done && (*it)->thread.get_id() != std::this_thread::get_id()) {
+                (*it)->thread.join();
+                it = jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+} // namespace
+
+Job Job::start(std::function<void(std::stop_token)> work) {
+    registry().reap();
+    auto state = std::make_shared<State>();
+    std::lock_guard lock(registry().mutex);
+    state->thread = std::thread([state, work = std::move(work)] {
+        work(state->stop.get_token());
+        std::lock_guard stateLock(state->mutex);
+        state->done = true;
+        state->ended.notify_all();
+    });
+    registry().jobs.push_back(state);
+    return Job(state);
+}
+
+void Job::requestStop() {
+    if (m_state) {
+        m_state->stop.request_stop();
+    }
+}
+
+bool Job::isRunning() const {
+    if (!m_state) {
+        return false;
+    }
+    std::lock_guard lock(m_state->mutex);
+    return !m_state->done;
+}
+
+void Job::wait() {
+    if (m_state) {
+        m_state->waitUntil(std::chrono::steady_clock::time_point::max());
+        registry().reap();
+    }
+}
+
+void Job::shutdown(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::list<std::shared_ptr<State>> jobs;
+    {
+        std::lock_guard lock(registry().mutex);
+        jobs.swap(registry().jobs);
+    }
+    for (const auto& state : jobs) {
+        state->stop.request_stop();
+    }
+    for (const auto& state : jobs) {
+        if (state->waitUntil(deadline)) {
+            state->thread.join();
+        } else {
+            state->thread.detach();
+        }
+    }
+}

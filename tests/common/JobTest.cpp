@@ -1,0 +1,60 @@
+#include "common/Job.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+TEST(Job, RunsTheWorkAndHearsAStop) {
+    std::atomic<bool> stopped{false};
+    std::promise<void> started;
+    Job job = Job::start([&](std::stop_token stop) {
+        started.set_value();
+        while (!stop.stop_requested()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        stopped = true;
+    });
+    started.get_future().wait();
+    EXPECT_TRUE(job.isRunning());
+    job.requestStop();
+    job.wait();
+    EXPECT_FALSE(job.isRunning());
+    EXPECT_TRUE(stopped);
+}
+
+// Letting a job go never waits for it: the work is held up until after its handle is gone.
+TEST(Job, LettingAJobGoDoesNotWaitForIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> finished{false};
+    {
+        Job job = Job::start([released, &finished](std::stop_token) {
+            released.wait();
+            finished = true;
+        });
+    }
+    EXPECT_FALSE(finished);
+    release.set_value();
+    Job::shutdown(10s);
+    EXPECT_TRUE(finished);
+}
+
+// At the end of the program a job held up past the limit is left behind, not waited for.
+TEST(Job, ShutdownWaitsNoLongerThanItsLimit) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    Job job = Job::start([released](std::stop_token) { released.wait(); });
+    const auto before = std::chrono::steady_clock::now();
+    Job::shutdown(50ms);
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(waited, 50ms);
+    EXPECT_LT(waited, 5s);
+    EXPECT_TRUE(job.isRunning());
+    release.set_value();
+    while (job.isRunning()) {
+        std::this_thread::sleep_for(1ms);
+    }
+}
