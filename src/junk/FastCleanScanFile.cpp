@@ -1,11 +1,13 @@
 #include "junk/FastCleanScanFile.h"
 
 #include "common/CommUti.h"
+#include "common/TreeSizeWalker.h"
+#include "junk/JunkRootFolder.h"
+#include "platform/DirectoryReader.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +39,12 @@ void insertBySize(std::vector<std::shared_ptr<TCTreeNode>>& items,
                                             return value < CommUti::volSpaceFromString(other->size);
                                         });
     items.insert(place, std::move(item));
+}
+
+void untickAll(TCTreeNode& category) {
+    for (const auto& item : category.detailChildren) {
+        item->selectState = 0;
+    }
 }
 
 } // namespace
@@ -72,6 +80,11 @@ void FastCleanScanFile::beginScan() {
         }
         category.bytes = total;
         category.size = CommUti::convertVolSpace(total);
+        if (category.size == CommUti::convertVolSpace(0)) {
+            // A category that reads as empty cannot be opened, so nothing of it may stay
+            // ticked unseen.
+            untickAll(category);
+        }
         if (m_progressSEL) {
             m_progressSEL(index);
         }
@@ -80,32 +93,43 @@ void FastCleanScanFile::beginScan() {
 
 void FastCleanScanFile::scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
                                  std::uint64_t& total) {
-    const int fd = ::open(root.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (folder == nullptr) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    const UniqueFd fd = JunkRootFolder::open(root);
+    const auto rootIdentity = fd.valid() ? FileIdentity::ofFd(fd.get()) : std::nullopt;
+    if (!rootIdentity) {
         return;
     }
-    struct stat rootInfo {};
-    ::fstat(fd, &rootInfo);
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        struct stat info {};
-        if (name == "." || name == ".." ||
-            ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !JunkCatalogue::isOffered(root, name, info, rootInfo.st_dev)) {
+    for (const auto& name : DirectoryReader::names(fd.get())) {
+        auto item = itemAt(root, fd.get(), *rootIdentity, name);
+        if (!item) {
             continue;
         }
-        auto item = std::make_shared<TCTreeNode>();
-        item->path = (root.folder / name).string();
-        item->title = name;
-        item->bytes = CommUti::sizeOfFileRef(item->path);
-        item->size = CommUti::convertVolSpace(item->bytes);
         item->selectState = startsTicked(category) ? 1 : 0;
         total += item->bytes;
         insertBySize(node.detailChildren, std::move(item));
     }
-    ::closedir(folder);
+}
+
+std::shared_ptr<TCTreeNode> FastCleanScanFile::itemAt(const JunkCatalogue::Root& root, int rootFd,
+                                                      const FileIdentity& rootIdentity,
+                                                      const std::string& name) {
+    struct stat info {};
+    if (::fstatat(rootFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !JunkCatalogue::isOffered(root, name, info.st_mode)) {
+        return nullptr;
+    }
+    const auto identity = FileIdentity::at(rootFd, name.c_str());
+    // Another file system, or a bind mount of the same one, is not junk of this root.
+    if (!identity || identity->device != rootIdentity.device ||
+        identity->mountId != rootIdentity.mountId) {
+        return nullptr;
+    }
+    auto item = std::make_shared<TCTreeNode>();
+    item->path = (root.folder / name).string();
+    item->title = name;
+    item->bytes = S_ISDIR(info.st_mode) ? TreeSizeWalker::measureAt(rootFd, name.c_str()).bytes
+                                        : static_cast<std::uint64_t>(info.st_size);
+    item->size = CommUti::convertVolSpace(item->bytes);
+    item->found.parent = rootIdentity;
+    item->found.item = identity;
+    return item;
 }

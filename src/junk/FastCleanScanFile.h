@@ -37,6 +37,10 @@ public:
 private:
     static void scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
                          std::uint64_t& total);
+    // The entry name of the open root as an item, or null when it is not offered.
+    static std::shared_ptr<TCTreeNode> itemAt(const JunkCatalogue::Root& root, int rootFd,
+                                              const FileIdentity& rootIdentity,
+                                              const std::string& name);
 
     Categories m_allType;
     ProgressCallback m_progressSEL;

@@ -1,11 +1,14 @@
 #include "junk/JunkCatalogue.h"
 
 #include "common/Log.h"
+#include "junk/JunkRootFolder.h"
 #include "junk/TCDiskVolums.h"
+#include "platform/DirectoryReader.h"
 #include "platform/Domains.h"
 #include "platform/MountTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
@@ -41,17 +44,63 @@ bool endsWith(std::string_view name, std::string_view suffix) {
     return name.size() > suffix.size() && name.ends_with(suffix);
 }
 
-// syslog.1, dpkg.log.2.gz, auth.log.old, apt/eipp.log.xz
-bool isRotatedLogName(std::string_view name) {
-    for (const auto suffix : {".gz", ".xz", ".bz2", ".zst", ".old"}) {
-        if (endsWith(name, suffix)) {
+constexpr std::string_view kCompressions[] = {".gz", ".xz", ".bz2", ".zst"};
+// Logs that syslog daemons name without an extension.
+constexpr std::string_view kPlainLogNames[] = {
+    "syslog", "messages", "secure", "maillog", "cron", "spooler", "debug", "dmesg", "wtmp",
+    "btmp",   "faillog",  "boot",   "kern",    "auth", "daemon",  "user",  "mail",  "warn"};
+constexpr std::string_view kLevelSuffixes[] = {".err", ".info", ".warn", ".crit"};
+
+bool allOf(std::string_view text, int (*test)(int)) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [test](char c) { return test(c) != 0; });
+}
+
+bool isPlainLogName(std::string_view name) {
+    return std::find(std::begin(kPlainLogNames), std::end(kPlainLogNames), name) !=
+           std::end(kPlainLogNames);
+}
+
+// dpkg.log, Xorg.0.log, syslog, mail.err, Samba's log.smbd; not log.10.0.0.5 (a client's
+// live log) or mysql-bin.
+bool isLogName(std::string_view name) {
+    if (name.empty() || name.front() == '.') {
+        return false;
+    }
+    if (endsWith(name, ".log") || isPlainLogName(name)) {
+        return true;
+    }
+    for (const auto level : kLevelSuffixes) {
+        if (endsWith(name, level) && isPlainLogName(name.substr(0, name.size() - level.size()))) {
             return true;
         }
     }
+    return name.starts_with("log.") && allOf(name.substr(4), ::isalpha);
+}
+
+// A rotation number as logrotate and savelog write it: small, without leading zeros.
+bool isRotationNumber(std::string_view text) {
+    return allOf(text, ::isdigit) && text.size() <= 3 && (text == "0" || text.front() != '0');
+}
+
+// NAME.N, NAME.old and NAME-YYYYMMDD, each possibly compressed, where NAME is a log's name.
+bool isRotatedLogName(std::string_view name) {
+    for (const auto suffix : kCompressions) {
+        if (endsWith(name, suffix)) {
+            name.remove_suffix(suffix.size());
+            break;
+        }
+    }
+    if (endsWith(name, ".old")) {
+        return isLogName(name.substr(0, name.size() - 4));
+    }
     const auto dot = name.rfind('.');
-    return dot != std::string_view::npos && dot > 0 && dot + 1 < name.size() &&
-           std::all_of(name.begin() + static_cast<long>(dot) + 1, name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    if (dot != std::string_view::npos && isRotationNumber(name.substr(dot + 1))) {
+        return isLogName(name.substr(0, dot));
+    }
+    const auto dash = name.rfind('-');
+    return dash != std::string_view::npos && name.size() - dash - 1 == 8 &&
+           allOf(name.substr(dash + 1), ::isdigit) && isLogName(name.substr(0, dash));
 }
 
 bool isExcluded(Kind kind, std::string_view name) {
@@ -88,18 +137,47 @@ fs::path temporaryFolder() {
     return value != nullptr && value[0] == '/' ? fs::path(value) : Domains::system("/tmp");
 }
 
+bool isBelow(const fs::path& folder, const fs::path& top) {
+    const fs::path relative = folder.lexically_relative(top);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// A folder of the user's: below the home no link is followed, elsewhere only its own name
+// must not be one.
+JunkCatalogue::Root userRoot(fs::path folder, Kind kind) {
+    const fs::path home = Domains::home();
+    fs::path anchor = isBelow(folder, home) ? home : fs::path();
+    return {std::move(folder), kind, std::move(anchor)};
+}
+
+JunkCatalogue::Root systemRoot(std::string_view absolutePath, Kind kind) {
+    return {Domains::system(absolutePath), kind, Domains::sysroot()};
+}
+
 std::vector<JunkCatalogue::Root> systemJunk() {
     std::vector<JunkCatalogue::Root> roots = {
-        {Domains::system("/var/cache/apt/archives"), Kind::PackageArchive},
-        {Domains::cacheHome(), Kind::UserCache},
-        {Domains::system("/var/crash"), Kind::CrashReport},
-        {Domains::system("/var/lib/systemd/coredump"), Kind::CrashReport},
-        {Domains::system("/var/log"), Kind::RotatedLog},
+        systemRoot("/var/cache/apt/archives", Kind::PackageArchive),
+        userRoot(Domains::cacheHome(), Kind::UserCache),
+        systemRoot("/var/crash", Kind::CrashReport),
+        systemRoot("/var/lib/systemd/coredump", Kind::CrashReport),
+        systemRoot("/var/log", Kind::RotatedLog),
     };
     for (const auto& folder : subfolders(Domains::system("/var/log"))) {
-        roots.push_back({folder, Kind::RotatedLog});
+        roots.push_back({folder, Kind::RotatedLog, Domains::sysroot()});
     }
     return roots;
+}
+
+// The entries of a sandboxed application's cache folder, read from the folder once it has
+// passed the checks of a user root; by name.
+std::vector<std::string> sandboxCacheEntries(const fs::path& cache) {
+    const UniqueFd fd = JunkRootFolder::open(userRoot(cache, Kind::SandboxCache));
+    if (!fd.valid()) {
+        return {};
+    }
+    auto names = DirectoryReader::names(fd.get());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Each entry of each sandboxed application's cache folder is a root of its own.
@@ -113,17 +191,13 @@ std::vector<JunkCatalogue::Root> applicationJunk() {
     }
     std::vector<JunkCatalogue::Root> roots;
     for (const auto& cache : caches) {
-        std::vector<fs::path> entries;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(cache, error)) {
-            if (!isExcluded(Kind::SandboxCache, entry.path().filename().string())) {
-                entries.push_back(entry.path());
+        for (const auto& name : sandboxCacheEntries(cache)) {
+            if (isExcluded(Kind::SandboxCache, name)) {
+                continue;
             }
-        }
-        std::sort(entries.begin(), entries.end());
-        for (const auto& entry : entries) {
+            const fs::path entry = cache / name;
             Log::write("-------%s", entry.c_str());
-            roots.push_back({entry, Kind::AppCache});
+            roots.push_back(userRoot(entry, Kind::AppCache));
         }
     }
     return roots;
@@ -132,12 +206,13 @@ std::vector<JunkCatalogue::Root> applicationJunk() {
 std::vector<JunkCatalogue::Root> emailJunk() {
     const fs::path temporary = temporaryFolder();
     const std::string user = userName();
+    // The temporary folder is shared: what lies in it is checked as a root of the user's.
     std::vector<JunkCatalogue::Root> roots = {
-        {temporary / ("mozilla_" + user + "0"), Kind::MailAttachment}};
+        {temporary / ("mozilla_" + user + "0"), Kind::MailAttachment, temporary}};
     const std::string evolution = "evolution-" + user + "-";
     for (const auto& folder : subfolders(temporary)) {
         if (folder.filename().string().starts_with(evolution)) {
-            roots.push_back({folder, Kind::MailAttachment});
+            roots.push_back({folder, Kind::MailAttachment, temporary});
         }
     }
     return roots;
@@ -151,39 +226,49 @@ bool isOwnRealFolder(const fs::path& folder) {
            info.st_uid == ::getuid();
 }
 
-void addVolumeTrash(const fs::path& top, std::vector<fs::path>& folders) {
+// The volume's trash folders; the scan checks them again on their descriptors, with the
+// volume's top as the anchor.
+void addVolumeTrash(const fs::path& top, std::vector<JunkCatalogue::Root>& roots) {
     const std::string uid = std::to_string(::getuid());
     struct stat shared {};
     const fs::path sharedTrash = top / ".Trash";
     if (::lstat(sharedTrash.c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
         (shared.st_mode & S_ISVTX) != 0 && isOwnRealFolder(sharedTrash / uid)) {
-        folders.push_back(sharedTrash / uid / "files");
+        roots.push_back({sharedTrash / uid / "files", Kind::Trash, top});
     }
     if (isOwnRealFolder(top / (".Trash-" + uid))) {
-        folders.push_back(top / (".Trash-" + uid) / "files");
+        roots.push_back({top / (".Trash-" + uid) / "files", Kind::Trash, top});
     }
 }
 
-} // namespace
-
-std::vector<fs::path> JunkCatalogue::trashFolders() {
-    std::vector<fs::path> folders;
-    const fs::path homeTrash = Domains::dataHome() / "Trash/files";
+std::vector<JunkCatalogue::Root> trashRoots() {
+    std::vector<JunkCatalogue::Root> roots;
+    const auto homeTrash = userRoot(Domains::dataHome() / "Trash/files", Kind::Trash);
     bool homeAdded = false;
     const TCDiskVolums volumes;
     for (const auto& volume : volumes.volumes()) {
         const fs::path mountPoint =
             fs::path("/") / fs::path(volume.volRootDir).lexically_relative(Domains::sysroot());
         if (MountTable::isRemovableMediaMount(mountPoint.string())) {
-            addVolumeTrash(volume.volRootDir, folders);
+            addVolumeTrash(volume.volRootDir, roots);
         } else if (!homeAdded) {
-            folders.push_back(homeTrash);
+            roots.push_back(homeTrash);
             homeAdded = true;
         }
     }
     if (!homeAdded) {
         // Without a readable mount table the home Trash is still there.
-        folders.push_back(homeTrash);
+        roots.push_back(homeTrash);
+    }
+    return roots;
+}
+
+} // namespace
+
+std::vector<fs::path> JunkCatalogue::trashFolders() {
+    std::vector<fs::path> folders;
+    for (auto& root : trashRoots()) {
+        folders.push_back(std::move(root.folder));
     }
     return folders;
 }
@@ -197,32 +282,24 @@ std::vector<JunkCatalogue::Root> JunkCatalogue::roots(int category) {
     case 2:
         return emailJunk();
     case 3:
-        return {{Domains::dataHome() / "MobileSync/Backup", Kind::DeviceBackup}};
-    case 4: {
-        std::vector<Root> roots;
-        for (auto& folder : trashFolders()) {
-            roots.push_back({std::move(folder), Kind::Trash});
-        }
-        return roots;
-    }
+        return {userRoot(Domains::dataHome() / "MobileSync/Backup", Kind::DeviceBackup)};
+    case 4:
+        return trashRoots();
     default:
         return {};
     }
 }
 
-bool JunkCatalogue::isOffered(const Root& root, std::string_view name, const struct stat& entry,
-                              dev_t rootDevice) {
-    const bool special = S_ISSOCK(entry.st_mode) || S_ISFIFO(entry.st_mode) ||
-                         S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode);
-    if (special || (S_ISDIR(entry.st_mode) && entry.st_dev != rootDevice) ||
-        isExcluded(root.kind, name)) {
+bool JunkCatalogue::isOffered(const Root& root, std::string_view name, mode_t mode) {
+    const bool special = S_ISSOCK(mode) || S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode);
+    if (special || isExcluded(root.kind, name)) {
         return false;
     }
     switch (root.kind) {
     case Kind::PackageArchive:
-        return S_ISREG(entry.st_mode) && endsWith(name, ".deb");
+        return S_ISREG(mode) && endsWith(name, ".deb");
     case Kind::RotatedLog:
-        return S_ISREG(entry.st_mode) && isRotatedLogName(name);
+        return S_ISREG(mode) && isRotatedLogName(name);
     default:
         return true;
     }

@@ -24,6 +24,9 @@ public:
     struct Root {
         std::filesystem::path folder;
         Kind kind;
+        // A trusted folder above it (the home, the system root, a volume): between the two no
+        // link is followed. Empty: only the root's own name must not be a link.
+        std::filesystem::path anchor;
     };
 
     static constexpr int kCategoryCount = 5;
@@ -35,7 +38,7 @@ public:
     static std::vector<std::filesystem::path> trashFolders();
 
     // Whether an entry of a root may be offered as an item: the root's own rule, the
-    // exclusion table, and never a socket, a pipe or another mounted file system.
-    static bool isOffered(const Root& root, std::string_view name, const struct stat& entry,
-                          dev_t rootDevice);
+    // exclusion table, and never a socket, a pipe or a device. Mount points are the scan's
+    // to refuse.
+    static bool isOffered(const Root& root, std::string_view name, mode_t mode);
 };

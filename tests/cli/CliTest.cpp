@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -12,9 +16,11 @@ struct CliRun {
     std::string out;
 };
 
-// Runs tidewell-cli with the given arguments (already shell-quoted), stdout captured.
-CliRun runCli(const std::string& arguments) {
-    const std::string command = std::string("'") + TIDEWELL_CLI + "' " + arguments + " 2>/dev/null";
+// Runs tidewell-cli with the given arguments (already shell-quoted), stdout captured, and
+// stderr after it when asked for.
+CliRun runCli(const std::string& arguments, bool withErrors = false) {
+    const std::string command = std::string("'") + TIDEWELL_CLI + "' " + arguments +
+                                (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = ::popen(command.c_str(), "r");
     CliRun run{-1, {}};
     if (pipe == nullptr) {
@@ -129,6 +135,26 @@ TEST(Cli, JunkCleanRemovesOnlyWithYes) {
     EXPECT_TRUE(std::filesystem::exists(tree.home() / ".cache/big.bin"));
     EXPECT_EQ(runCli("junk clean --category 5").status, 2);
     EXPECT_EQ(runCli("junk").status, 2);
+}
+
+TEST(Cli, JunkCleanSaysWhyAnItemStayed) {
+    TempTree tree;
+    writeJunkHome(tree);
+    const fs::path locked = tree.home() / ".local/share/Trash/files/old.txt";
+    if (std::system(("chattr +i '" + locked.string() + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no immutable files here";
+    }
+    // Administrator rights are asked for and refused, as by a dismissed prompt.
+    const fs::path dismiss = tree.write("dismiss", "#!/bin/sh\nexit 126\n");
+    fs::permissions(dismiss, fs::perms::owner_all);
+    tree.setEnv("TIDEWELL_ELEVATE", dismiss.string());
+    const CliRun clean = runCli("junk clean --category 4 --yes", true);
+    std::system(("chattr -i '" + locked.string() + "'").c_str());
+    EXPECT_EQ(clean.status, 1);
+    EXPECT_NE(clean.out.find("could not remove " + locked.string() + ": "), std::string::npos)
+        << clean.out;
+    EXPECT_NE(clean.out.find("Cleaned 0 byte\n"), std::string::npos) << clean.out;
+    EXPECT_TRUE(fs::exists(locked));
 }
 
 TEST(Cli, DuplicatesPrintsTheGroupsAsJson) {

@@ -1,11 +1,14 @@
 #include "junk/FastCleanScanFile.h"
 
 #include "common/CommUti.h"
+#include "support/Jail.h"
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -172,6 +175,8 @@ TEST_F(JunkFixture, StopTakesEffectWhenTheNextCategoryBegins) {
 }
 
 TEST_F(JunkFixture, FolderListsOfCommUti) {
+    m_tree.write("sysroot/proc/100/cgroup",
+                 "0::/user.slice/app.slice/app-gnome-org.gnome.Maps-1.scope\n");
     std::vector<std::string> trash;
     CommUti::trashPaths(trash);
     EXPECT_EQ(trash,
@@ -183,7 +188,11 @@ TEST_F(JunkFixture, FolderListsOfCommUti) {
     CommUti::folderPath(3, backups);
     EXPECT_EQ(backups, std::vector<std::string>{
                            (m_tree.home() / ".local/share/MobileSync/Backup").string()});
-    EXPECT_FALSE(CommUti::isBelongRunningApp(m_tree.home().string()));
+    const std::pair<std::string, bool> running[] = {
+        {"org.gnome.Maps", true}, {"org.gnome", false}, {m_tree.home().string(), false}};
+    for (const auto& [text, expected] : running) {
+        EXPECT_EQ(CommUti::isBelongRunningApp(text), expected) << text;
+    }
 }
 
 TEST(JunkScan, EmptyHomeReportsEveryCategoryEmpty) {
@@ -199,5 +208,209 @@ TEST(JunkScan, EmptyHomeReportsEveryCategoryEmpty) {
     for (const auto& category : categories) {
         EXPECT_EQ(category->size, "0.00 KB") << category->title;
         EXPECT_TRUE(category->detailChildren.empty());
+    }
+}
+
+namespace {
+
+FastCleanScanFile::Categories scanAll() {
+    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+    auto categories = scanner.getAllList();
+    scanner.beginScan();
+    return categories;
+}
+
+std::vector<std::string> allPaths(const FastCleanScanFile::Categories& categories) {
+    std::vector<std::string> paths;
+    for (const auto& category : categories) {
+        for (const auto& item : category->detailChildren) {
+            paths.push_back(item->path);
+        }
+    }
+    return paths;
+}
+
+bool offersAnything(const FastCleanScanFile::Categories& categories, const std::string& name) {
+    const auto paths = allPaths(categories);
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const std::string& path) { return fs::path(path).filename() == name; });
+}
+
+// The user's documents, which no trap may bring into a scan.
+void writeDocuments(TempTree& tree) {
+    tree.write("home/Documents/precious.txt", "thesis");
+    tree.write("home/Documents/letters/mum.txt", "dear");
+}
+
+const char* const kPrecious[] = {"precious.txt", "letters", "mum.txt"};
+
+} // namespace
+
+// Each trap puts a link where a junk folder is expected; the link is never followed and the
+// log says why the folder was skipped.
+TEST(JunkScanTraps, LinkedScanFoldersAreNeverFollowed) {
+    struct Trap {
+        const char* link;    // below the fixture root, pointing at the documents
+        const char* skipped; // the folder the log names, below the fixture root
+    };
+    const std::string volume = "sysroot/media/" + user() + "/USB";
+    const std::string volumeTrash = volume + "/.Trash-" + uid() + "/files";
+    const std::string mailTemp = "tmp/mozilla_" + user() + "0";
+    const Trap traps[] = {
+        {"home/.var/app/org.example.App/cache/fontconfig",
+         "home/.var/app/org.example.App/cache/fontconfig"},
+        {"home/.var/app/org.example.App/cache", "home/.var/app/org.example.App/cache"},
+        {"home/snap/editor/common/.cache/thumbs", "home/snap/editor/common/.cache/thumbs"},
+        {"home/.cache", "home/.cache"},
+        {"home/.local/share/Trash/files", "home/.local/share/Trash/files"},
+        {volumeTrash.c_str(), volumeTrash.c_str()},
+        {mailTemp.c_str(), mailTemp.c_str()},
+        {"sysroot/var/crash", "sysroot/var/crash"},
+    };
+    for (const Trap& trap : traps) {
+        TempTree tree;
+        tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+        writeDocuments(tree);
+        tree.mkdir(volume + "/.Trash-" + uid());
+        tree.write("sysroot/proc/self/mountinfo",
+                   "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 8:17 / /media/" + user() +
+                       "/USB rw - vfat /dev/sdb1 rw\n");
+        fs::create_directories((tree.root() / trap.link).parent_path());
+        fs::remove(tree.root() / trap.link);
+        tree.symlink((tree.home() / "Documents").string(), trap.link);
+        LogCapture log;
+        const auto categories = scanAll();
+        for (const char* name : kPrecious) {
+            EXPECT_FALSE(offersAnything(categories, name)) << trap.link;
+        }
+        EXPECT_TRUE(log.contains("Junk folder skipped: " + (tree.root() / trap.skipped).string() +
+                                 ": a symbolic link"))
+            << trap.link;
+    }
+}
+
+// Folders that are real but not the user's: planted by someone else in a shared place, or
+// handed over by a system that does not own its logs.
+TEST(JunkScanTraps, ForeignFoldersAreNeverScanned) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "changing owners needs root";
+    }
+    constexpr uid_t kStranger = 65534;
+    struct Trap {
+        std::string folder; // below the fixture root, owned by the stranger
+        std::string junk;   // a file inside that would otherwise be offered
+    };
+    const Trap traps[] = {
+        {"tmp/mozilla_" + user() + "0", "invoice.pdf"},
+        {"home/.cache", "loose.bin"},
+        {"home/.var/app/org.example.App/cache", "fontconfig/x"},
+        {"sysroot/var/crash", "app.crash"},
+    };
+    for (const Trap& trap : traps) {
+        TempTree tree;
+        tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+        tree.write(trap.folder + "/" + trap.junk, "junk");
+        ASSERT_EQ(::chown((tree.root() / trap.folder).c_str(), kStranger, kStranger), 0);
+        LogCapture log;
+        const auto categories = scanAll();
+        EXPECT_TRUE(allPaths(categories).empty()) << trap.folder;
+        EXPECT_TRUE(log.contains("Junk folder skipped: " + (tree.root() / trap.folder).string() +
+                                 ": owned by user 65534"))
+            << trap.folder;
+    }
+}
+
+// A mount below a cache item is neither entered by the size walk nor offered; a cache that is
+// itself the top of a mount is not scanned at all.
+TEST(JunkScanTraps, MountsBelowTheCacheCountNothing) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    tree.writeSized("home/Documents/video.mkv", 900000);
+    tree.writeSized("home/.cache/thumbnails/normal/a.png", 100);
+    tree.mkdir("home/.cache/thumbnails/large");
+    tree.mkdir("home/.cache/bound");
+    tree.writeSized("home/mirror/.cache/x.bin", 10);
+    const fs::path documents = tree.home() / "Documents";
+    const auto outcome = Jail::runWithPrivateMounts([&] {
+        for (const auto* target : {".cache/thumbnails/large", ".cache/bound"}) {
+            if (::mount(documents.c_str(), (tree.home() / target).c_str(), nullptr, MS_BIND,
+                        nullptr) != 0) {
+                return std::string("no bind mount");
+            }
+        }
+        std::string answer;
+        for (const auto& item : scanAll()[0]->detailChildren) {
+            answer += item->title + " " + std::to_string(item->bytes) + "\n";
+        }
+        // The cache as the top of a mount.
+        const fs::path mirror = tree.home() / "mirror/.cache";
+        if (::mount(mirror.c_str(), mirror.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            return std::string("no bind mount");
+        }
+        tree.setEnv("XDG_CACHE_HOME", mirror.string());
+        return answer + std::to_string(scanAll()[0]->detailChildren.size());
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "thumbnails 100\n0");
+}
+
+// A category whose items add up to less than the smallest size it can show reads as empty
+// and cannot be opened: none of its items may stay ticked.
+TEST(JunkScan, CategoryThatReadsEmptyKeepsNothingTicked) {
+    TempTree tree;
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    tree.write("home/.cache/tiny", "4444");
+    const auto categories = scanAll();
+    const TCTreeNode& system = *categories[0];
+    ASSERT_EQ(system.detailChildren.size(), 1u);
+    EXPECT_EQ(system.size, "0.00 KB");
+    EXPECT_EQ(system.detailChildren[0]->selectState, 0);
+}
+
+TEST(JunkCatalogue, RotatedLogNames) {
+    const JunkCatalogue::Root logs{"/var/log", JunkCatalogue::Kind::RotatedLog, {}};
+    const std::pair<const char*, bool> cases[] = {
+        {"syslog.1", true},
+        {"syslog.2.gz", true},
+        {"dpkg.log.3.xz", true},
+        {"kern.log.4.bz2", true},
+        {"auth.log.5.zst", true},
+        {"auth.log.old", true},
+        {"syslog", false},
+        {"dpkg.log", false},
+        {".1", false},
+        {"vmlinuz.1", false},
+        {"backup.2024", false},
+        {"mysql-bin.000001", false},
+        {"log.10.0.0.5", false},
+        {"notes.txt.gz", false},
+        {"messages-20240101", true},
+        {"secure-20240101.gz", true},
+        {"cron-2024", false},
+        {"Xorg.0.log.old", true},
+    };
+    for (const auto& [name, offered] : cases) {
+        EXPECT_EQ(JunkCatalogue::isOffered(logs, name, S_IFREG), offered) << name;
+    }
+    EXPECT_FALSE(JunkCatalogue::isOffered(logs, "syslog.1", S_IFDIR));
+}
+
+TEST(JunkCatalogue, SharedVolumeTrashNeedsTheStickyBit) {
+    for (const bool sticky : {true, false}) {
+        TempTree tree;
+        const std::string volume = "sysroot/media/" + user() + "/USB";
+        tree.mkdir(volume + "/.Trash/" + uid() + "/files");
+        fs::permissions(tree.root() / volume / ".Trash",
+                        sticky ? fs::perms::all | fs::perms::sticky_bit : fs::perms::all);
+        tree.write("sysroot/proc/self/mountinfo",
+                   "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 8:17 / /media/" + user() +
+                       "/USB rw - vfat /dev/sdb1 rw\n");
+        std::vector<std::string> trash;
+        CommUti::trashPaths(trash);
+        const std::string shared = (tree.root() / volume / ".Trash" / uid() / "files").string();
+        EXPECT_EQ(std::find(trash.begin(), trash.end(), shared) != trash.end(), sticky);
     }
 }
