@@ -13,32 +13,22 @@
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 using Kind = JunkCatalogue::Kind;
 
 namespace {
 
-struct Exclusion {
-    Kind kind;
-    std::string_view name;
-    std::string_view reason;
-};
+using Offer = JunkCatalogue::Offer;
 
-// Entries that look like junk by where they lie but are not safe to delete.
-constexpr Exclusion kExclusions[] = {
-    {Kind::UserCache, "obexd", "files received over Bluetooth are saved here"},
-    {Kind::UserCache, "sessions", "saved desktop sessions (Xfce), a user setting"},
-    {Kind::UserCache, "evolution", "offline mail that may not have reached the server yet"},
-    {Kind::UserCache, "libvirt", "logs and sockets of the user's running virtual machines"},
-    {Kind::UserCache, "kioexec", "copies of remote files that are open for editing"},
-    {Kind::UserCache, "pypoetry", "project virtual environments, not rebuilt by themselves"},
-    {Kind::UserCache, "ms-playwright",
-     "browsers installed for tests, not fetched again by themselves"},
-    {Kind::UserCache, "puppeteer", "a browser installed for tests, not fetched again by itself"},
-    {Kind::UserCache, "Cypress", "the test runner's own program, not fetched again by itself"},
-    {Kind::SandboxCache, "tmp", "the application's /var/tmp, which it may be using"},
-};
+// Log folders that hold no rotated logs to take: the audit trail, the journal, and
+// databases' own files.
+constexpr std::string_view kKeptLogFolders[] = {"audit", "journal", "mysql", "postgresql"};
+
+// Per-user package caches, each offered whole: FOLDER below the home, and its ENTRY.
+constexpr std::pair<std::string_view, std::string_view> kPackageCaches[] = {
+    {".npm", "_cacache"}, {".cargo/registry", "cache"}, {".gradle", "caches"}};
 
 bool endsWith(std::string_view name, std::string_view suffix) {
     return name.size() > suffix.size() && name.ends_with(suffix);
@@ -103,13 +93,6 @@ bool isRotatedLogName(std::string_view name) {
            allOf(name.substr(dash + 1), ::isdigit) && isLogName(name.substr(0, dash));
 }
 
-bool isExcluded(Kind kind, std::string_view name) {
-    return std::any_of(std::begin(kExclusions), std::end(kExclusions),
-                       [&](const Exclusion& exclusion) {
-                           return exclusion.kind == kind && exclusion.name == name;
-                       });
-}
-
 // The folders in a folder, by name, so that listings come out the same every time.
 std::vector<fs::path> subfolders(const fs::path& folder) {
     std::vector<fs::path> folders;
@@ -154,17 +137,55 @@ JunkCatalogue::Root systemRoot(std::string_view absolutePath, Kind kind) {
     return {Domains::system(absolutePath), kind, Domains::sysroot()};
 }
 
-std::vector<JunkCatalogue::Root> systemJunk() {
-    std::vector<JunkCatalogue::Root> roots = {
-        systemRoot("/var/cache/apt/archives", Kind::PackageArchive),
-        userRoot(Domains::cacheHome(), Kind::UserCache),
-        systemRoot("/var/crash", Kind::CrashReport),
-        systemRoot("/var/lib/systemd/coredump", Kind::CrashReport),
-        systemRoot("/var/log", Kind::RotatedLog),
-    };
-    for (const auto& folder : subfolders(Domains::system("/var/log"))) {
-        roots.push_back({folder, Kind::RotatedLog, Domains::sysroot()});
+void addPackageArchives(std::vector<JunkCatalogue::Root>& roots) {
+    roots.push_back(systemRoot("/var/cache/apt/archives", Kind::PackageArchive));
+    for (const auto& repository : subfolders(Domains::system("/var/cache/dnf"))) {
+        roots.push_back({repository / "packages", Kind::PackageArchive, Domains::sysroot()});
     }
+    // zypper keeps packages per repository, and below that per architecture.
+    for (const auto& repository : subfolders(Domains::system("/var/cache/zypp/packages"))) {
+        roots.push_back({repository, Kind::PackageArchive, Domains::sysroot()});
+        for (const auto& architecture : subfolders(repository)) {
+            roots.push_back({architecture, Kind::PackageArchive, Domains::sysroot()});
+        }
+    }
+}
+
+void addUserCaches(std::vector<JunkCatalogue::Root>& roots) {
+    const fs::path cache = Domains::cacheHome();
+    roots.push_back(userRoot(cache, Kind::UserCache));
+    for (const auto entry : JunkCacheRules::splitEntries()) {
+        auto root = userRoot(cache / entry, Kind::AppCache);
+        root.entry = entry;
+        roots.push_back(std::move(root));
+    }
+    for (const auto& [folder, entry] : kPackageCaches) {
+        auto root = userRoot(Domains::home() / folder, Kind::PackageCache);
+        root.entry = entry;
+        roots.push_back(std::move(root));
+    }
+    roots.push_back(
+        userRoot(Domains::dataHome() / "Steam/steamapps/shadercache", Kind::ShaderCache));
+}
+
+void addLogs(std::vector<JunkCatalogue::Root>& roots) {
+    roots.push_back(systemRoot("/var/log", Kind::RotatedLog));
+    for (const auto& folder : subfolders(Domains::system("/var/log"))) {
+        const std::string name = folder.filename().string();
+        if (std::find(std::begin(kKeptLogFolders), std::end(kKeptLogFolders), name) ==
+            std::end(kKeptLogFolders)) {
+            roots.push_back({folder, Kind::RotatedLog, Domains::sysroot()});
+        }
+    }
+}
+
+std::vector<JunkCatalogue::Root> systemJunk() {
+    std::vector<JunkCatalogue::Root> roots;
+    addPackageArchives(roots);
+    addUserCaches(roots);
+    roots.push_back(systemRoot("/var/crash", Kind::CrashReport));
+    roots.push_back(systemRoot("/var/lib/systemd/coredump", Kind::CoreDump));
+    addLogs(roots);
     return roots;
 }
 
@@ -192,12 +213,14 @@ std::vector<JunkCatalogue::Root> applicationJunk() {
     std::vector<JunkCatalogue::Root> roots;
     for (const auto& cache : caches) {
         for (const auto& name : sandboxCacheEntries(cache)) {
-            if (isExcluded(Kind::SandboxCache, name)) {
+            if (JunkCacheRules::forEntry(name, false) == Offer::No) {
                 continue;
             }
             const fs::path entry = cache / name;
             Log::write("-------%s", entry.c_str());
-            roots.push_back(userRoot(entry, Kind::AppCache));
+            auto root = userRoot(entry, Kind::AppCache);
+            root.entry = name;
+            roots.push_back(std::move(root));
         }
     }
     return roots;
@@ -290,17 +313,31 @@ std::vector<JunkCatalogue::Root> JunkCatalogue::roots(int category) {
     }
 }
 
-bool JunkCatalogue::isOffered(const Root& root, std::string_view name, mode_t mode) {
-    const bool special = S_ISSOCK(mode) || S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode);
-    if (special || isExcluded(root.kind, name)) {
-        return false;
+JunkCatalogue::Offer JunkCatalogue::offer(const Root& root, std::string_view name, mode_t mode,
+                                          bool plasmaSession) {
+    if (S_ISSOCK(mode) || S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode)) {
+        return Offer::No;
     }
     switch (root.kind) {
     case Kind::PackageArchive:
-        return S_ISREG(mode) && endsWith(name, ".deb");
+        return S_ISREG(mode) && (endsWith(name, ".deb") || endsWith(name, ".rpm")) ? Offer::Ticked
+                                                                                   : Offer::No;
     case Kind::RotatedLog:
-        return S_ISREG(mode) && isRotatedLogName(name);
+        return S_ISREG(mode) && isRotatedLogName(name) ? Offer::Ticked : Offer::No;
+    case Kind::CoreDump:
+        // systemd writes a dump under a hidden name first.
+        return name.starts_with(".#") ? Offer::No : Offer::Unticked;
+    case Kind::UserCache:
+        // A split entry is a root of its own.
+        return JunkCacheRules::isSplit(name) ? Offer::No
+                                             : JunkCacheRules::forEntry(name, plasmaSession);
+    case Kind::AppCache:
+        return JunkCacheRules::forEntryOf(root.entry, name, plasmaSession);
+    case Kind::PackageCache:
+        return name == root.entry ? Offer::Unticked : Offer::No;
+    case Kind::ShaderCache:
+        return Offer::Unticked;
     default:
-        return true;
+        return Offer::Ticked;
     }
 }

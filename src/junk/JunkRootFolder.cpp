@@ -1,9 +1,11 @@
 #include "junk/JunkRootFolder.h"
 
 #include "common/Log.h"
+#include "platform/Domains.h"
 #include "platform/SafeTreeRemover.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -12,6 +14,7 @@
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Kind = JunkCatalogue::Kind;
@@ -21,7 +24,8 @@ namespace {
 constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 bool isSystemRoot(Kind kind) {
-    return kind == Kind::PackageArchive || kind == Kind::CrashReport || kind == Kind::RotatedLog;
+    return kind == Kind::PackageArchive || kind == Kind::CrashReport || kind == Kind::CoreDump ||
+           kind == Kind::RotatedLog;
 }
 
 // The folder below its anchor, no link followed on the way (the anchor itself may be one).
@@ -69,6 +73,50 @@ std::string ownerFailure(const struct stat& info, Kind kind) {
     return "owned by user " + std::to_string(info.st_uid);
 }
 
+// The folders a cache folder must never be: emptying them would take the user's files.
+std::vector<fs::path> notCaches() {
+    std::vector<fs::path> folders = {Domains::system("/tmp")};
+    if (const char* temporary = std::getenv("TMPDIR");
+        temporary != nullptr && temporary[0] == '/') {
+        folders.emplace_back(temporary);
+    }
+    for (fs::path folder = Domains::home(); !folder.empty(); folder = folder.parent_path()) {
+        folders.push_back(folder);
+        if (folder == folder.root_path()) {
+            break;
+        }
+    }
+    return folders;
+}
+
+// Why the open folder cannot be a cache folder, or nothing.
+std::string notACache(int folderFd) {
+    struct stat folder {};
+    if (::fstat(folderFd, &folder) != 0) {
+        return std::strerror(errno);
+    }
+    for (const auto& other : notCaches()) {
+        struct stat info {};
+        if (::stat(other.c_str(), &info) == 0 && info.st_dev == folder.st_dev &&
+            info.st_ino == folder.st_ino) {
+            return "not a cache folder: it is " + other.string();
+        }
+    }
+    return {};
+}
+
+// A cache must not be the home or a folder like it; an entry of a cache must not lie in one.
+std::string cacheRefusal(int fd, Kind kind) {
+    if (kind == Kind::UserCache) {
+        return notACache(fd);
+    }
+    if (kind == Kind::AppCache) {
+        const UniqueFd parent(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        return parent.valid() ? notACache(parent.get()) : std::strerror(errno);
+    }
+    return {};
+}
+
 void logRefusal(const JunkCatalogue::Root& root, const std::string& refusal) {
     if (!refusal.empty()) {
         Log::write("Junk folder skipped: %s: %s", root.folder.c_str(), refusal.c_str());
@@ -105,6 +153,9 @@ UniqueFd JunkRootFolder::open(const JunkCatalogue::Root& root) {
     }
     if (refusal.empty() && !isSystemRoot(root.kind) && isMountTop(fd.get())) {
         refusal = "the top of another mount";
+    }
+    if (refusal.empty()) {
+        refusal = cacheRefusal(fd.get(), root.kind);
     }
     if (!refusal.empty()) {
         fd.reset();

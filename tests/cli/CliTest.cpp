@@ -67,12 +67,15 @@ TEST(Cli, BadInputExitsWithTwo) {
 
 namespace {
 
-// A home with one cache file, one cache folder and one Trash entry; the system root holds
-// nothing, the temporary folder is private.
+// A home with one cache file, one cache folder, a costly cache (offered unticked), the
+// input method's cache (never offered) and one Trash entry; the system root holds nothing,
+// the temporary folder is private.
 void writeJunkHome(TempTree& tree) {
     tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
     tree.writeSized("home/.cache/big.bin", 1500);
     tree.writeSized("home/.cache/fonts/a", 300);
+    tree.writeSized("home/.cache/ccache/0/a", 200);
+    tree.writeSized("home/.cache/ibus/dictionary", 400);
     tree.writeSized("home/.local/share/Trash/files/old.txt", 500);
     tree.write("home/.local/share/Trash/info/old.txt.trashinfo", "[Trash Info]\n");
 }
@@ -88,9 +91,13 @@ TEST(Cli, JunkScanJsonListsTheFixtureExactly) {
     const std::string empty = "\"size\":\"0.00 KB\",\"bytes\":0,\"items\":[]}";
     EXPECT_EQ(run.out,
               "{\"categories\":["
-              "{\"index\":0,\"title\":\"System Junk\",\"size\":\"1.80 KB\",\"bytes\":1800,"
+              "{\"index\":0,\"title\":\"System Junk\",\"size\":\"2.00 KB\",\"bytes\":2000,"
               "\"items\":["
               "{\"path\":\"" +
+                  home +
+                  "/.cache/ccache\",\"name\":\"ccache\",\"size\":\"0.20 KB\","
+                  "\"bytes\":200,\"ticked\":false},"
+                  "{\"path\":\"" +
                   home +
                   "/.cache/fonts\",\"name\":\"fonts\",\"size\":\"0.30 KB\","
                   "\"bytes\":300,\"ticked\":true},"
@@ -113,7 +120,7 @@ TEST(Cli, JunkScanJsonListsTheFixtureExactly) {
                   home +
                   "/.local/share/Trash/files/old.txt\",\"name\":\"old.txt\","
                   "\"size\":\"0.50 KB\",\"bytes\":500,\"ticked\":false}]}],"
-                  "\"total\":\"2.30 KB\"}\n");
+                  "\"total\":\"2.50 KB\"}\n");
 }
 
 TEST(Cli, JunkCleanRemovesOnlyWithYes) {

@@ -6,11 +6,15 @@
 #include "support/TempTree.h"
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -393,9 +397,10 @@ TEST(JunkCatalogue, RotatedLogNames) {
         {"Xorg.0.log.old", true},
     };
     for (const auto& [name, offered] : cases) {
-        EXPECT_EQ(JunkCatalogue::isOffered(logs, name, S_IFREG), offered) << name;
+        EXPECT_EQ(JunkCatalogue::offer(logs, name, S_IFREG) != JunkCatalogue::Offer::No, offered)
+            << name;
     }
-    EXPECT_FALSE(JunkCatalogue::isOffered(logs, "syslog.1", S_IFDIR));
+    EXPECT_EQ(JunkCatalogue::offer(logs, "syslog.1", S_IFDIR), JunkCatalogue::Offer::No);
 }
 
 TEST(JunkCatalogue, SharedVolumeTrashNeedsTheStickyBit) {
@@ -412,5 +417,235 @@ TEST(JunkCatalogue, SharedVolumeTrashNeedsTheStickyBit) {
         CommUti::trashPaths(trash);
         const std::string shared = (tree.root() / volume / ".Trash" / uid() / "files").string();
         EXPECT_EQ(std::find(trash.begin(), trash.end(), shared) != trash.end(), sticky);
+    }
+}
+
+namespace {
+
+// Every offered item after a scan, by its path below the fixture root, with its tick.
+std::map<std::string, int> offeredItems(const TempTree& tree) {
+    std::map<std::string, int> items;
+    for (const auto& category : scanAll()) {
+        for (const auto& item : category->detailChildren) {
+            items[fs::path(item->path).lexically_relative(tree.root()).string()] =
+                item->selectState;
+        }
+    }
+    return items;
+}
+
+void bindSocket(const fs::path& path, int& fd) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    path.string().copy(address.sun_path, path.string().size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+}
+
+constexpr int kNotOffered = -1;
+
+struct Row {
+    std::string file; // written below the fixture root
+    std::string item; // the item it belongs to, below the fixture root
+    int tick;         // 1, 0, or kNotOffered
+};
+
+void expectRows(const TempTree& tree, const std::vector<Row>& rows) {
+    const auto items = offeredItems(tree);
+    for (const Row& row : rows) {
+        const auto found = items.find(row.item);
+        EXPECT_EQ(found == items.end() ? kNotOffered : found->second, row.tick) << row.file;
+    }
+}
+
+void writeRows(TempTree& tree, const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        tree.writeSized(row.file, 6000);
+    }
+}
+
+} // namespace
+
+// One table for every cache: the user's and each sandboxed application's alike.
+TEST(JunkScanCatalogue, EveryCacheFollowsTheSameTable) {
+    TempTree tree;
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    const std::string app = "home/.var/app/org.gnome.Evolution/cache/";
+    const std::vector<Row> rows = {
+        {"home/.cache/fontconfig/a.cache-8", "home/.cache/fontconfig", 1},
+        {"home/.cache/ibus/dictionary", "home/.cache/ibus", kNotOffered},
+        {"home/.cache/rclone/vfs/x", "home/.cache/rclone", kNotOffered},
+        {"home/.cache/JetBrains/IdeaIC/index", "home/.cache/JetBrains", kNotOffered},
+        {"home/.cache/tracker3/files/meta.db", "home/.cache/tracker3", kNotOffered},
+        {"home/.cache/evolution/mail/x", "home/.cache/evolution", kNotOffered},
+        {"home/.cache/huggingface/token", "home/.cache/huggingface/token", kNotOffered},
+        {"home/.cache/huggingface/stored_tokens", "home/.cache/huggingface/stored_tokens",
+         kNotOffered},
+        {"home/.cache/huggingface/hub/model.bin", "home/.cache/huggingface/hub", 0},
+        {"home/.cache/Google/AndroidStudio2024.1/index", "home/.cache/Google/AndroidStudio2024.1",
+         kNotOffered},
+        {"home/.cache/Google/Chrome/Default/x", "home/.cache/Google/Chrome", 1},
+        {"home/.cache/deno/location_data/x", "home/.cache/deno/location_data", kNotOffered},
+        {"home/.cache/deno/deps/x", "home/.cache/deno/deps", 1},
+        {"home/.cache/nvidia/GLCache/x", "home/.cache/nvidia/GLCache", 0},
+        {"home/.cache/mesa_shader_cache_db/index", "home/.cache/mesa_shader_cache_db", 0},
+        {"home/.cache/spotify/Data/x", "home/.cache/spotify", 0},
+        {"home/.cache/torch/hub/x", "home/.cache/torch", 0},
+        {"home/.cache/whisper/base.pt", "home/.cache/whisper", 0},
+        {"home/.cache/bazel/x", "home/.cache/bazel", 0},
+        {"home/.cache/ccache/0/x", "home/.cache/ccache", 0},
+        {"home/.cache/go-build/00/x", "home/.cache/go-build", 0},
+        {"home/.cache/plasmashell/qmlcache/x", "home/.cache/plasmashell", 1},
+        {"home/.cache/ksycoca6_en_abc", "home/.cache/ksycoca6_en_abc", 1},
+        {app + "evolution/mail/x", app + "evolution", kNotOffered},
+        {app + "tmp/x", app + "tmp/x", kNotOffered},
+        {app + "fontconfig/x", app + "fontconfig/x", 1},
+        {app + "huggingface/token", app + "huggingface/token", kNotOffered},
+        {app + "huggingface/hub/x", app + "huggingface/hub", 0},
+        {app + "mesa_shader_cache/index", app + "mesa_shader_cache/index", 0},
+        {"home/.local/share/Steam/steamapps/shadercache/620/x",
+         "home/.local/share/Steam/steamapps/shadercache/620", 0},
+    };
+    writeRows(tree, rows);
+    expectRows(tree, rows);
+
+    // While a Plasma session runs, its shell's caches are in use.
+    tree.write("sysroot/proc/77/comm", "plasmashell\n");
+    expectRows(tree, {{"", "home/.cache/plasmashell", kNotOffered},
+                      {"", "home/.cache/ksycoca6_en_abc", kNotOffered},
+                      {"", "home/.cache/fontconfig", 1}});
+}
+
+TEST(JunkScanCatalogue, SystemFoldersAndPackageCaches) {
+    TempTree tree;
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    const std::vector<Row> rows = {
+        {"sysroot/var/log/syslog.2.gz", "sysroot/var/log/syslog.2.gz", 1},
+        {"sysroot/var/log/apt/history.log.1.gz", "sysroot/var/log/apt/history.log.1.gz", 1},
+        {"sysroot/var/log/samba/log.10.0.0.5", "sysroot/var/log/samba/log.10.0.0.5", kNotOffered},
+        {"sysroot/var/log/samba/log.smbd.old", "sysroot/var/log/samba/log.smbd.old", 1},
+        {"sysroot/var/log/audit/audit.log.1", "sysroot/var/log/audit/audit.log.1", kNotOffered},
+        {"sysroot/var/log/mysql/mysql-bin.000001", "sysroot/var/log/mysql/mysql-bin.000001",
+         kNotOffered},
+        {"sysroot/var/log/mysql/error.log.1", "sysroot/var/log/mysql/error.log.1", kNotOffered},
+        {"sysroot/var/log/postgresql/pg.log.1", "sysroot/var/log/postgresql/pg.log.1", kNotOffered},
+        {"sysroot/var/log/journal/abc/system@1.journal~", "sysroot/var/log/journal/abc",
+         kNotOffered},
+        {"sysroot/var/log/old.1/x", "sysroot/var/log/old.1", kNotOffered},
+        {"sysroot/var/cache/apt/archives/tool_1_amd64.deb",
+         "sysroot/var/cache/apt/archives/tool_1_amd64.deb", 1},
+        {"sysroot/var/cache/apt/archives/partial/half.deb",
+         "sysroot/var/cache/apt/archives/partial", kNotOffered},
+        {"sysroot/var/cache/apt/archives/lock", "sysroot/var/cache/apt/archives/lock", kNotOffered},
+        {"sysroot/var/cache/dnf/fedora-1a2b/packages/tool-1.rpm",
+         "sysroot/var/cache/dnf/fedora-1a2b/packages/tool-1.rpm", 1},
+        {"sysroot/var/cache/dnf/fedora-1a2b/packages/tool-2.rpm.part",
+         "sysroot/var/cache/dnf/fedora-1a2b/packages/tool-2.rpm.part", kNotOffered},
+        {"sysroot/var/cache/dnf/metadata_lock.pid", "sysroot/var/cache/dnf/metadata_lock.pid",
+         kNotOffered},
+        {"sysroot/var/cache/zypp/packages/repo-oss/x86_64/tool-1.rpm",
+         "sysroot/var/cache/zypp/packages/repo-oss/x86_64/tool-1.rpm", 1},
+        {"sysroot/var/lib/systemd/coredump/core.app.1000.zst",
+         "sysroot/var/lib/systemd/coredump/core.app.1000.zst", 0},
+        {"sysroot/var/lib/systemd/coredump/.#core.app.1001.zst",
+         "sysroot/var/lib/systemd/coredump/.#core.app.1001.zst", kNotOffered},
+        {"home/.npm/_cacache/index-v5/x", "home/.npm/_cacache", 0},
+        {"home/.npm/_logs/debug.log", "home/.npm/_logs", kNotOffered},
+        {"home/.cargo/registry/cache/index/x.crate", "home/.cargo/registry/cache", 0},
+        {"home/.cargo/registry/src/x/lib.rs", "home/.cargo/registry/src", kNotOffered},
+        {"home/.cargo/bin/tool", "home/.cargo/bin", kNotOffered},
+        {"home/.gradle/caches/modules/x", "home/.gradle/caches", 0},
+        {"home/.m2/repository/org/x.jar", "home/.m2/repository", kNotOffered},
+    };
+    writeRows(tree, rows);
+    expectRows(tree, rows);
+}
+
+TEST(JunkScanCatalogue, SocketsAndOpenFilesKeepTheirEntry) {
+    TempTree tree;
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    tree.write("home/.cache/ibus/dictionary", "words");
+    tree.write("home/.cache/chat/history.db", "messages");
+    const fs::path held = tree.write("home/.cache/foo/bar", "open");
+    tree.write("home/.cache/free/x", "x");
+    int ibus = -1;
+    int chat = -1;
+    bindSocket(tree.home() / ".cache/ibus/dbus-X", ibus);
+    bindSocket(tree.home() / ".cache/chat/ipc", chat);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(held.c_str(), O_RDONLY);
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    tree.symlink("/proc/" + std::to_string(child), "sysroot/proc/" + std::to_string(child));
+
+    LogCapture log;
+    auto items = offeredItems(tree);
+    for (const char* entry : {"ibus", "ibus/dictionary", "chat", "foo"}) {
+        EXPECT_EQ(items.count("home/.cache/" + std::string(entry)), 0u) << entry;
+    }
+    EXPECT_EQ(items.count("home/.cache/free"), 1u);
+    EXPECT_TRUE(log.contains("Junk item in use, not offered: " +
+                             (tree.home() / ".cache/chat").string() + ": holds a socket"));
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with("Junk item in use, not offered: " +
+                                (tree.home() / ".cache/foo").string() + ": held by ") &&
+               line.ends_with("(process " + std::to_string(child) + ")");
+    }));
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(ibus);
+    ::close(chat);
+    EXPECT_EQ(offeredItems(tree).count("home/.cache/foo"), 1u);
+}
+
+TEST(JunkScanCatalogue, RunningMailClientKeepsItsAttachments) {
+    TempTree tree;
+    tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+    const std::string attachment = "tmp/mozilla_" + user() + "0/invoice.pdf";
+    tree.writeSized(attachment, 3000);
+    EXPECT_EQ(offeredItems(tree).count(attachment), 1u);
+    tree.write("sysroot/proc/88/comm", "thunderbird\n");
+    LogCapture log;
+    EXPECT_EQ(offeredItems(tree).count(attachment), 0u);
+    EXPECT_TRUE(log.contains(
+        "Junk folder skipped: " + (tree.root() / ("tmp/mozilla_" + user() + "0")).string() +
+        ": in use by thunderbird (process 88)"));
+}
+
+// A cache setting that names the home, a folder above it, a temporary folder or the root
+// offers nothing from there.
+TEST(JunkScanCatalogue, CacheThatIsNotACacheOffersNothing) {
+    for (const std::string cache : {"home", "", "tmp", "sysroot/tmp"}) {
+        TempTree tree;
+        tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
+        tree.mkdir("sysroot/tmp");
+        tree.writeSized("home/Documents/thesis.odt", 5000);
+        tree.writeSized("home/Google/notes.txt", 5000);
+        tree.writeSized("tmp/session.lock", 5000);
+        tree.writeSized("sysroot/tmp/x", 5000);
+        const fs::path folder = cache.empty() ? tree.root() : tree.root() / cache;
+        tree.setEnv("XDG_CACHE_HOME", folder.string());
+        if (cache.empty()) {
+            tree.setEnv("HOME", (tree.root() / "home").string());
+        }
+        LogCapture log;
+        const auto items = offeredItems(tree);
+        EXPECT_TRUE(items.empty()) << cache << ": " << (items.empty() ? "" : items.begin()->first);
+        EXPECT_TRUE(log.contains("Junk folder skipped: " + folder.string() +
+                                 ": not a cache folder: it is " + folder.string()))
+            << cache;
     }
 }

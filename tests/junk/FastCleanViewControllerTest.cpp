@@ -232,6 +232,18 @@ private slots:
         QCOMPARE(headline(screen), found("7.00 KB"));
     }
 
+    void costlyCacheIsOfferedUnticked() {
+        ScreenOnHome fixture;
+        fixture.home.tree.writeSized("home/.cache/mesa_shader_cache/index", 4000);
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{1, 1, 0, 1}));
+        QCOMPARE(screen.allTypeArr()[0]->detailChildren[2]->title,
+                 std::string("mesa_shader_cache"));
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("halfsel"));
+        QCOMPARE(screen.typeView(0)->sizeLabel()->text(), QStringLiteral("14.00 KB"));
+    }
+
     void selectAllTicksSomeThenUnticksAll() {
         ScreenOnHome fixture;
         const FastCleanViewController& screen = fixture.screen;
