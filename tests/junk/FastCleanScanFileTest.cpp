@@ -3,18 +3,16 @@
 #include "common/CommUti.h"
 #include "support/Jail.h"
 #include "support/LogCapture.h"
+#include "support/OpenFileHolder.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
-#include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -574,17 +572,9 @@ TEST(JunkScanCatalogue, SocketsAndOpenFilesKeepTheirEntry) {
     bindSocket(tree.home() / ".cache/ibus/dbus-X", ibus);
     bindSocket(tree.home() / ".cache/chat/ipc", chat);
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(held.c_str(), O_RDONLY);
-        (void)!::write(ready[1], "x", 1);
-        ::pause();
-        ::_exit(fd >= 0 ? 0 : 1);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    OpenFileHolder holder(held);
+    const pid_t child = holder.pid();
+    ASSERT_GT(child, 0);
     tree.symlink("/proc/" + std::to_string(child), "sysroot/proc/" + std::to_string(child));
 
     LogCapture log;
@@ -602,10 +592,7 @@ TEST(JunkScanCatalogue, SocketsAndOpenFilesKeepTheirEntry) {
                line.ends_with("(process " + std::to_string(child) + ")");
     }));
 
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    holder.end();
     ::close(ibus);
     ::close(chat);
     EXPECT_EQ(offeredItems(tree).count("home/.cache/foo"), 1u);

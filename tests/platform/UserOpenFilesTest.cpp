@@ -1,12 +1,10 @@
 #include "platform/UserOpenFiles.h"
 
+#include "support/OpenFileHolder.h"
 #include "support/TempTree.h"
 
-#include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -24,47 +22,13 @@ const UserOpenFiles::Process* holderOf(const UserOpenFiles& files, const fs::pat
     return files.holderOf(info.st_dev, info.st_ino);
 }
 
-// A real process that holds a file open until it is ended.
-class HoldingChild {
-public:
-    explicit HoldingChild(const fs::path& file) {
-        int ready[2];
-        if (::pipe(ready) != 0) {
-            return;
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int fd = ::open(file.c_str(), O_RDONLY);
-            (void)!::write(ready[1], "x", 1);
-            ::pause();
-            ::_exit(fd >= 0 ? 0 : 1);
-        }
-        char byte = 0;
-        (void)!::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~HoldingChild() { end(); }
-    pid_t pid() const { return m_pid; }
-    void end() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
 } // namespace
 
 TEST(UserOpenFiles, RealProcessHoldsItsOpenFileUntilItEnds) {
     TempTree tree;
     const fs::path held = tree.write("home/.cache/foo/bar", "data");
     const fs::path free = tree.write("home/.cache/foo/other", "data");
-    HoldingChild child(held);
+    OpenFileHolder child(held);
     ASSERT_GT(child.pid(), 0);
     // The fixture's /proc shows the child's real process folder.
     tree.symlink("/proc/" + std::to_string(child.pid()),
