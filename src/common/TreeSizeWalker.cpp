@@ -1,9 +1,12 @@
 #include "common/TreeSizeWalker.h"
 
+#include "platform/FileIdentity.h"
+
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <memory>
-#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -27,27 +30,66 @@ struct FdCloser {
     ~FdCloser() { ::close(fd); }
 };
 
+// Whether the open folder lies on the same mount as the top of the walk; only needed where
+// the kernel cannot refuse the crossing itself (openat2 arrived in Linux 5.6).
+bool sameMount(int fd, int topFd) {
+    const auto folder = FileIdentity::ofFd(fd);
+    const auto top = FileIdentity::ofFd(topFd);
+    return folder && top && folder->device == top->device && folder->mountId == top->mountId;
+}
+
 } // namespace
 
 std::uint64_t TreeSizeWalker::totalSize(const std::filesystem::path& root) {
+    return walkTree(AT_FDCWD, root.c_str(), false, {}).bytes;
+}
+
+TreeSizeWalker::Measure TreeSizeWalker::measureAt(int folderFd, const char* name,
+                                                  const Veto& veto) {
+    return walkTree(folderFd, name, true, veto);
+}
+
+TreeSizeWalker::Measure TreeSizeWalker::walkTree(int parentFd, const char* name, bool oneMount,
+                                                 const Veto& veto) {
     struct stat info {};
-    if (::lstat(root.c_str(), &info) != 0) {
-        return 0;
+    if (::fstatat(parentFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return {};
     }
+    TreeSizeWalker walker(std::thread::hardware_concurrency() > 1, oneMount, veto);
     if (!S_ISDIR(info.st_mode)) {
-        return static_cast<std::uint64_t>(info.st_size);
+        return {static_cast<std::uint64_t>(info.st_size), walker.vetoes(info)};
     }
-    const int fd = ::open(root.c_str(), kOpenFolder);
+    // The top may be given as a whole path (its folders followed), but is itself no link.
+    const int fd =
+        oneMount ? walker.openFolder(parentFd, name) : ::openat(parentFd, name, kOpenFolder);
     if (fd < 0) {
-        return 0;
+        return {};
     }
-    TreeSizeWalker walker(std::thread::hardware_concurrency() > 1);
+    walker.m_topFd = fd;
     {
         FdCloser closer{fd};
-        walker.walkFolder(fd, root.string());
+        walker.walkFolder(fd, ".");
+        walker.finishWalking();
     }
-    walker.finishWalking();
-    return walker.m_total.load();
+    return {walker.m_total.load(), walker.m_vetoed.load()};
+}
+
+int TreeSizeWalker::openFolder(int parentFd, const char* relative) const {
+    open_how how{};
+    how.flags = kOpenFolder;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH |
+                  (m_oneMount ? RESOLVE_NO_XDEV : 0);
+    const long fd = ::syscall(SYS_openat2, parentFd, relative, &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS) {
+        return static_cast<int>(fd);
+    }
+    const int folder = ::openat(parentFd, relative, kOpenFolder);
+    if (folder >= 0 && m_oneMount && m_topFd >= 0 && !sameMount(folder, m_topFd)) {
+        ::close(folder);
+        errno = EXDEV;
+        return -1;
+    }
+    return folder;
 }
 
 void TreeSizeWalker::finishWalking() {
@@ -70,13 +112,13 @@ void TreeSizeWalker::drainQueue() {
         if (m_queue.empty()) {
             return; // nobody is walking, so nothing more can be queued
         }
-        const std::string path = std::move(m_queue.front());
+        const std::string relative = std::move(m_queue.front());
         m_queue.pop_front();
         ++m_busy;
         lock.unlock();
-        if (const int fd = ::open(path.c_str(), kOpenFolder); fd >= 0) {
+        if (const int fd = openFolder(m_topFd, relative.c_str()); fd >= 0) {
             FdCloser closer{fd};
-            walkFolder(fd, path);
+            walkFolder(fd, relative);
         }
         lock.lock();
         if (--m_busy == 0) {
@@ -85,7 +127,18 @@ void TreeSizeWalker::drainQueue() {
     }
 }
 
-void TreeSizeWalker::walkFolder(int fd, const std::string& path) {
+bool TreeSizeWalker::vetoes(const struct stat& file) {
+    if (m_veto && m_veto(file)) {
+        m_vetoed.store(true, std::memory_order_relaxed);
+        return true;
+    }
+    return false;
+}
+
+void TreeSizeWalker::walkFolder(int fd, const std::string& relative) {
+    if (m_vetoed.load(std::memory_order_relaxed)) {
+        return;
+    }
     // One batch buffer per thread: a folder is read to its end before its subfolders.
     thread_local const std::unique_ptr<char[]> buffer(new char[kBatchBytes]);
     std::vector<std::string> folders;
@@ -111,6 +164,8 @@ void TreeSizeWalker::walkFolder(int fd, const std::string& path) {
             }
             if (S_ISDIR(info.st_mode)) {
                 folders.emplace_back(entry->d_name);
+            } else if (vetoes(info)) {
+                return;
             } else {
                 sum += static_cast<std::uint64_t>(info.st_size);
             }
@@ -118,23 +173,24 @@ void TreeSizeWalker::walkFolder(int fd, const std::string& path) {
     }
     m_total.fetch_add(sum, std::memory_order_relaxed);
     for (const auto& name : folders) {
-        walkChild(fd, path, name.c_str());
+        walkChild(fd, relative, name.c_str());
     }
 }
 
-void TreeSizeWalker::walkChild(int parentFd, const std::string& parentPath, const char* name) {
-    if (offerToHelper(parentPath, name)) {
+void TreeSizeWalker::walkChild(int parentFd, const std::string& parentRelative, const char* name) {
+    const std::string relative = parentRelative == "." ? name : parentRelative + '/' + name;
+    if (offerToHelper(relative)) {
         return;
     }
-    const int fd = ::openat(parentFd, name, kOpenFolder);
+    const int fd = openFolder(parentFd, name);
     if (fd < 0) {
         return;
     }
     FdCloser closer{fd};
-    walkFolder(fd, parentPath + '/' + name);
+    walkFolder(fd, relative);
 }
 
-bool TreeSizeWalker::offerToHelper(const std::string& parentPath, const char* name) {
+bool TreeSizeWalker::offerToHelper(const std::string& relative) {
     if (!m_mayShare) {
         return false;
     }
@@ -148,7 +204,7 @@ bool TreeSizeWalker::offerToHelper(const std::string& parentPath, const char* na
     if (m_queue.size() >= kQueueLimit) {
         return false;
     }
-    m_queue.push_back(parentPath + '/' + name);
+    m_queue.push_back(relative);
     m_changed.notify_one();
     return true;
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 // Sums the logical sizes of a file tree quickly: folders are read in large batches with
@@ -16,19 +18,41 @@
 // fails midway keeps what was summed so far.
 class TreeSizeWalker {
 public:
+    // Answers true for a file that spoils the whole tree (a socket, a file in use); called
+    // from any walking thread.
+    using Veto = std::function<bool(const struct stat& file)>;
+
+    struct Measure {
+        std::uint64_t bytes = 0;
+        bool vetoed = false; // the veto answered true; bytes is then incomplete
+    };
+
     static std::uint64_t totalSize(const std::filesystem::path& root);
 
-private:
-    explicit TreeSizeWalker(bool mayShare) : m_mayShare(mayShare) {}
+    // The size of the entry name of the open folder folderFd, counting nothing below another
+    // mount (same-device bind mounts included). Every file below is shown to veto, when given;
+    // the first one it refuses stops the walk.
+    static Measure measureAt(int folderFd, const char* name, const Veto& veto = {});
 
-    void walkFolder(int fd, const std::string& path);
-    void walkChild(int parentFd, const std::string& parentPath, const char* name);
-    bool offerToHelper(const std::string& parentPath, const char* name);
+private:
+    TreeSizeWalker(bool mayShare, bool oneMount, const Veto& veto)
+        : m_mayShare(mayShare), m_oneMount(oneMount), m_veto(veto) {}
+
+    static Measure walkTree(int parentFd, const char* name, bool oneMount, const Veto& veto);
+    int openFolder(int parentFd, const char* relative) const;
+    void walkFolder(int fd, const std::string& relative);
+    bool vetoes(const struct stat& file);
+    void walkChild(int parentFd, const std::string& parentRelative, const char* name);
+    bool offerToHelper(const std::string& relative);
     void drainQueue();
     void finishWalking();
 
     const bool m_mayShare;
+    const bool m_oneMount;
+    const Veto& m_veto;
+    int m_topFd = -1; // the walked folder; queued folders are relative to it
     std::atomic<std::uint64_t> m_total{0};
+    std::atomic<bool> m_vetoed{false};
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

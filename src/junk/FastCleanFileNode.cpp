@@ -8,12 +8,11 @@ FastCleanFileNode& FastCleanFileNode::shareInstall() {
     return node;
 }
 
-bool FastCleanFileNode::removeFile(const std::filesystem::path& path) {
-    if (!m_authorization.synFastRemovePath(path)) {
-        return false;
+RemovalResult FastCleanFileNode::removeFile(const std::filesystem::path& path,
+                                            const RemovalExpectation& found) {
+    RemovalResult result = m_authorization.removePath(path, found);
+    if (result.removed) {
+        TrashCompanions::removeFor(path);
     }
-    TrashCompanions::removeFor(path, [this](const std::filesystem::path& companion) {
-        return m_authorization.synFastRemovePath(companion);
-    });
-    return true;
+    return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileRemover.h"
+
 #include <filesystem>
 
 class KaAuthorization;
@@ -11,8 +13,8 @@ public:
     static FastCleanFileNode& shareInstall();
     explicit FastCleanFileNode(KaAuthorization& authorization) : m_authorization(authorization) {}
 
-    // True when the item is gone.
-    bool removeFile(const std::filesystem::path& path);
+    // Removes the item while it is still what the scan found.
+    RemovalResult removeFile(const std::filesystem::path& path, const RemovalExpectation& found);
 
 private:
     KaAuthorization& m_authorization;

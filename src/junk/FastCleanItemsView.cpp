@@ -140,7 +140,7 @@ void FastCleanItemsView::setAllSelectOrNoSelect() {
 void FastCleanItemsView::changeSelectLabel() {
     const auto& category = selectTreeNode();
     const std::int64_t ticked = category ? FastCleanTicks::tickedCount(*category) : 0;
-    const std::uint64_t bytes = category ? JunkClean::parsedTotal(*category, true) : 0;
+    const std::uint64_t bytes = category ? JunkClean::exactTotal(*category, true) : 0;
     m_selectFileLabel->setText(QStringLiteral("Selected %1 item(s), size: %2")
                                    .arg(ticked)
                                    .arg(QString::fromStdString(CommUti::longlongConvertVolSpace(

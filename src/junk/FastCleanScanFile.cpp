@@ -1,11 +1,15 @@
 #include "junk/FastCleanScanFile.h"
 
 #include "common/CommUti.h"
+#include "common/Log.h"
+#include "common/TreeSizeWalker.h"
+#include "junk/JunkRootFolder.h"
+#include "platform/DirectoryReader.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +43,12 @@ void insertBySize(std::vector<std::shared_ptr<TCTreeNode>>& items,
     items.insert(place, std::move(item));
 }
 
+void untickAll(TCTreeNode& category) {
+    for (const auto& item : category.detailChildren) {
+        item->selectState = 0;
+    }
+}
+
 } // namespace
 
 FastCleanScanFile& FastCleanScanFile::shareInstall() {
@@ -60,6 +70,8 @@ FastCleanScanFile::Categories FastCleanScanFile::getAllList() {
 
 void FastCleanScanFile::beginScan() {
     m_beStop = false;
+    m_openFiles = UserOpenFiles::read();
+    m_plasmaSession = m_openFiles.running({"plasmashell"}) != nullptr;
     const Categories categories = m_allType;
     for (int index = 0; index < static_cast<int>(categories.size()); ++index) {
         TCTreeNode& category = *categories[static_cast<std::size_t>(index)];
@@ -72,6 +84,11 @@ void FastCleanScanFile::beginScan() {
         }
         category.bytes = total;
         category.size = CommUti::convertVolSpace(total);
+        if (category.size == CommUti::convertVolSpace(0)) {
+            // A category that reads as empty cannot be opened, so nothing of it may stay
+            // ticked unseen.
+            untickAll(category);
+        }
         if (m_progressSEL) {
             m_progressSEL(index);
         }
@@ -79,33 +96,104 @@ void FastCleanScanFile::beginScan() {
 }
 
 void FastCleanScanFile::scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
-                                 std::uint64_t& total) {
-    const int fd = ::open(root.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (folder == nullptr) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+                                 std::uint64_t& total) const {
+    if (isMailClientsFolder(root)) {
         return;
     }
-    struct stat rootInfo {};
-    ::fstat(fd, &rootInfo);
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        struct stat info {};
-        if (name == "." || name == ".." ||
-            ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !JunkCatalogue::isOffered(root, name, info, rootInfo.st_dev)) {
+    const UniqueFd fd = JunkRootFolder::open(root);
+    const auto rootIdentity = fd.valid() ? FileIdentity::ofFd(fd.get()) : std::nullopt;
+    if (!rootIdentity) {
+        return;
+    }
+    for (const auto& name : DirectoryReader::names(fd.get())) {
+        auto item = itemAt(root, fd.get(), *rootIdentity, name);
+        if (!item) {
             continue;
         }
-        auto item = std::make_shared<TCTreeNode>();
-        item->path = (root.folder / name).string();
-        item->title = name;
-        item->bytes = CommUti::sizeOfFileRef(item->path);
-        item->size = CommUti::convertVolSpace(item->bytes);
-        item->selectState = startsTicked(category) ? 1 : 0;
+        if (!startsTicked(category)) {
+            item->selectState = 0;
+        }
         total += item->bytes;
         insertBySize(node.detailChildren, std::move(item));
     }
-    ::closedir(folder);
+}
+
+bool FastCleanScanFile::isMailClientsFolder(const JunkCatalogue::Root& root) const {
+    if (root.kind != JunkCatalogue::Kind::MailAttachment) {
+        return false;
+    }
+    const auto* client =
+        m_openFiles.running({"thunderbird", "thunderbird-bin", "betterbird", "evolution"});
+    if (client != nullptr) {
+        Log::write("Junk folder skipped: %s: in use by %s (process %d)", root.folder.c_str(),
+                   client->name.c_str(), client->pid);
+    }
+    return client != nullptr;
+}
+
+std::shared_ptr<TCTreeNode> FastCleanScanFile::itemAt(const JunkCatalogue::Root& root, int rootFd,
+                                                      const FileIdentity& rootIdentity,
+                                                      const std::string& name) const {
+    struct stat info {};
+    if (::fstatat(rootFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return nullptr;
+    }
+    const auto offer = JunkCatalogue::offer(root, name, info.st_mode, m_plasmaSession);
+    if (offer == JunkCatalogue::Offer::No) {
+        return nullptr;
+    }
+    const auto identity = FileIdentity::at(rootFd, name.c_str());
+    // Another file system, or a bind mount of the same one, is not junk of this root.
+    if (!identity || identity->device != rootIdentity.device ||
+        identity->mountId != rootIdentity.mountId) {
+        return nullptr;
+    }
+    auto item = std::make_shared<TCTreeNode>();
+    item->path = (root.folder / name).string();
+    if (const std::string why = inUse(rootFd, name, info, item->bytes); !why.empty()) {
+        Log::write("Junk item in use, not offered: %s: %s", item->path.c_str(), why.c_str());
+        return nullptr;
+    }
+    item->title = name;
+    item->size = CommUti::convertVolSpace(item->bytes);
+    item->selectState = offer == JunkCatalogue::Offer::Ticked ? 1 : 0;
+    item->found.parent = rootIdentity;
+    item->found.item = identity;
+    return item;
+}
+
+namespace {
+
+std::string heldBy(const UserOpenFiles::Process& holder) {
+    return "held by " + holder.name + " (process " + std::to_string(holder.pid) + ")";
+}
+
+} // namespace
+
+std::string FastCleanScanFile::inUse(int rootFd, const std::string& name, const struct stat& info,
+                                     std::uint64_t& bytes) const {
+    if (const auto* holder = m_openFiles.holderOf(info.st_dev, info.st_ino)) {
+        return heldBy(*holder);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        bytes = static_cast<std::uint64_t>(info.st_size);
+        return {};
+    }
+    // The walk may run on two threads; the first refusal is kept.
+    std::mutex mutex;
+    std::string why;
+    const auto measure =
+        TreeSizeWalker::measureAt(rootFd, name.c_str(), [&](const struct stat& file) {
+            const auto* holder = m_openFiles.holderOf(file.st_dev, file.st_ino);
+            if (holder == nullptr && !S_ISSOCK(file.st_mode)) {
+                return false;
+            }
+            std::lock_guard lock(mutex);
+            if (why.empty()) {
+                why = holder != nullptr ? heldBy(*holder) : std::string("holds a socket");
+            }
+            return true;
+        });
+    bytes = measure.bytes;
+    return why;
 }

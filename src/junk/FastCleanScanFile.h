@@ -2,11 +2,13 @@
 
 #include "junk/JunkCatalogue.h"
 #include "junk/TCTreeNode.h"
+#include "platform/UserOpenFiles.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // The Junk Cleaner's scanner: lists the direct entries of each category's folders, measures
@@ -35,10 +37,23 @@ public:
     bool beStop() const { return m_beStop; }
 
 private:
-    static void scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
-                         std::uint64_t& total);
+    void scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
+                  std::uint64_t& total) const;
+    // Whether a running mail client may be using the root (it is then skipped).
+    bool isMailClientsFolder(const JunkCatalogue::Root& root) const;
+    // The entry name of the open root as an item, or null when it is not offered.
+    std::shared_ptr<TCTreeNode> itemAt(const JunkCatalogue::Root& root, int rootFd,
+                                       const FileIdentity& rootIdentity,
+                                       const std::string& name) const;
+    // Why the item may not go although its name is offered: it holds a socket or a file that
+    // a running process of the user has open. Nothing when it may; bytes gets its size.
+    std::string inUse(int rootFd, const std::string& name, const struct stat& info,
+                      std::uint64_t& bytes) const;
 
     Categories m_allType;
+    // What the user's processes hold, read once at the start of each scan.
+    UserOpenFiles m_openFiles;
+    bool m_plasmaSession = false;
     ProgressCallback m_progressSEL;
     PathCallback m_pathSEL;
     std::atomic<bool> m_beStop{false};

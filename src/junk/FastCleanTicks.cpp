@@ -40,7 +40,7 @@ bool FastCleanTicks::anyTicked(const Categories& categories) {
 std::uint64_t FastCleanTicks::tickedTotal(const Categories& categories) {
     std::uint64_t total = 0;
     for (const auto& category : categories) {
-        total += JunkClean::parsedTotal(*category, true);
+        total += JunkClean::exactTotal(*category, true);
     }
     return total;
 }

@@ -25,6 +25,6 @@ public:
     // A category row's box: "disable" when nothing was found, else the image of its state.
     static const char* rowImage(const TCTreeNode& category);
     static bool anyTicked(const Categories& categories);
-    // The parsed sizes of the ticked items of every category, added up.
+    // The exact bytes of the ticked items of every category, added up.
     static std::uint64_t tickedTotal(const Categories& categories);
 };

@@ -1,6 +1,7 @@
 #include "junk/FastCleanViewController.h"
 
 #include "common/CommUti.h"
+#include "common/KaAuthorization.h"
 #include "junk/FastCleanDetailView.h"
 #include "junk/FastCleanEndView.h"
 #include "junk/FastCleanFileNode.h"
@@ -34,8 +35,8 @@ QString fromStd(const std::string& text) {
 FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, QWidget* parent)
     : QWidget(parent), m_removeFile(std::move(removeFile)) {
     if (!m_removeFile) {
-        m_removeFile = [](const std::filesystem::path& path) {
-            return FastCleanFileNode::shareInstall().removeFile(path);
+        m_removeFile = [](const std::filesystem::path& path, const RemovalExpectation& found) {
+            return FastCleanFileNode::shareInstall().removeFile(path, found);
         };
     }
     resize(kWidth, kHeight);
@@ -164,7 +165,7 @@ void FastCleanViewController::getProgress(int index) {
     row->setBusy(false);
     row->checkBox()->show();
     row->setSizeString(fromStd(category.size));
-    m_totalSize += static_cast<std::int64_t>(CommUti::volSpaceFromString(category.size));
+    m_totalSize += static_cast<std::int64_t>(category.bytes);
     setTotalSizeLabel();
     if (index == kCategoryCount - 1) {
         scanEnded();
@@ -248,7 +249,9 @@ void FastCleanViewController::beginCleanFile() {
     }
     // Until the clean reports back only the worker touches the item lists.
     startWorker([this, categories = m_allTypeArr, remove = m_removeFile] {
-        const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove);
+        const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove).freedBytes;
+        // Administrator rights last only as long as the clean.
+        KaAuthorization::shareKaAuthorization().freeAuthorization();
         QMetaObject::invokeMethod(
             this, [this, cleaned] { finishClean(cleaned); }, Qt::QueuedConnection);
     });
@@ -264,7 +267,7 @@ void FastCleanViewController::finishClean(std::uint64_t cleaned) {
 void FastCleanViewController::cleanEnd() {
     for (FastTypeView* row : m_detailView->allListViewArr()) {
         TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(row->tag())];
-        category.bytes = JunkClean::parsedTotal(category, false);
+        category.bytes = JunkClean::exactTotal(category, false);
         category.size = CommUti::convertVolSpace(category.bytes);
         const bool empty = FastCleanTicks::foundNothing(category);
         row->detailButton()->setEnabled(true);

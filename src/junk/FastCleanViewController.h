@@ -30,8 +30,8 @@ class FastCleanViewController : public QWidget,
                                 public FastTypeViewDelegate {
     Q_OBJECT
 public:
-    // removeFile deletes one item and answers whether it is gone; it runs on the worker.
-    // Empty means the shared removal service.
+    // removeFile deletes one item if it is still as found; it runs on the worker. Empty
+    // means the shared removal service.
     explicit FastCleanViewController(JunkClean::Remove removeFile = {}, QWidget* parent = nullptr);
     ~FastCleanViewController() override;
 

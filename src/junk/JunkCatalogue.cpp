@@ -1,64 +1,96 @@
 #include "junk/JunkCatalogue.h"
 
 #include "common/Log.h"
+#include "junk/JunkRootFolder.h"
 #include "junk/TCDiskVolums.h"
+#include "platform/DirectoryReader.h"
 #include "platform/Domains.h"
 #include "platform/MountTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 using Kind = JunkCatalogue::Kind;
 
 namespace {
 
-struct Exclusion {
-    Kind kind;
-    std::string_view name;
-    std::string_view reason;
-};
+using Offer = JunkCatalogue::Offer;
 
-// Entries that look like junk by where they lie but are not safe to delete.
-constexpr Exclusion kExclusions[] = {
-    {Kind::UserCache, "obexd", "files received over Bluetooth are saved here"},
-    {Kind::UserCache, "sessions", "saved desktop sessions (Xfce), a user setting"},
-    {Kind::UserCache, "evolution", "offline mail that may not have reached the server yet"},
-    {Kind::UserCache, "libvirt", "logs and sockets of the user's running virtual machines"},
-    {Kind::UserCache, "kioexec", "copies of remote files that are open for editing"},
-    {Kind::UserCache, "pypoetry", "project virtual environments, not rebuilt by themselves"},
-    {Kind::UserCache, "ms-playwright",
-     "browsers installed for tests, not fetched again by themselves"},
-    {Kind::UserCache, "puppeteer", "a browser installed for tests, not fetched again by itself"},
-    {Kind::UserCache, "Cypress", "the test runner's own program, not fetched again by itself"},
-    {Kind::SandboxCache, "tmp", "the application's /var/tmp, which it may be using"},
-};
+// Log folders that hold no rotated logs to take: the audit trail, the journal, and
+// databases' own files.
+constexpr std::string_view kKeptLogFolders[] = {"audit", "journal", "mysql", "postgresql"};
+
+// Per-user package caches, each offered whole: FOLDER below the home, and its ENTRY.
+constexpr std::pair<std::string_view, std::string_view> kPackageCaches[] = {
+    {".npm", "_cacache"}, {".cargo/registry", "cache"}, {".gradle", "caches"}};
 
 bool endsWith(std::string_view name, std::string_view suffix) {
     return name.size() > suffix.size() && name.ends_with(suffix);
 }
 
-// syslog.1, dpkg.log.2.gz, auth.log.old, apt/eipp.log.xz
-bool isRotatedLogName(std::string_view name) {
-    for (const auto suffix : {".gz", ".xz", ".bz2", ".zst", ".old"}) {
-        if (endsWith(name, suffix)) {
+constexpr std::string_view kCompressions[] = {".gz", ".xz", ".bz2", ".zst"};
+// Logs that syslog daemons name without an extension.
+constexpr std::string_view kPlainLogNames[] = {
+    "syslog", "messages", "secure", "maillog", "cron", "spooler", "debug", "dmesg", "wtmp",
+    "btmp",   "faillog",  "boot",   "kern",    "auth", "daemon",  "user",  "mail",  "warn"};
+constexpr std::string_view kLevelSuffixes[] = {".err", ".info", ".warn", ".crit"};
+
+bool allOf(std::string_view text, int (*test)(int)) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [test](char c) { return test(c) != 0; });
+}
+
+bool isPlainLogName(std::string_view name) {
+    return std::find(std::begin(kPlainLogNames), std::end(kPlainLogNames), name) !=
+           std::end(kPlainLogNames);
+}
+
+// dpkg.log, Xorg.0.log, syslog, mail.err, Samba's log.smbd; not log.10.0.0.5 (a client's
+// live log) or mysql-bin.
+bool isLogName(std::string_view name) {
+    if (name.empty() || name.front() == '.') {
+        return false;
+    }
+    if (endsWith(name, ".log") || isPlainLogName(name)) {
+        return true;
+    }
+    for (const auto level : kLevelSuffixes) {
+        if (endsWith(name, level) && isPlainLogName(name.substr(0, name.size() - level.size()))) {
             return true;
         }
     }
-    const auto dot = name.rfind('.');
-    return dot != std::string_view::npos && dot > 0 && dot + 1 < name.size() &&
-           std::all_of(name.begin() + static_cast<long>(dot) + 1, name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return name.starts_with("log.") && allOf(name.substr(4), ::isalpha);
 }
 
-bool isExcluded(Kind kind, std::string_view name) {
-    return std::any_of(std::begin(kExclusions), std::end(kExclusions),
-                       [&](const Exclusion& exclusion) {
-                           return exclusion.kind == kind && exclusion.name == name;
-                       });
+// A rotation number as logrotate and savelog write it: small, without leading zeros.
+bool isRotationNumber(std::string_view text) {
+    return allOf(text, ::isdigit) && text.size() <= 3 && (text == "0" || text.front() != '0');
+}
+
+// NAME.N, NAME.old and NAME-YYYYMMDD, each possibly compressed, where NAME is a log's name.
+bool isRotatedLogName(std::string_view name) {
+    for (const auto suffix : kCompressions) {
+        if (endsWith(name, suffix)) {
+            name.remove_suffix(suffix.size());
+            break;
+        }
+    }
+    if (endsWith(name, ".old")) {
+        return isLogName(name.substr(0, name.size() - 4));
+    }
+    const auto dot = name.rfind('.');
+    if (dot != std::string_view::npos && isRotationNumber(name.substr(dot + 1))) {
+        return isLogName(name.substr(0, dot));
+    }
+    const auto dash = name.rfind('-');
+    return dash != std::string_view::npos && name.size() - dash - 1 == 8 &&
+           allOf(name.substr(dash + 1), ::isdigit) && isLogName(name.substr(0, dash));
 }
 
 // The folders in a folder, by name, so that listings come out the same every time.
@@ -88,18 +120,85 @@ fs::path temporaryFolder() {
     return value != nullptr && value[0] == '/' ? fs::path(value) : Domains::system("/tmp");
 }
 
-std::vector<JunkCatalogue::Root> systemJunk() {
-    std::vector<JunkCatalogue::Root> roots = {
-        {Domains::system("/var/cache/apt/archives"), Kind::PackageArchive},
-        {Domains::cacheHome(), Kind::UserCache},
-        {Domains::system("/var/crash"), Kind::CrashReport},
-        {Domains::system("/var/lib/systemd/coredump"), Kind::CrashReport},
-        {Domains::system("/var/log"), Kind::RotatedLog},
-    };
-    for (const auto& folder : subfolders(Domains::system("/var/log"))) {
-        roots.push_back({folder, Kind::RotatedLog});
+bool isBelow(const fs::path& folder, const fs::path& top) {
+    const fs::path relative = folder.lexically_relative(top);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// A folder of the user's: below the home no link is followed, elsewhere only its own name
+// must not be one.
+JunkCatalogue::Root userRoot(fs::path folder, Kind kind) {
+    const fs::path home = Domains::home();
+    fs::path anchor = isBelow(folder, home) ? home : fs::path();
+    return {std::move(folder), kind, std::move(anchor)};
+}
+
+JunkCatalogue::Root systemRoot(std::string_view absolutePath, Kind kind) {
+    return {Domains::system(absolutePath), kind, Domains::sysroot()};
+}
+
+void addPackageArchives(std::vector<JunkCatalogue::Root>& roots) {
+    roots.push_back(systemRoot("/var/cache/apt/archives", Kind::PackageArchive));
+    for (const auto& repository : subfolders(Domains::system("/var/cache/dnf"))) {
+        roots.push_back({repository / "packages", Kind::PackageArchive, Domains::sysroot()});
     }
+    // zypper keeps packages per repository, and below that per architecture.
+    for (const auto& repository : subfolders(Domains::system("/var/cache/zypp/packages"))) {
+        roots.push_back({repository, Kind::PackageArchive, Domains::sysroot()});
+        for (const auto& architecture : subfolders(repository)) {
+            roots.push_back({architecture, Kind::PackageArchive, Domains::sysroot()});
+        }
+    }
+}
+
+void addUserCaches(std::vector<JunkCatalogue::Root>& roots) {
+    const fs::path cache = Domains::cacheHome();
+    roots.push_back(userRoot(cache, Kind::UserCache));
+    for (const auto entry : JunkCacheRules::splitEntries()) {
+        auto root = userRoot(cache / entry, Kind::AppCache);
+        root.entry = entry;
+        roots.push_back(std::move(root));
+    }
+    for (const auto& [folder, entry] : kPackageCaches) {
+        auto root = userRoot(Domains::home() / folder, Kind::PackageCache);
+        root.entry = entry;
+        roots.push_back(std::move(root));
+    }
+    roots.push_back(
+        userRoot(Domains::dataHome() / "Steam/steamapps/shadercache", Kind::ShaderCache));
+}
+
+void addLogs(std::vector<JunkCatalogue::Root>& roots) {
+    roots.push_back(systemRoot("/var/log", Kind::RotatedLog));
+    for (const auto& folder : subfolders(Domains::system("/var/log"))) {
+        const std::string name = folder.filename().string();
+        if (std::find(std::begin(kKeptLogFolders), std::end(kKeptLogFolders), name) ==
+            std::end(kKeptLogFolders)) {
+            roots.push_back({folder, Kind::RotatedLog, Domains::sysroot()});
+        }
+    }
+}
+
+std::vector<JunkCatalogue::Root> systemJunk() {
+    std::vector<JunkCatalogue::Root> roots;
+    addPackageArchives(roots);
+    addUserCaches(roots);
+    roots.push_back(systemRoot("/var/crash", Kind::CrashReport));
+    roots.push_back(systemRoot("/var/lib/systemd/coredump", Kind::CoreDump));
+    addLogs(roots);
     return roots;
+}
+
+// The entries of a sandboxed application's cache folder, read from the folder once it has
+// passed the checks of a user root; by name.
+std::vector<std::string> sandboxCacheEntries(const fs::path& cache) {
+    const UniqueFd fd = JunkRootFolder::open(userRoot(cache, Kind::SandboxCache));
+    if (!fd.valid()) {
+        return {};
+    }
+    auto names = DirectoryReader::names(fd.get());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Each entry of each sandboxed application's cache folder is a root of its own.
@@ -113,17 +212,15 @@ std::vector<JunkCatalogue::Root> applicationJunk() {
     }
     std::vector<JunkCatalogue::Root> roots;
     for (const auto& cache : caches) {
-        std::vector<fs::path> entries;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(cache, error)) {
-            if (!isExcluded(Kind::SandboxCache, entry.path().filename().string())) {
-                entries.push_back(entry.path());
+        for (const auto& name : sandboxCacheEntries(cache)) {
+            if (JunkCacheRules::forEntry(name, false) == Offer::No) {
+                continue;
             }
-        }
-        std::sort(entries.begin(), entries.end());
-        for (const auto& entry : entries) {
+            const fs::path entry = cache / name;
             Log::write("-------%s", entry.c_str());
-            roots.push_back({entry, Kind::AppCache});
+            auto root = userRoot(entry, Kind::AppCache);
+            root.entry = name;
+            roots.push_back(std::move(root));
         }
     }
     return roots;
@@ -132,12 +229,13 @@ std::vector<JunkCatalogue::Root> applicationJunk() {
 std::vector<JunkCatalogue::Root> emailJunk() {
     const fs::path temporary = temporaryFolder();
     const std::string user = userName();
+    // The temporary folder is shared: what lies in it is checked as a root of the user's.
     std::vector<JunkCatalogue::Root> roots = {
-        {temporary / ("mozilla_" + user + "0"), Kind::MailAttachment}};
+        {temporary / ("mozilla_" + user + "0"), Kind::MailAttachment, temporary}};
     const std::string evolution = "evolution-" + user + "-";
     for (const auto& folder : subfolders(temporary)) {
         if (folder.filename().string().starts_with(evolution)) {
-            roots.push_back({folder, Kind::MailAttachment});
+            roots.push_back({folder, Kind::MailAttachment, temporary});
         }
     }
     return roots;
@@ -151,39 +249,49 @@ bool isOwnRealFolder(const fs::path& folder) {
            info.st_uid == ::getuid();
 }
 
-void addVolumeTrash(const fs::path& top, std::vector<fs::path>& folders) {
+// The volume's trash folders; the scan checks them again on their descriptors, with the
+// volume's top as the anchor.
+void addVolumeTrash(const fs::path& top, std::vector<JunkCatalogue::Root>& roots) {
     const std::string uid = std::to_string(::getuid());
     struct stat shared {};
     const fs::path sharedTrash = top / ".Trash";
     if (::lstat(sharedTrash.c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
         (shared.st_mode & S_ISVTX) != 0 && isOwnRealFolder(sharedTrash / uid)) {
-        folders.push_back(sharedTrash / uid / "files");
+        roots.push_back({sharedTrash / uid / "files", Kind::Trash, top});
     }
     if (isOwnRealFolder(top / (".Trash-" + uid))) {
-        folders.push_back(top / (".Trash-" + uid) / "files");
+        roots.push_back({top / (".Trash-" + uid) / "files", Kind::Trash, top});
     }
 }
 
-} // namespace
-
-std::vector<fs::path> JunkCatalogue::trashFolders() {
-    std::vector<fs::path> folders;
-    const fs::path homeTrash = Domains::dataHome() / "Trash/files";
+std::vector<JunkCatalogue::Root> trashRoots() {
+    std::vector<JunkCatalogue::Root> roots;
+    const auto homeTrash = userRoot(Domains::dataHome() / "Trash/files", Kind::Trash);
     bool homeAdded = false;
     const TCDiskVolums volumes;
     for (const auto& volume : volumes.volumes()) {
         const fs::path mountPoint =
             fs::path("/") / fs::path(volume.volRootDir).lexically_relative(Domains::sysroot());
         if (MountTable::isRemovableMediaMount(mountPoint.string())) {
-            addVolumeTrash(volume.volRootDir, folders);
+            addVolumeTrash(volume.volRootDir, roots);
         } else if (!homeAdded) {
-            folders.push_back(homeTrash);
+            roots.push_back(homeTrash);
             homeAdded = true;
         }
     }
     if (!homeAdded) {
         // Without a readable mount table the home Trash is still there.
-        folders.push_back(homeTrash);
+        roots.push_back(homeTrash);
+    }
+    return roots;
+}
+
+} // namespace
+
+std::vector<fs::path> JunkCatalogue::trashFolders() {
+    std::vector<fs::path> folders;
+    for (auto& root : trashRoots()) {
+        folders.push_back(std::move(root.folder));
     }
     return folders;
 }
@@ -197,33 +305,39 @@ std::vector<JunkCatalogue::Root> JunkCatalogue::roots(int category) {
     case 2:
         return emailJunk();
     case 3:
-        return {{Domains::dataHome() / "MobileSync/Backup", Kind::DeviceBackup}};
-    case 4: {
-        std::vector<Root> roots;
-        for (auto& folder : trashFolders()) {
-            roots.push_back({std::move(folder), Kind::Trash});
-        }
-        return roots;
-    }
+        return {userRoot(Domains::dataHome() / "MobileSync/Backup", Kind::DeviceBackup)};
+    case 4:
+        return trashRoots();
     default:
         return {};
     }
 }
 
-bool JunkCatalogue::isOffered(const Root& root, std::string_view name, const struct stat& entry,
-                              dev_t rootDevice) {
-    const bool special = S_ISSOCK(entry.st_mode) || S_ISFIFO(entry.st_mode) ||
-                         S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode);
-    if (special || (S_ISDIR(entry.st_mode) && entry.st_dev != rootDevice) ||
-        isExcluded(root.kind, name)) {
-        return false;
+JunkCatalogue::Offer JunkCatalogue::offer(const Root& root, std::string_view name, mode_t mode,
+                                          bool plasmaSession) {
+    if (S_ISSOCK(mode) || S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode)) {
+        return Offer::No;
     }
     switch (root.kind) {
     case Kind::PackageArchive:
-        return S_ISREG(entry.st_mode) && endsWith(name, ".deb");
+        return S_ISREG(mode) && (endsWith(name, ".deb") || endsWith(name, ".rpm")) ? Offer::Ticked
+                                                                                   : Offer::No;
     case Kind::RotatedLog:
-        return S_ISREG(entry.st_mode) && isRotatedLogName(name);
+        return S_ISREG(mode) && isRotatedLogName(name) ? Offer::Ticked : Offer::No;
+    case Kind::CoreDump:
+        // systemd writes a dump under a hidden name first.
+        return name.starts_with(".#") ? Offer::No : Offer::Unticked;
+    case Kind::UserCache:
+        // A split entry is a root of its own.
+        return JunkCacheRules::isSplit(name) ? Offer::No
+                                             : JunkCacheRules::forEntry(name, plasmaSession);
+    case Kind::AppCache:
+        return JunkCacheRules::forEntryOf(root.entry, name, plasmaSession);
+    case Kind::PackageCache:
+        return name == root.entry ? Offer::Unticked : Offer::No;
+    case Kind::ShaderCache:
+        return Offer::Unticked;
     default:
-        return true;
+        return Offer::Ticked;
     }
 }

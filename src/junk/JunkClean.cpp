@@ -1,32 +1,36 @@
 #include "junk/JunkClean.h"
 
-#include "common/CommUti.h"
-
 #include <algorithm>
 
-std::uint64_t JunkClean::cleanTicked(const Categories& categories, const Remove& remove) {
-    std::uint64_t cleaned = 0;
+JunkClean::Report JunkClean::cleanTicked(const Categories& categories, const Remove& remove) {
+    Report report;
     for (const auto& category : categories) {
         auto& items = category->detailChildren;
         std::vector<const TCTreeNode*> removed;
         for (const auto& item : items) {
-            if (item->selectState == 1 && remove(item->path)) {
-                cleaned += CommUti::volSpaceFromString(item->size);
+            if (item->selectState != 1) {
+                continue;
+            }
+            const RemovalResult result = remove(item->path, item->found);
+            report.freedBytes += result.freedBytes;
+            if (result.removed) {
                 removed.push_back(item.get());
+            } else {
+                report.failures.push_back({item->path, result.reason});
             }
         }
         std::erase_if(items, [&](const auto& item) {
             return std::find(removed.begin(), removed.end(), item.get()) != removed.end();
         });
     }
-    return cleaned;
+    return report;
 }
 
-std::uint64_t JunkClean::parsedTotal(const TCTreeNode& category, bool tickedOnly) {
+std::uint64_t JunkClean::exactTotal(const TCTreeNode& category, bool tickedOnly) {
     std::uint64_t total = 0;
     for (const auto& item : category.detailChildren) {
         if (!tickedOnly || item->selectState == 1) {
-            total += CommUti::volSpaceFromString(item->size);
+            total += item->bytes;
         }
     }
     return total;

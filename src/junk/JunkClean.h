@@ -6,19 +6,30 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The clean of the Junk Cleaner: every ticked item of every category, in order, removed one
-// by one. Items that could not be removed stay listed and ticked. Runs on a worker thread;
-// nobody else may touch the categories meanwhile.
+// by one, each only while it is still what the scan found. Items that could not be removed
+// stay listed and ticked. Runs on a worker thread; nobody else may touch the categories
+// meanwhile.
 class JunkClean {
 public:
-    using Remove = std::function<bool(const std::filesystem::path&)>;
+    using Remove =
+        std::function<RemovalResult(const std::filesystem::path&, const RemovalExpectation&)>;
     using Categories = std::vector<std::shared_ptr<TCTreeNode>>;
 
-    // Answers the bytes removed: the sum of the removed items' parsed size strings.
-    static std::uint64_t cleanTicked(const Categories& categories, const Remove& remove);
+    struct Failure {
+        std::string path;
+        std::string reason;
+    };
+    struct Report {
+        std::uint64_t freedBytes = 0; // what the removals really freed, in bytes
+        std::vector<Failure> failures;
+    };
 
-    // The sum of the parsed size strings of a category's items (all, or the ticked ones).
-    static std::uint64_t parsedTotal(const TCTreeNode& category, bool tickedOnly);
+    static Report cleanTicked(const Categories& categories, const Remove& remove);
+
+    // The exact bytes of a category's items (all, or the ticked ones).
+    static std::uint64_t exactTotal(const TCTreeNode& category, bool tickedOnly);
 };

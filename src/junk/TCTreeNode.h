@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileRemover.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +16,8 @@ struct TCTreeNode {
     std::string path;             // the item's full path
     std::int32_t selectState = 1; // 1 ticked, 0 not ticked
     std::uint64_t bytes = 0;      // the exact byte count behind size
+    // What the item and its folder were when listed; the clean refuses anything else.
+    RemovalExpectation found;
     // A category's items, ascending by their size strings.
     std::vector<std::shared_ptr<TCTreeNode>> detailChildren;
 };

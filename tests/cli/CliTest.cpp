@@ -1,13 +1,18 @@
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// Runs tidewell-cli with the given arguments (already shell-quoted), stdout captured.
-ShellCommand runCli(const std::string& arguments) {
-    return ShellCommand::run(std::string("'") + TIDEWELL_CLI + "' " + arguments + " 2>/dev/null");
+// Runs tidewell-cli with the given arguments (already shell-quoted), stdout captured, and
+// stderr after it when asked for.
+ShellCommand runCli(const std::string& arguments, bool withErrors = false) {
+    return ShellCommand::run(std::string("'") + TIDEWELL_CLI + "' " + arguments +
+                             (withErrors ? " 2>&1" : " 2>/dev/null"));
 }
 
 } // namespace
@@ -42,12 +47,15 @@ TEST(Cli, BadInputExitsWithTwo) {
 
 namespace {
 
-// A home with one cache file, one cache folder and one Trash entry; the system root holds
-// nothing, the temporary folder is private.
+// A home with one cache file, one cache folder, a costly cache (offered unticked), the
+// input method's cache (never offered) and one Trash entry; the system root holds nothing,
+// the temporary folder is private.
 void writeJunkHome(TempTree& tree) {
     tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
     tree.writeSized("home/.cache/big.bin", 1500);
     tree.writeSized("home/.cache/fonts/a", 300);
+    tree.writeSized("home/.cache/ccache/0/a", 200);
+    tree.writeSized("home/.cache/ibus/dictionary", 400);
     tree.writeSized("home/.local/share/Trash/files/old.txt", 500);
     tree.write("home/.local/share/Trash/info/old.txt.trashinfo", "[Trash Info]\n");
 }
@@ -63,9 +71,13 @@ TEST(Cli, JunkScanJsonListsTheFixtureExactly) {
     const std::string empty = "\"size\":\"0.00 KB\",\"bytes\":0,\"items\":[]}";
     EXPECT_EQ(run.out,
               "{\"categories\":["
-              "{\"index\":0,\"title\":\"System Junk\",\"size\":\"1.80 KB\",\"bytes\":1800,"
+              "{\"index\":0,\"title\":\"System Junk\",\"size\":\"2.00 KB\",\"bytes\":2000,"
               "\"items\":["
               "{\"path\":\"" +
+                  home +
+                  "/.cache/ccache\",\"name\":\"ccache\",\"size\":\"0.20 KB\","
+                  "\"bytes\":200,\"ticked\":false},"
+                  "{\"path\":\"" +
                   home +
                   "/.cache/fonts\",\"name\":\"fonts\",\"size\":\"0.30 KB\","
                   "\"bytes\":300,\"ticked\":true},"
@@ -88,7 +100,7 @@ TEST(Cli, JunkScanJsonListsTheFixtureExactly) {
                   home +
                   "/.local/share/Trash/files/old.txt\",\"name\":\"old.txt\","
                   "\"size\":\"0.50 KB\",\"bytes\":500,\"ticked\":false}]}],"
-                  "\"total\":\"2.30 KB\"}\n");
+                  "\"total\":\"2.50 KB\"}\n");
 }
 
 TEST(Cli, JunkCleanRemovesOnlyWithYes) {
@@ -110,6 +122,26 @@ TEST(Cli, JunkCleanRemovesOnlyWithYes) {
     EXPECT_TRUE(std::filesystem::exists(tree.home() / ".cache/big.bin"));
     EXPECT_EQ(runCli("junk clean --category 5").status, 2);
     EXPECT_EQ(runCli("junk").status, 2);
+}
+
+TEST(Cli, JunkCleanSaysWhyAnItemStayed) {
+    TempTree tree;
+    writeJunkHome(tree);
+    const fs::path locked = tree.home() / ".local/share/Trash/files/old.txt";
+    if (std::system(("chattr +i '" + locked.string() + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no immutable files here";
+    }
+    // Administrator rights are asked for and refused, as by a dismissed prompt.
+    const fs::path dismiss = tree.write("dismiss", "#!/bin/sh\nexit 126\n");
+    fs::permissions(dismiss, fs::perms::owner_all);
+    tree.setEnv("TIDEWELL_ELEVATE", dismiss.string());
+    const ShellCommand clean = runCli("junk clean --category 4 --yes", true);
+    std::system(("chattr -i '" + locked.string() + "'").c_str());
+    EXPECT_EQ(clean.status, 1);
+    EXPECT_NE(clean.out.find("could not remove " + locked.string() + ": "), std::string::npos)
+        << clean.out;
+    EXPECT_NE(clean.out.find("Cleaned 0 byte\n"), std::string::npos) << clean.out;
+    EXPECT_TRUE(fs::exists(locked));
 }
 
 TEST(Cli, DuplicatesPrintsTheGroupsAsJson) {

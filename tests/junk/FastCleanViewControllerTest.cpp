@@ -1,6 +1,8 @@
 #include "junk/FastCleanViewController.h"
 
 #include "common/CommUti.h"
+#include "common/KaAuthorization.h"
+#include "common/Log.h"
 #include "junk/FastCleanDetailView.h"
 #include "junk/FastCleanEndView.h"
 #include "junk/FastCleanItemsModel.h"
@@ -8,6 +10,7 @@
 #include "junk/FastCleanStartView.h"
 #include "junk/FastCleanTicks.h"
 #include "junk/FastTypeView.h"
+#include "platform/LinuxFileRemover.h"
 #include "shell/ShellFixture.h"
 #include "support/TempTree.h"
 #include "ui/MLCircularIndicator.h"
@@ -20,6 +23,7 @@
 #include <QTextDocument>
 #include <QtTest>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <set>
 
@@ -89,9 +93,15 @@ std::vector<int> ticks(const TCTreeNode& category) {
     return result;
 }
 
-bool removeFromDisk(const fs::path& path) {
-    std::error_code error;
-    return fs::remove_all(path, error) > 0 && !error;
+RemovalResult removeFromDisk(const fs::path& path, const RemovalExpectation& found) {
+    return LinuxFileRemover::shared().remove(path, found);
+}
+
+RemovalResult refuse(const fs::path& path) {
+    RemovalResult result;
+    result.error = EBUSY;
+    result.reason = path.string() + ": busy";
+    return result;
 }
 
 // One screen on a fixture home, shown offscreen so that clicks land.
@@ -221,6 +231,18 @@ private slots:
         QCOMPARE(headline(screen), found("7.00 KB"));
     }
 
+    void costlyCacheIsOfferedUnticked() {
+        ScreenOnHome fixture;
+        fixture.home.tree.writeSized("home/.cache/mesa_shader_cache/index", 4000);
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{1, 1, 0, 1}));
+        QCOMPARE(screen.allTypeArr()[0]->detailChildren[2]->title,
+                 std::string("mesa_shader_cache"));
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("halfsel"));
+        QCOMPARE(screen.typeView(0)->sizeLabel()->text(), QStringLiteral("14.00 KB"));
+    }
+
     void selectAllTicksSomeThenUnticksAll() {
         ScreenOnHome fixture;
         const FastCleanViewController& screen = fixture.screen;
@@ -247,9 +269,9 @@ private slots:
         const fs::path stubborn = home.cache("b.bin");
         std::vector<bool> canClickDuringClean;
         FastCleanViewController* current = nullptr;
-        FastCleanViewController screen([&](const fs::path& path) {
+        FastCleanViewController screen([&](const fs::path& path, const RemovalExpectation& found) {
             canClickDuringClean.push_back(current->isCanClick());
-            return path != stubborn && removeFromDisk(path);
+            return path == stubborn ? refuse(path) : removeFromDisk(path, found);
         });
         current = &screen;
         screen.show();
@@ -283,23 +305,27 @@ private slots:
         QCOMPARE(screen.allTypeArr()[4]->detailChildren.size(), 2U);
     }
 
-    void cleanedTotalIsTheSumOfSizeStrings() {
+    void cleanedTotalIsWhatWasFreed() {
         JunkHome home;
-        // Only one item is ticked: 500 bytes, listed as "0.50 KB".
+        // Only one item is ticked: 500 bytes, listed as "0.50 KB", and a hard link to a
+        // document, which frees nothing.
         fs::remove_all(home.tree.home() / ".cache");
         home.tree.writeSized("home/.cache/half.bin", 500);
+        const fs::path document = home.tree.writeSized("home/Documents/report.pdf", 4000);
+        fs::create_hard_link(document, home.tree.home() / ".cache/report.pdf");
         FastCleanViewController screen(removeFromDisk);
         screen.show();
         scan(screen);
         QCOMPARE(screen.allTypeArr()[0]->detailChildren[0]->size, std::string("0.50 KB"));
+        QCOMPARE(headline(screen), found("8.50 KB"));
         clickMainButton(screen);
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("500 byte"));
     }
 
     void backHomeThenScanStartsFromScratch() {
-        ScreenOnHome fixture([](const fs::path& path) {
-            return path.filename() != "c.bin" && removeFromDisk(path);
+        ScreenOnHome fixture([](const fs::path& path, const RemovalExpectation& found) {
+            return path.filename() == "c.bin" ? refuse(path) : removeFromDisk(path, found);
         });
         const FastCleanViewController& screen = fixture.screen;
         scan(screen);
@@ -318,17 +344,69 @@ private slots:
         QVERIFY(!screen.typeView(4)->detailButton()->isVisible());
     }
 
-    void stopDisablesButtonUntilTheScanReportsItsEnd() {
-        ScreenOnHome fixture;
-        const FastCleanViewController& screen = fixture.screen;
+    void stopTakesEffectWhenTheNextCategoryBegins() {
+        JunkHome home;
+        // The scan logs a skipped folder in its first category; it waits there until the
+        // stop has been pressed.
+        home.tree.mkdir("sysroot/var");
+        home.tree.symlink(home.tree.root().string(), "sysroot/var/crash");
+        std::promise<void> reached;
+        std::promise<void> release;
+        auto released = release.get_future().share();
+        const auto previous = Log::setSink([&](const std::string& line) {
+            if (line.find("/var/crash: a symbolic link") != std::string::npos) {
+                reached.set_value();
+                released.wait();
+            }
+        });
+        FastCleanViewController screen(removeFromDisk);
+        screen.show();
         clickMainButton(screen);
+        reached.get_future().wait();
         clickMainButton(screen);
         QCOMPARE(screen.indexPage(), 1);
         QVERIFY(!screen.mainButton()->isEnabled());
+        release.set_value();
         QTRY_COMPARE(screen.indexPage(), 2);
+        Log::setSink(previous);
+
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
-        // Whatever the stop caught, every category reported and the button follows the ticks.
-        QCOMPARE(screen.mainButton()->isEnabled(), FastCleanTicks::anyTicked(screen.allTypeArr()));
+        // System Junk was under way and completed; the Trash was never read.
+        QCOMPARE(screen.allTypeArr()[0]->detailChildren.size(), 3U);
+        QVERIFY(screen.allTypeArr()[4]->detailChildren.empty());
+        QCOMPARE(screen.typeView(4)->checkImage(), QStringLiteral("disable"));
+        QVERIFY(screen.mainButton()->isEnabled());
+    }
+
+    void categoryThatReadsEmptyIsNotCleaned() {
+        ScreenOnHome fixture;
+        TempTree& tree = fixture.home.tree;
+        fs::remove_all(tree.home() / ".cache");
+        const fs::path tiny = tree.write("home/.cache/tiny", "4444");
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("disable"));
+        QVERIFY(!screen.mainButton()->isEnabled());
+        clickCheckBox(screen, 4);
+        clickMainButton(screen);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QVERIFY(fs::exists(tiny));
+        QVERIFY(!fs::exists(tree.home() / ".local/share/Trash/files/old.txt"));
+    }
+
+    void rightsEndWithTheClean() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        // The password prompt, played by a script that grants at once.
+        const fs::path grant = fixture.home.tree.write("grant", "#!/bin/sh\nexec \"$@\"\n");
+        fs::permissions(grant, fs::perms::owner_all);
+        fixture.home.tree.setEnv("TIDEWELL_ELEVATE", grant.string());
+        KaAuthorization& rights = KaAuthorization::shareKaAuthorization();
+        scan(screen);
+        QVERIFY(rights.allocAuthorization());
+        clickMainButton(screen);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QVERIFY(!rights.isValidAuth());
     }
 
     void scanGoesOnWhenTheUserSwitchesModule() {

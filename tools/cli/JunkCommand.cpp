@@ -2,6 +2,7 @@
 
 #include "CliExit.h"
 #include "common/CommUti.h"
+#include "common/KaAuthorization.h"
 #include "junk/FastCleanFileNode.h"
 #include "junk/JunkClean.h"
 
@@ -25,11 +26,11 @@ Json itemJson(const TCTreeNode& item) {
             {"ticked", item.selectState == 1}};
 }
 
-// The headline's figure: the categories' size strings added up.
+// The headline's figure: the categories' exact bytes added up.
 std::string totalOf(const FastCleanScanFile::Categories& categories) {
     std::uint64_t total = 0;
     for (const auto& category : categories) {
-        total += CommUti::volSpaceFromString(category->size);
+        total += category->bytes;
     }
     return CommUti::convertVolSpace(total);
 }
@@ -110,26 +111,24 @@ int JunkCommand::clean() const {
                     std::cout << "would remove " << item->size << '\t' << item->path << '\n';
                 }
             }
-            total += JunkClean::parsedTotal(*category, true);
+            total += JunkClean::exactTotal(*category, true);
         }
         std::cout << "Would clean "
                   << CommUti::longlongConvertVolSpace(static_cast<std::int64_t>(total))
                   << " (run again with --yes to remove)\n";
         return 0;
     }
-    const std::uint64_t cleaned = JunkClean::cleanTicked(categories, [](const auto& path) {
-        return FastCleanFileNode::shareInstall().removeFile(path);
+    const auto report = JunkClean::cleanTicked(categories, [](const auto& path, const auto& found) {
+        return FastCleanFileNode::shareInstall().removeFile(path, found);
     });
-    int failures = 0;
-    for (const auto& category : categories) {
-        for (const auto& item : category->detailChildren) {
-            if (item->selectState == 1) {
-                std::cerr << "tidewell-cli: could not remove " << item->path << '\n';
-                ++failures;
-            }
-        }
+    // Administrator rights last only as long as the clean.
+    KaAuthorization::shareKaAuthorization().freeAuthorization();
+    for (const auto& failure : report.failures) {
+        std::cerr << "tidewell-cli: could not remove " << failure.path << ": " << failure.reason
+                  << '\n';
     }
-    std::cout << "Cleaned " << CommUti::longlongConvertVolSpace(static_cast<std::int64_t>(cleaned))
+    std::cout << "Cleaned "
+              << CommUti::longlongConvertVolSpace(static_cast<std::int64_t>(report.freedBytes))
               << '\n';
-    return failures == 0 ? 0 : 1;
+    return report.failures.empty() ? 0 : 1;
 }
