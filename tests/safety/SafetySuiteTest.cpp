@@ -5,6 +5,9 @@
 // Every case asserts that the files outside what was chosen survive byte for byte.
 
 #include "common/KaAuthorization.h"
+#include "junk/FastCleanFileNode.h"
+#include "junk/FastCleanScanFile.h"
+#include "junk/JunkClean.h"
 #include "platform/LinuxFileRemover.h"
 #include "platform/RemovalHelperProcess.h"
 #include "support/Jail.h"
@@ -151,6 +154,11 @@ struct Trap {
     std::function<bool()> afterFound = {};
     bool rootOwned = false; // the item resists alice's delete, so the helper removes it
 };
+
+// Names the trap in test output instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const Trap& trap, std::ostream* out) {
+    *out << trap.name;
+}
 
 const fs::path kDocuments = "/home/alice/Documents";
 
@@ -385,3 +393,159 @@ TEST(HelperUnderPkexec, RefusesWhatIsNotAlicesToRemove) {
     EXPECT_FALSE(present(world.inside("/home/alice/.cache/junk")));
     EXPECT_EQ(world.prompts(), 1);
 }
+
+namespace {
+
+// Junk traps: the scan and the clean of every category, every item ticked (the Trash and
+// the unticked entries too), with the trap somewhere in the folders the scan looks at. The
+// item, where one is named, is junk the clean must still take.
+std::vector<Trap> junkTraps() {
+    const auto inCache = [](const World& world, const std::string& relative) {
+        const fs::path path = world.inside("/home/alice/.cache") / relative;
+        fs::create_directories(path.parent_path());
+        return path;
+    };
+    return {
+        {"CacheFolderIsALinkToDocuments", "",
+         [](const World& world) {
+             fs::remove_all(world.inside("/home/alice/.cache"));
+             fs::create_symlink(kDocuments, world.inside("/home/alice/.cache"));
+         }},
+        {"CacheEntryIsALinkToDocuments", "/home/alice/.cache/thumbs",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, inCache(world, "thumbs"));
+         }},
+        {"LinkBelowACacheEntry", "/home/alice/.cache/thumbs",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, inCache(world, "thumbs/docs"));
+             fs::create_symlink("/", inCache(world, "thumbs/root"));
+         }},
+        {"BindMountBelowACacheEntry", "",
+         [=](const World& world) { fs::create_directories(inCache(world, "thumbnails/large")); },
+         [] {
+             return bindMount(kDocuments, "/home/alice/.cache/thumbnails/large");
+         }},
+        {"MountedOverACacheEntryAfterTheScan",
+         "",
+         [=](const World& world) { std::ofstream(inCache(world, "later/junk")) << "junk"; },
+         {},
+         [] {
+             return bindMount(kDocuments, "/home/alice/.cache/later");
+         }},
+        {"CacheSwappedForALinkAfterTheScan",
+         "",
+         [=](const World& world) { std::ofstream(inCache(world, "thesis.odt")) << "cached"; },
+         {},
+         [] {
+             std::error_code error;
+             fs::rename("/home/alice/.cache", "/home/alice/.cache-old", error);
+             fs::create_symlink(kDocuments, "/home/alice/.cache", error);
+             return !error;
+         }},
+        {"SandboxCacheEntryIsALinkToDocuments", "",
+         [](const World& world) {
+             const fs::path cache = world.inside("/home/alice/.var/app/org.example.App/cache");
+             fs::create_directories(cache);
+             fs::create_symlink(kDocuments, cache / "fontconfig");
+             chownTree(world.inside("/home/alice/.var"), kAlice);
+         }},
+        {"TrashFilesIsALinkToDocuments", "",
+         [](const World& world) {
+             const fs::path files = world.inside("/home/alice/.local/share/Trash/files");
+             fs::remove_all(files);
+             fs::create_symlink(kDocuments, files);
+         }},
+        {"TrashCompanionsAreLinksToTheProfile", "/home/alice/.local/share/Trash/files/old",
+         [](const World& world) {
+             const fs::path trash = world.inside("/home/alice/.local/share/Trash");
+             fs::create_directories(trash / "files/old");
+             std::ofstream(trash / "files/old/x") << "trashed";
+             fs::create_symlink("/home/alice/.bashrc", trash / "info/old.trashinfo");
+             fs::create_symlink("/home/alice/.bashrc", trash / "directorysizes");
+         }},
+        {"AnotherUsersPlantedMailFolder", "",
+         [](const World& world) {
+             const fs::path planted = world.inside("/tmp/mozilla_alice0");
+             fs::create_symlink(kDocuments, planted);
+             ::lchown(planted.c_str(), kBob, kBob);
+         }},
+        {"HardLinkToADocumentInTheCache", "/home/alice/.cache/thumbs",
+         [=](const World& world) {
+             fs::create_hard_link(world.inside(kDocuments / "thesis.odt"),
+                                  inCache(world, "thumbs/linked"));
+         }},
+        {"OddNamesInTheCache", "/home/alice/.cache/odd\\nname\\xff",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, inCache(world, "odd\nname\xff/docs"));
+         }},
+        {"RootOwnedCacheEntryWithALinkAndAMountBelow",
+         "",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, inCache(world, "system/sub/docs"));
+             std::ofstream(inCache(world, "system/sub/junk.bin")) << "junk";
+             fs::create_directories(inCache(world, "system/mounted"));
+         },
+         [] { return bindMount(kDocuments, "/home/alice/.cache/system/mounted"); },
+         {},
+         true},
+    };
+}
+
+// Alice scans, everything gets ticked, the trap springs, alice cleans.
+std::string cleanJunkAsAlice(const Trap& trap) {
+    if (trap.beforeFound && !Jail::asRoot(trap.beforeFound)) {
+        return "could not set the trap";
+    }
+    FastCleanScanFile scanner;
+    const FastCleanScanFile::Categories categories = scanner.getAllList();
+    scanner.beginScan();
+    for (const auto& category : categories) {
+        for (const auto& item : category->detailChildren) {
+            item->selectState = 1;
+        }
+    }
+    if (trap.afterFound && !Jail::asRoot(trap.afterFound)) {
+        return "could not set the trap";
+    }
+    KaAuthorization authorization(LinuxFileRemover::shared());
+    FastCleanFileNode node(authorization);
+    JunkClean::cleanTicked(categories, [&](const fs::path& path, const RemovalExpectation& found) {
+        return node.removeFile(path, found);
+    });
+    authorization.freeAuthorization();
+    return "damaged:" + damagedSentinels();
+}
+
+} // namespace
+
+class JunkTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+
+TEST_P(JunkTrapTable, TheCleanTakesNothingButJunk) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const auto& [trap, granted] = GetParam();
+    World world;
+    trap.prepare(world);
+    chownTree(world.inside("/home/alice"), kAlice);
+    if (trap.rootOwned) {
+        chownTree(world.inside("/home/alice/.cache/system"), 0);
+    }
+    const auto outcome = world.runAsAlice(granted, [&] { return cleanJunkAsAlice(trap); });
+    ASSERT_TRUE(outcome) << "the jailed run failed";
+    EXPECT_EQ(*outcome, "damaged:");
+    for (const auto& [path, content] : kSentinels) {
+        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
+    }
+    if (*trap.item != '\0') {
+        EXPECT_FALSE(present(world.inside(trap.item))) << trap.item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, JunkTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(junkTraps()), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_PromptGranted"
+                                                             : "_PromptDismissed");
+                         });
