@@ -26,6 +26,18 @@ struct Registry {
     std::mutex mutex;
     std::list<std::shared_ptr<Job::State>> jobs;
 
+    // At exit a thread must not be left joinable; one still working ends with the process.
+    ~Registry() {
+        for (const auto& state : jobs) {
+            state->stop.request_stop();
+            if (state->waitUntil(std::chrono::steady_clock::now())) {
+                state->thread.join();
+            } else {
+                state->thread.detach();
+            }
+        }
+    }
+
     // Joins the threads whose work has returned.
     void reap() {
         std::lock_guard lock(mutex);
