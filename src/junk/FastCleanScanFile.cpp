@@ -68,8 +68,7 @@ FastCleanScanFile::Categories FastCleanScanFile::getAllList() {
     return m_allType;
 }
 
-void FastCleanScanFile::beginScan() {
-    m_beStop = false;
+void FastCleanScanFile::beginScan(const ProgressCallback& progressSEL, std::stop_token stop) {
     m_openFiles = UserOpenFiles::read();
     m_plasmaSession = m_openFiles.running({"plasmashell"}) != nullptr;
     const Categories categories = m_allType;
@@ -77,7 +76,7 @@ void FastCleanScanFile::beginScan() {
         TCTreeNode& category = *categories[static_cast<std::size_t>(index)];
         const auto roots = JunkCatalogue::roots(index);
         std::uint64_t total = 0;
-        if (!m_beStop) {
+        if (!stop.stop_requested()) {
             for (const auto& root : roots) {
                 scanRoot(root, index, category, total);
             }
@@ -89,8 +88,8 @@ void FastCleanScanFile::beginScan() {
             // ticked unseen.
             untickAll(category);
         }
-        if (m_progressSEL) {
-            m_progressSEL(index);
+        if (progressSEL) {
+            progressSEL(index);
         }
     }
 }

@@ -4,9 +4,9 @@
 #include "junk/TCTreeNode.h"
 #include "platform/UserOpenFiles.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -17,7 +17,6 @@ class FastCleanScanFile {
 public:
     using Categories = std::vector<std::shared_ptr<TCTreeNode>>;
     using ProgressCallback = std::function<void(int category)>;
-    using PathCallback = std::function<void(const std::string& path)>;
 
     static FastCleanScanFile& shareInstall();
 
@@ -25,16 +24,10 @@ public:
     Categories getAllList();
 
     // Runs the whole scan on the calling thread (a worker). After each category its node
-    // is complete and the progress callback gets its index; the owner moves the call to its
-    // own thread. A stop takes effect when the next category begins: later categories stay
-    // empty but still report.
-    void beginScan();
-
-    void setProgressSEL(ProgressCallback callback) { m_progressSEL = std::move(callback); }
-    // Kept for the screen; the scan reports no paths.
-    void setPathSEL(PathCallback callback) { m_pathSEL = std::move(callback); }
-    void setBeStop(bool stop) { m_beStop = stop; }
-    bool beStop() const { return m_beStop; }
+    // is complete and progressSEL gets its index, on the scanning thread; the owner moves
+    // the call to its own thread. A stop takes effect when the next category begins: later
+    // categories stay empty but still report.
+    void beginScan(const ProgressCallback& progressSEL = {}, std::stop_token stop = {});
 
 private:
     void scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
@@ -54,7 +47,4 @@ private:
     // What the user's processes hold, read once at the start of each scan.
     UserOpenFiles m_openFiles;
     bool m_plasmaSession = false;
-    ProgressCallback m_progressSEL;
-    PathCallback m_pathSEL;
-    std::atomic<bool> m_beStop{false};
 };

@@ -45,18 +45,8 @@ FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, Q
     setupMainButton();
 }
 
-FastCleanViewController::~FastCleanViewController() {
-    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
-    if (m_indexPage == Scanning) {
-        scanner.setBeStop(true);
-    }
-    joinWorker();
-    if (m_usesScanner) {
-        // The callbacks point at this screen.
-        scanner.setProgressSEL({});
-        scanner.setPathSEL({});
-    }
-}
+// The job runner asks a running scan or clean to stop and never waits for it.
+FastCleanViewController::~FastCleanViewController() = default;
 
 void FastCleanViewController::setupPages() {
     m_pages = new QStackedWidget(this);
@@ -114,32 +104,25 @@ void FastCleanViewController::buttonAction(bool isScaning) {
 }
 
 void FastCleanViewController::beginScanFile() {
-    // The last scan's worker has reported its end; let it go before the scanner is reused.
-    joinWorker();
     m_indexPage = Scanning;
     showPage(m_detailView);
     m_mainButton->setPercentage(0.0);
     setMainButton(QStringLiteral("Stop"), true, true);
 
-    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
-    m_allTypeArr = scanner.getAllList();
-    m_usesScanner = true;
-    scanner.setProgressSEL([this](int index) {
-        QMetaObject::invokeMethod(
-            this, [this, index] { getProgress(index); }, Qt::QueuedConnection);
-    });
-    scanner.setPathSEL([this](const std::string& path) {
-        QMetaObject::invokeMethod(
-            this, [this, path] { m_detailView->pathLabel()->setText(fromStd(path)); },
-            Qt::QueuedConnection);
-    });
+    // A scanner of its own: an earlier scan job still winding down keeps the one it had.
+    m_scanner = std::make_shared<FastCleanScanFile>();
+    m_allTypeArr = m_scanner->getAllList();
     m_detailView->createRows(m_allTypeArr, this);
     resetRowsForScan();
     m_detailView->pathLabel()->clear();
     m_cleanEndView->completedLabel()->hide();
     m_totalSize = 0;
     setTotalSizeLabel();
-    startWorker([&scanner] { scanner.beginScan(); });
+    m_job.start([this, scanner = m_scanner](std::stop_token stop, const JobRunner::Post& post) {
+        // Only the posted closures touch the screen, on its own thread.
+        scanner->beginScan(
+            [this, &post](int index) { post([this, index] { getProgress(index); }); }, stop);
+    });
 }
 
 void FastCleanViewController::resetRowsForScan() {
@@ -231,7 +214,7 @@ void FastCleanViewController::backToDetailButtonAction() {
 
 void FastCleanViewController::stopButtonAction() {
     m_mainButton->setEnabled(false);
-    FastCleanScanFile::shareInstall().setBeStop(true);
+    m_job.requestStop();
 }
 
 void FastCleanViewController::beginCleanFile() {
@@ -247,13 +230,13 @@ void FastCleanViewController::beginCleanFile() {
         row->setBusy(
             FastCleanTicks::tickedCount(*m_allTypeArr[static_cast<std::size_t>(row->tag())]) > 0);
     }
-    // Until the clean reports back only the worker touches the item lists.
-    startWorker([this, categories = m_allTypeArr, remove = m_removeFile] {
-        const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove).freedBytes;
+    // Until the clean reports back only the job touches the item lists.
+    m_job.start([this, categories = m_allTypeArr,
+                 remove = m_removeFile](std::stop_token stop, const JobRunner::Post& post) {
+        const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove, stop).freedBytes;
         // Administrator rights last only as long as the clean.
         KaAuthorization::shareKaAuthorization().freeAuthorization();
-        QMetaObject::invokeMethod(
-            this, [this, cleaned] { finishClean(cleaned); }, Qt::QueuedConnection);
+        post([this, cleaned] { finishClean(cleaned); });
     });
 }
 
@@ -292,15 +275,4 @@ void FastCleanViewController::backHomeButtonAction() {
     m_cleanEndView->completedLabel()->hide();
     showPage(m_mainView);
     setMainButton(QStringLiteral("Scan"), false, true);
-}
-
-void FastCleanViewController::startWorker(std::function<void()> job) {
-    joinWorker();
-    m_worker = std::thread(std::move(job));
-}
-
-void FastCleanViewController::joinWorker() {
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
 }

@@ -3,13 +3,16 @@
 #include "junk/FastTypeViewDelegate.h"
 #include "junk/JunkClean.h"
 #include "shell/ViewDelegate.h"
+#include "ui/JobRunner.h"
 #include "ui/MLIndicatorViewDelegate.h"
 
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
+#include <memory>
+
+class FastCleanScanFile;
 
 class FastCleanDetailView;
 class FastCleanEndView;
@@ -78,12 +81,10 @@ private:
     void finishClean(std::uint64_t cleaned);
     void cleanEnd();
 
-    void startWorker(std::function<void()> job);
-    void joinWorker();
-
     JunkClean::Remove m_removeFile;
-    std::thread m_worker;
-    bool m_usesScanner = false;
+    // This screen's own scanner, shared with the scan job while it runs.
+    std::shared_ptr<FastCleanScanFile> m_scanner;
+    JobRunner m_job{this};
 
     std::int32_t m_indexPage = 0;
     std::atomic<bool> m_isCanClick{true};

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-JunkClean::Report JunkClean::cleanTicked(const Categories& categories, const Remove& remove) {
+JunkClean::Report JunkClean::cleanTicked(const Categories& categories, const Remove& remove,
+                                         std::stop_token stop) {
     Report report;
     for (const auto& category : categories) {
         auto& items = category->detailChildren;
         std::vector<const TCTreeNode*> removed;
         for (const auto& item : items) {
-            if (item->selectState != 1) {
+            if (item->selectState != 1 || stop.stop_requested()) {
                 continue;
             }
             const RemovalResult result = remove(item->path, item->found);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ public:
         std::vector<Failure> failures;
     };
 
-    static Report cleanTicked(const Categories& categories, const Remove& remove);
+    // A stop leaves the items not yet reached as they are.
+    static Report cleanTicked(const Categories& categories, const Remove& remove,
+                              std::stop_token stop = {});
 
     // The exact bytes of a category's items (all, or the ticked ones).
     static std::uint64_t exactTotal(const TCTreeNode& category, bool tickedOnly);

@@ -82,18 +82,19 @@ protected:
         return names;
     }
 
-    FastCleanScanFile::Categories scan(const std::function<void(int)>& onProgress = {}) {
-        FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+    FastCleanScanFile::Categories scan(const std::function<void(int)>& onProgress = {},
+                                       std::stop_token stop = {}) {
+        FastCleanScanFile scanner;
         auto categories = scanner.getAllList();
         m_progress.clear();
-        scanner.setProgressSEL([&](int index) {
-            m_progress.push_back(index);
-            if (onProgress) {
-                onProgress(index);
-            }
-        });
-        scanner.beginScan();
-        scanner.setProgressSEL({});
+        scanner.beginScan(
+            [&](int index) {
+                m_progress.push_back(index);
+                if (onProgress) {
+                    onProgress(index);
+                }
+            },
+            stop);
         return categories;
     }
 
@@ -157,13 +158,15 @@ TEST_F(JunkFixture, SocketsAndPipesInTheCacheAreNeverOffered) {
 }
 
 TEST_F(JunkFixture, StopTakesEffectWhenTheNextCategoryBegins) {
-    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
     for (int stopAfter = 0; stopAfter < 5; ++stopAfter) {
-        const auto categories = scan([&](int index) {
-            if (index == stopAfter) {
-                scanner.setBeStop(true);
-            }
-        });
+        std::stop_source stop;
+        const auto categories = scan(
+            [&](int index) {
+                if (index == stopAfter) {
+                    stop.request_stop();
+                }
+            },
+            stop.get_token());
         EXPECT_EQ(m_progress, (std::vector<int>{0, 1, 2, 3, 4}));
         for (int index = 0; index < 5; ++index) {
             const TCTreeNode& category = *categories[static_cast<std::size_t>(index)];
@@ -200,12 +203,10 @@ TEST_F(JunkFixture, FolderListsOfCommUti) {
 TEST(JunkScan, EmptyHomeReportsEveryCategoryEmpty) {
     TempTree tree;
     tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
-    FastCleanScanFile& scanner = FastCleanScanFile::shareInstall();
+    FastCleanScanFile scanner;
     const auto categories = scanner.getAllList();
     int calls = 0;
-    scanner.setProgressSEL([&](int) { ++calls; });
-    scanner.beginScan();
-    scanner.setProgressSEL({});
+    scanner.beginScan([&](int) { ++calls; });
     EXPECT_EQ(calls, 5);
     for (const auto& category : categories) {
         EXPECT_EQ(category->size, "0.00 KB") << category->title;

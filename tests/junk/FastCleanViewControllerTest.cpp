@@ -1,6 +1,7 @@
 #include "junk/FastCleanViewController.h"
 
 #include "common/CommUti.h"
+#include "common/Job.h"
 #include "common/KaAuthorization.h"
 #include "common/Log.h"
 #include "junk/FastCleanDetailView.h"
@@ -16,6 +17,7 @@
 #include "ui/MLCircularIndicator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -376,6 +378,65 @@ private slots:
         QVERIFY(screen.allTypeArr()[4]->detailChildren.empty());
         QCOMPARE(screen.typeView(4)->checkImage(), QStringLiteral("disable"));
         QVERIFY(screen.mainButton()->isEnabled());
+    }
+
+    // Each screen scans with its own callbacks: one that goes takes nothing from another.
+    void aScreenThatGoesLeavesAnotherScanAlone() {
+        JunkHome home;
+        auto first = std::make_unique<FastCleanViewController>(removeFromDisk);
+        first->show();
+        scan(*first);
+        home.tree.mkdir("sysroot/var");
+        home.tree.symlink(home.tree.root().string(), "sysroot/var/crash");
+        std::promise<void> reached;
+        std::promise<void> release;
+        auto released = release.get_future().share();
+        const auto previous = Log::setSink([&](const std::string& line) {
+            if (line.find("/var/crash: a symbolic link") != std::string::npos) {
+                reached.set_value();
+                released.wait();
+            }
+        });
+        FastCleanViewController second(removeFromDisk);
+        second.show();
+        clickMainButton(second);
+        reached.get_future().wait();
+        first.reset();
+        release.set_value();
+        QTRY_COMPARE(second.indexPage(), 2);
+        Log::setSink(previous);
+        QCOMPARE(headline(second), found("14.00 KB"));
+    }
+
+    // A screen closed while its clean waits (as on a password prompt) goes at once; the
+    // clean stops after that item and reports to nobody.
+    void closingDuringACleanNeverWaits() {
+        JunkHome home;
+        std::promise<void> entered;
+        std::promise<void> release;
+        auto released = release.get_future().share();
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        auto screen = std::make_unique<FastCleanViewController>(
+            [&entered, released, calls](const fs::path& path, const RemovalExpectation&) {
+                if ((*calls)++ == 0) {
+                    entered.set_value();
+                    released.wait();
+                }
+                return refuse(path);
+            });
+        screen->show();
+        scan(*screen);
+        clickMainButton(*screen);
+        entered.get_future().wait();
+        QElapsedTimer closing;
+        closing.start();
+        screen.reset();
+        QVERIFY(closing.elapsed() < 1000);
+        release.set_value();
+        // Once the clean's thread has ended, whatever it posted is delivered (or dropped).
+        Job::shutdown(std::chrono::seconds(10));
+        QCoreApplication::processEvents();
+        QCOMPARE(calls->load(), 1);
     }
 
     void categoryThatReadsEmptyIsNotCleaned() {
