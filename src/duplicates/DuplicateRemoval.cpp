@@ -64,13 +64,12 @@ DuplicateRemoval::Outcome DuplicateRemoval::removeAt(std::size_t index) {
     } else {
         const RemovalResult result = m_rights.removePath(copy.path, copy.found);
         outcome.removed = result.removed;
-        outcome.freedBytes = result.freedBytes;
         if (!result.removed) {
             outcome.reason = result.error == ESTALE ? kChanged : result.reason;
         }
+        m_freedBytes += result.freedBytes;
     }
     copy.state = outcome.removed ? State::Removed : State::Kept;
-    m_freedBytes += outcome.freedBytes;
     return outcome;
 }
 

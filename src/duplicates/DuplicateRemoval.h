@@ -23,8 +23,7 @@ public:
 
     struct Outcome {
         bool removed = false;
-        std::string reason;           // why the copy stayed
-        std::uint64_t freedBytes = 0; // what its removal really freed
+        std::string reason; // why the copy stayed
     };
     using Report = std::function<void(std::size_t index, const Outcome& outcome)>;
 
@@ -39,7 +38,8 @@ public:
     // administrator rights of the job go. Runs on one worker thread; the tree is not touched.
     void run(const std::atomic<bool>& stop, const Report& report);
 
-    // The bytes the job freed so far, in exact bytes.
+    // What the job's removals really freed so far, in bytes (a file with another name left
+    // frees nothing).
     std::uint64_t freedBytes() const { return m_freedBytes; }
 
 private:

@@ -498,7 +498,6 @@ void SameFileDeleteViewController::delDuplicateItems() {
     m_isClickStopRemove = false;
     m_delNodesArr.clear();
     m_keptReasons.clear();
-    m_freedBytes = 0;
     m_removal =
         std::make_shared<DuplicateRemoval>(m_ticks.allSelectNumArr(), *m_options.authorization);
     m_bSearchFinished = false;
@@ -523,7 +522,6 @@ void SameFileDeleteViewController::delDuplicateItems() {
 
 void SameFileDeleteViewController::removalReported(std::size_t index,
                                                    const DuplicateRemoval::Outcome& outcome) {
-    m_freedBytes += outcome.freedBytes;
     if (outcome.removed) {
         removedAt(index);
     } else {
@@ -571,6 +569,7 @@ void SameFileDeleteViewController::deleteFinished() {
     m_folderButton->setEnabled(true);
     m_folderButton->show();
     m_delegate->showRemovalProgress(false);
+    m_freedBytes = m_removal->freedBytes();
     Log::write("Duplicate removal freed %llu bytes", static_cast<unsigned long long>(m_freedBytes));
     m_removal.reset();
     m_delNodesArr.clear();

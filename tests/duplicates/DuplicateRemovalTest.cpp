@@ -230,12 +230,7 @@ TEST(DuplicateRemoval, FreedBytesAreWhatTheFileSystemGotBack) {
     KaAuthorization rights(LinuxFileRemover::shared());
     DuplicateRemoval job(leavesAt(tree, copies.at({0, 1, 0})), rights);
     ASSERT_EQ(job.leaves().size(), 2u);
-    std::vector<std::uint64_t> freed;
-    const std::atomic<bool> stop{false};
-    job.run(stop, [&](std::size_t, const DuplicateRemoval::Outcome& outcome) {
-        freed.push_back(outcome.freedBytes);
-    });
-    EXPECT_EQ(freed, (std::vector<std::uint64_t>{21, 0}));
+    EXPECT_EQ(runJob(job), "removed;removed");
     EXPECT_EQ(job.freedBytes(), 21u);
     EXPECT_EQ(copies.intact(), "001");
 }
