@@ -28,6 +28,8 @@ TreeNode::Ptr bundleGroup(const FindDuplicateApp::Group& bundles) {
         auto leaf = SimpleNodeData::leafDataWithName(bundle->DirectoryPathName);
         leaf->iconRep = bundle->DirectoryPathName;
         leaf->fileSize = bundle->DirectorySize;
+        leaf->found.parent = bundle->folder;
+        leaf->found.item = bundle->identity;
         total += bundle->DirectorySize;
         group->insertChild(makeNode(std::move(leaf)), group->numberOfChildren());
     }
@@ -48,6 +50,7 @@ TreeNode::Ptr fileGroup(const FileItems& records) {
         leaf->iconRep = record.filePathName;
         leaf->fileSize = record.fileSize;
         leaf->ModificationDate = record.ModificationDate;
+        leaf->found = {record.folder, record.identity, record.fileSize, record.modifiedNs};
         total += record.fileSize;
         group->insertChild(makeNode(std::move(leaf)), group->numberOfChildren());
     }

@@ -127,6 +127,12 @@ void DuplicateTicks::setAllSelectOrNoSelect(const TreeNode& root, bool ticked) {
     }
 }
 
+bool DuplicateTicks::clickHeader(const TreeNode& root) {
+    const bool ticked = headerState(&root) == Unsel;
+    setAllSelectOrNoSelect(root, ticked);
+    return ticked;
+}
+
 void DuplicateTicks::untick(const std::vector<TreeNode::Ptr>& leaves) {
     std::unordered_set<TreeNode*> groups;
     for (const TreeNode::Ptr& leaf : leaves) {

@@ -35,6 +35,9 @@ public:
     // The header box: with ticked true every group keeps only its last copy unticked; with
     // false every copy of the tree is unticked.
     void setAllSelectOrNoSelect(const TreeNode& root, bool ticked);
+    // A click on the header box: ticks as above when no group of the tree is ticked, else
+    // unticks every copy. Answers whether it ticked.
+    bool clickHeader(const TreeNode& root);
 
     // Unticks the given copies (gone from the list or not) and updates their groups.
     void untick(const std::vector<TreeNode::Ptr>& leaves);

@@ -59,10 +59,8 @@ SameFileDeleteViewController::SameFileDeleteViewController(
     SameFileDeleteViewControllerDelegate* delegate, Options options, QWidget* parent)
     : QWidget(parent), m_delegate(delegate), m_options(std::move(options)),
       m_searchPath(QDir::homePath()) {
-    if (!m_options.remove) {
-        m_options.remove = [](const std::filesystem::path& path) {
-            return KaAuthorization::shareKaAuthorization().synFastRemovePath(path);
-        };
+    if (m_options.authorization == nullptr) {
+        m_options.authorization = &KaAuthorization::shareKaAuthorization();
     }
     resize(kWidth, kHeight);
     ModuleStyle::usePageColours(*this);
@@ -309,7 +307,9 @@ void SameFileDeleteViewController::loadValueForSegment(int segment) {
 
 QString SameFileDeleteViewController::shownTreeName() const {
     if (m_remberWitchSelect == 0) {
-        return QFileInfo(QDir::cleanPath(m_searchPath)).fileName();
+        const QString folder = QDir::cleanPath(m_searchPath);
+        const QString name = QFileInfo(folder).fileName();
+        return name.isEmpty() ? folder : name; // "/" has no last component
     }
     return fromStd(DuplicateTrees::segmentName(m_remberWitchSelect));
 }
@@ -414,8 +414,7 @@ void SameFileDeleteViewController::setAllSelectOrNoSelect() {
     if (!treeData() || treeData()->numberOfChildren() == 0 || m_removing) {
         return;
     }
-    m_headerState = m_headerState == 0 ? 1 : 0;
-    m_ticks.setAllSelectOrNoSelect(*treeData(), m_headerState == 1);
+    m_headerState = m_ticks.clickHeader(*treeData()) ? 1 : 0;
     m_resultView->model()->setHeaderImage(m_headerState == 1 ? QStringLiteral("halfsel")
                                                              : QStringLiteral("unsel"));
     setRemoveButtonState();
@@ -498,7 +497,9 @@ void SameFileDeleteViewController::delDuplicateItems() {
     m_bStopDelTask = false;
     m_isClickStopRemove = false;
     m_delNodesArr.clear();
-    m_removalLeaves = m_ticks.allSelectNumArr();
+    m_keptReasons.clear();
+    m_removal =
+        std::make_shared<DuplicateRemoval>(m_ticks.allSelectNumArr(), *m_options.authorization);
     m_bSearchFinished = false;
     m_removeStep = 0;
     m_resultView->titleLabel()->hide();
@@ -507,31 +508,31 @@ void SameFileDeleteViewController::delDuplicateItems() {
     m_resultView->stopRemoveButton()->setEnabled(true);
     m_delegate->toProWithValue(0.0);
     m_delegate->showRemovalProgress(true);
-    std::vector<std::string> paths;
-    for (const TreeNode::Ptr& leaf : m_removalLeaves) {
-        paths.push_back(DuplicateTrees::data(*leaf).name);
-    }
     joinWorker();
-    m_worker = std::thread([this, paths = std::move(paths), remove = m_options.remove] {
-        for (std::size_t index = 0; index < paths.size() && !m_bStopDelTask; ++index) {
-            const bool removed = remove(paths[index]);
+    m_worker = std::thread([this, removal = m_removal] {
+        removal->run(m_bStopDelTask, [this](std::size_t index, const auto& outcome) {
             QMetaObject::invokeMethod(
-                this,
-                [this, index, removed] {
-                    if (removed) {
-                        removedAt(index);
-                    }
-                    updateProgressIndicator();
-                },
+                this, [this, index, outcome] { removalReported(index, outcome); },
                 Qt::QueuedConnection);
-        }
+        });
         QMetaObject::invokeMethod(this, &SameFileDeleteViewController::deleteFinished,
                                   Qt::QueuedConnection);
     });
 }
 
+void SameFileDeleteViewController::removalReported(std::size_t index,
+                                                   const DuplicateRemoval::Outcome& outcome) {
+    if (outcome.removed) {
+        removedAt(index);
+    } else {
+        m_keptReasons << fromStd(DuplicateTrees::data(*m_removal->leaves()[index]).name + ": " +
+                                 outcome.reason);
+    }
+    updateProgressIndicator();
+}
+
 void SameFileDeleteViewController::removedAt(std::size_t index) {
-    const TreeNode::Ptr& leaf = m_removalLeaves[index];
+    const TreeNode::Ptr& leaf = m_removal->leaves()[index];
     m_resultView->removalPathLabel()->setText(fromStd(DuplicateTrees::data(*leaf).name));
     m_resultView->removalIcon()->setPixmap(
         ImageStore::pixmap(QStringLiteral("loading_%1.png").arg(m_progressNum), {24, 24}));
@@ -568,7 +569,9 @@ void SameFileDeleteViewController::deleteFinished() {
     m_folderButton->setEnabled(true);
     m_folderButton->show();
     m_delegate->showRemovalProgress(false);
-    m_removalLeaves.clear();
+    m_freedBytes = m_removal->freedBytes();
+    Log::write("Duplicate removal freed %llu bytes", static_cast<unsigned long long>(m_freedBytes));
+    m_removal.reset();
     m_delNodesArr.clear();
     m_removing = false;
     setRemoveButtonState();
@@ -580,6 +583,7 @@ void SameFileDeleteViewController::alertCanNotRemoveSome() {
     QMessageBox* box =
         sheet(window(), QStringLiteral("Some files that require admin access can't be removed!"),
               QMessageBox::Ok);
+    box->setInformativeText(m_keptReasons.join(QLatin1Char('\n')));
     connect(box, &QMessageBox::finished, this, [this] { setSelectCount(); });
     box->open();
 }

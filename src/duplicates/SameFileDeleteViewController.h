@@ -1,13 +1,13 @@
 #pragma once
 
+#include "duplicates/DuplicateRemoval.h"
 #include "duplicates/DuplicateTicks.h"
 #include "duplicates/DuplicateTrees.h"
 #include "duplicates/MarkSureDeleteWCDelegate.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <atomic>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <thread>
 
@@ -15,6 +15,7 @@ class DuplicateFilesOpt;
 class DuplicateProgressView;
 class DuplicateResultView;
 class DuplicateStartView;
+class KaAuthorization;
 class QLabel;
 class QMenu;
 class QModelIndex;
@@ -28,13 +29,11 @@ class SameFileDeleteViewControllerDelegate;
 class SameFileDeleteViewController : public QWidget, public MarkSureDeleteWCDelegate {
     Q_OBJECT
 public:
-    // Deletes one copy and answers whether it is gone; runs on the removal worker.
-    using Remove = std::function<bool(const std::filesystem::path&)>;
     struct Options {
-        Remove remove;                      // empty: the shared removal service
-        int delayBtnChangeStateTime = 1000; // ms from a search's end to the results
-        int stopReturnTime = 1500;          // ms from a stopped search to the start page
-        int removeDelayTime = 500;          // ms from the confirmation to the removal
+        KaAuthorization* authorization = nullptr; // removes the copies; null: the shared one
+        int delayBtnChangeStateTime = 1000;       // ms from a search's end to the results
+        int stopReturnTime = 1500;                // ms from a stopped search to the start page
+        int removeDelayTime = 500;                // ms from the confirmation to the removal
     };
     enum Page { StartPage, ProgressPage, ResultPage };
     static constexpr int kTitlePathLength = 25;
@@ -69,6 +68,8 @@ public:
     const TreeNode::Ptr& treeData() const { return m_trees.root(m_remberWitchSelect); }
     const DuplicateTicks& ticks() const { return m_ticks; }
     double normalPro() const { return m_normalPro; }
+    // The exact bytes the last removal freed.
+    std::uint64_t freedBytes() const { return m_freedBytes; }
     int progressNum() const { return m_progressNum; }
 
     QLabel* pathLabel() const { return m_pathLabel; }
@@ -102,6 +103,7 @@ private:
 
     void doRemoveDuplicateAction();
     void delDuplicateItems();
+    void removalReported(std::size_t index, const DuplicateRemoval::Outcome& outcome);
     void removedAt(std::size_t index);
     void updateProgressIndicator();
     void deleteFinished();
@@ -129,8 +131,10 @@ private:
     double m_highWater = 0.0;
 
     // The removal's own copy of the ticked list, so tick changes cannot disturb it.
-    std::vector<TreeNode::Ptr> m_removalLeaves;
+    std::shared_ptr<DuplicateRemoval> m_removal;
     std::vector<TreeNode::Ptr> m_delNodesArr;
+    QStringList m_keptReasons; // "path: why" of each copy the removal left
+    std::uint64_t m_freedBytes = 0;
     std::atomic<bool> m_bStopDelTask{false};
     std::atomic<bool> m_removing{false};
     bool m_isClickStopRemove = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "duplicates/TreeNodeData.h"
+#include "platform/FileRemover.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,4 +37,7 @@ public:
     std::int32_t fileType = 0;  // category 1..6 once placed
     std::optional<std::chrono::system_clock::time_point> ModificationDate;
     std::string showSelectNumStr;
+    // A copy as the search found it: a file with its size and time, a bundle (a folder)
+    // without; a removal checks it again right before the copy goes.
+    RemovalExpectation found;
 };

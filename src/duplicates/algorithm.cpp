@@ -20,7 +20,7 @@ class OpenFile {
 public:
     explicit OpenFile(const std::string& path) : OpenFile(AT_FDCWD, path.c_str()) {}
     OpenFile(int folderFd, const char* name)
-        : m_fd(::openat(folderFd, name, O_RDONLY | O_CLOEXEC)) {}
+        : m_fd(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {}
     ~OpenFile() {
         if (m_fd >= 0) {
             ::close(m_fd);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -8,7 +10,8 @@
 #include <vector>
 
 // One candidate file of a duplicate search. The digests keep their historical names but hold
-// CRC-64 values; 0 means "not computed yet". Records are told apart by identity.
+// CRC-64 values; 0 means "not computed yet". Records are told apart by identity. What the walk
+// saw of the file (identity, folder, time) is what a removal checks again before it acts.
 struct fileAttrbItem {
     std::string filePathName;
     std::string fileName;
@@ -16,14 +19,20 @@ struct fileAttrbItem {
     std::uint64_t md5 = 0;    // whole content
     std::uint64_t md5_1k = 0; // first 1024 bytes
     std::optional<std::chrono::system_clock::time_point> ModificationDate;
+    FileIdentity identity;       // the file itself
+    FileIdentity folder;         // the folder it was found in
+    std::int64_t modifiedNs = 0; // modification time, nanoseconds since the epoch
+    std::uint32_t linkCount = 1; // its names on the file system (hard links)
 };
 
 using FileItems = std::vector<std::shared_ptr<fileAttrbItem>>;
 
 // One application bundle (a folder named *.app), compared as a whole.
 struct AppAttrbItem {
-    FileItems AllFileInDirectory; // every non-folder entry below the bundle
+    FileItems AllFileInDirectory; // every regular file below the bundle
     std::uint64_t DirectorySize = 0;
     std::string DirectoryPathName;
     std::string DirectoryName;
+    FileIdentity identity; // the bundle folder
+    FileIdentity folder;   // the folder holding it
 };

@@ -1,6 +1,9 @@
 #include "duplicates/getFileList.h"
 
 #include "common/Log.h"
+#include "duplicates/EntryStat.h"
+#include "platform/DirectoryReader.h"
+#include "platform/UniqueFd.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +12,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 std::string join(const std::string& folder, const char* name) {
     std::string path;
@@ -52,79 +54,78 @@ bool hasAppExtension(std::string_view name) {
     return dot != std::string_view::npos && dot > 0 && upper(name.substr(dot + 1)) == "APP";
 }
 
-std::optional<std::chrono::system_clock::time_point> modificationDate(const struct stat& info) {
+std::chrono::system_clock::time_point modificationDate(std::int64_t modifiedNs) {
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(info.st_mtim.tv_sec) +
-            std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+            std::chrono::nanoseconds(modifiedNs)));
 }
-
-class Folder {
-public:
-    explicit Folder(int fd) : m_dir(fd >= 0 ? ::fdopendir(fd) : nullptr) {
-        if (m_dir == nullptr && fd >= 0) {
-            ::close(fd);
-        }
-    }
-    ~Folder() {
-        if (m_dir != nullptr) {
-            ::closedir(m_dir);
-        }
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    bool isOpen() const { return m_dir != nullptr; }
-    int fd() const { return ::dirfd(m_dir); }
-    // The next entry other than "." and "..", or null.
-    const dirent* next() {
-        while (const dirent* entry = ::readdir(m_dir)) {
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
-                return entry;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    DIR* m_dir;
-};
 
 void logListingFailure(const std::string& path) {
     Log::write("get contents Of Directory At Path failed%s",
                (path + ": " + std::strerror(errno)).c_str());
 }
 
-bool appendBundleFiles(int fd, const std::string& path, AppAttrbItem& item) {
-    Folder folder(fd);
-    if (!folder.isOpen()) {
+// The entry's attributes when the walk may take it: a file or folder of its folder's own
+// mount. Links, devices, pipes and sockets are never looked at.
+bool takeable(int folderFd, const char* name, unsigned char type, const struct statx& folder,
+              struct statx& info) {
+    if (type != DT_REG && type != DT_DIR && type != DT_UNKNOWN) {
         return false;
     }
-    while (const dirent* entry = folder.next()) {
-        const std::string child = join(path, entry->d_name);
-        struct stat followed {};
-        const bool isDirectory =
-            ::fstatat(folder.fd(), entry->d_name, &followed, 0) == 0 && S_ISDIR(followed.st_mode);
-        struct stat own {};
-        if (::fstatat(folder.fd(), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(own.st_mode)) {
-            if (!appendBundleFiles(::openat(folder.fd(), entry->d_name, kOpenFolder), child,
-                                   item)) {
+    return EntryStat::at(folderFd, name, info) &&
+           (S_ISREG(info.stx_mode) || S_ISDIR(info.stx_mode)) &&
+           !EntryStat::isMountPoint(info, folder);
+}
+
+// A folder below parentFd as it was looked at: not through a link, and not when something
+// else (a mount, another folder) took its place in between.
+UniqueFd openFolder(int parentFd, const char* name, const struct statx& info) {
+    UniqueFd folder(::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.valid() && FileIdentity::ofFd(folder.get()) != EntryStat::identity(info)) {
+        folder.reset();
+        errno = ESTALE;
+    }
+    return folder;
+}
+
+bool appendBundleFiles(int fd, const struct statx& folder, const std::string& path,
+                       AppAttrbItem& item) {
+    DirectoryReader reader(fd);
+    while (const DirectoryReader::Entry* entry = reader.next()) {
+        struct statx info {};
+        if (!takeable(fd, entry->name, entry->type, folder, info)) {
+            return false;
+        }
+        const std::string child = join(path, entry->name);
+        if (S_ISDIR(info.stx_mode)) {
+            const UniqueFd below = openFolder(fd, entry->name, info);
+            if (!below.valid() || !appendBundleFiles(below.get(), info, child, item)) {
                 return false;
             }
             continue;
         }
-        if (isDirectory) {
-            continue; // a link to a folder is not a file of the bundle
-        }
         auto file = std::make_shared<fileAttrbItem>();
         file->filePathName = child;
-        file->fileName = entry->d_name;
-        file->fileSize = static_cast<std::uint64_t>(own.st_size);
+        file->fileName = entry->name;
+        file->fileSize = info.stx_size;
         item.DirectorySize += file->fileSize;
         item.AllFileInDirectory.push_back(std::move(file));
     }
-    return true;
+    return !reader.failed();
+}
+
+// A file with several names (hard links) is one file: only the first name walked stays.
+void keepFirstNameOfEachFile(FileItems& files) {
+    std::set<std::pair<dev_t, ino_t>> seen;
+    FileItems kept;
+    kept.reserve(files.size());
+    for (auto& file : files) {
+        if (file->linkCount < 2 ||
+            seen.emplace(file->identity.device, file->identity.inode).second) {
+            kept.push_back(std::move(file));
+        }
+    }
+    files = std::move(kept);
 }
 
 } // namespace
@@ -153,9 +154,19 @@ bool getFileList::IsSystemDirectory(std::string_view path) {
     if (parts.empty()) {
         return false;
     }
-    const std::string first = upper(parts.front());
-    for (const char* name : {"LIBRARY", "DEVELOPER", "SYSTEM", "VOLUMES", "BIN", "SBIN"}) {
+    const std::string_view first = parts.front();
+    for (const char* name :
+         {"proc", "sys", "dev", "run", "boot", "etc", "usr", "var", "bin", "sbin", "snap", "tmp"}) {
         if (first == name) {
+            return true;
+        }
+    }
+    if (first.starts_with("lib")) {
+        return true;
+    }
+    const std::string upperFirst = upper(first);
+    for (const char* name : {"LIBRARY", "DEVELOPER", "SYSTEM", "VOLUMES", "BIN", "SBIN"}) {
+        if (upperFirst == name) {
             return true;
         }
     }
@@ -192,49 +203,62 @@ bool getFileList::getAppDirectory(const std::string& path, std::vector<std::stri
 }
 
 bool getFileList::getAllFilePathName(const std::string& bundle, AppAttrbItem& item) {
-    return appendBundleFiles(::open(bundle.c_str(), kOpenFolder), bundle, item);
+    const UniqueFd fd(::open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct statx info {};
+    if (!fd.valid() || !EntryStat::ofFd(fd.get(), info)) {
+        return false;
+    }
+    const auto folder = FileIdentity::ofPath(std::filesystem::path(bundle).parent_path());
+    if (!folder) {
+        return false;
+    }
+    item.identity = EntryStat::identity(info);
+    item.folder = *folder;
+    return appendBundleFiles(fd.get(), info, bundle, item);
 }
 
 bool getFileList::getListAtPath(const std::string& path, FileItems& fileArray,
                                 std::vector<std::string>& directoryArray,
                                 std::uint64_t limittedSize) {
     m_bStopSearch = false;
-    const int fd = ::open(path.c_str(), kOpenFolder);
-    if (fd < 0) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct statx info {};
+    if (!fd.valid() || !EntryStat::ofFd(fd.get(), info)) {
         logListingFailure(path);
         return false;
     }
     m_limit = limittedSize;
-    listTopLevel(path, fd, fileArray, directoryArray);
+    listTopLevel(path, {fd.get(), info}, fileArray, directoryArray);
     return true;
 }
 
 // The root's entries are walked on every core, each into its own lists; joined in listing
 // order, the lists are the same as from one walk in that order.
-void getFileList::listTopLevel(const std::string& root, int fd, FileItems& files,
+void getFileList::listTopLevel(const std::string& root, const Folder& folder, FileItems& files,
                                std::vector<std::string>& bundles) {
-    Folder folder(fd);
-    std::vector<std::string> names;
-    while (const dirent* entry = folder.next()) {
-        names.emplace_back(entry->d_name);
+    std::vector<Entry> entries;
+    DirectoryReader reader(folder.fd);
+    while (const DirectoryReader::Entry* entry = reader.next()) {
+        entries.push_back({entry->name, entry->type});
     }
-    std::vector<Found> found(names.size());
+    std::vector<Found> found(entries.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next++) < names.size();) {
-            listTopLevelEntry(root, folder.fd(), names[i], found[i]);
+        for (std::size_t i; (i = next++) < entries.size();) {
+            listTopLevelEntry(root, folder, entries[i], found[i]);
         }
     };
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < std::thread::hardware_concurrency() && i < names.size(); ++i) {
+    for (unsigned i = 1; i < std::thread::hardware_concurrency() && i < entries.size(); ++i) {
         helpers.emplace_back(work);
     }
     work();
     for (auto& helper : helpers) {
         helper.join();
     }
+    FileItems walked;
     for (auto& part : found) {
-        std::move(part.files.begin(), part.files.end(), std::back_inserter(files));
+        std::move(part.files.begin(), part.files.end(), std::back_inserter(walked));
         for (auto& bundle : part.bundles) {
             // Only a root inside a bundle puts one bundle under several entries.
             if (std::find(bundles.begin(), bundles.end(), bundle) == bundles.end()) {
@@ -242,73 +266,70 @@ void getFileList::listTopLevel(const std::string& root, int fd, FileItems& files
             }
         }
     }
+    keepFirstNameOfEachFile(walked);
+    std::move(walked.begin(), walked.end(), std::back_inserter(files));
 }
 
-// Directly below the root, links are followed: a link to a folder is walked under its own
-// path, a link to a file is taken like a file.
-void getFileList::listTopLevelEntry(const std::string& root, int fd, const std::string& name,
-                                    Found& found) {
-    const std::string path = join(root, name.c_str());
-    struct stat info {};
-    if (::fstatat(fd, name.c_str(), &info, 0) != 0) {
-        Log::write("directory not exsts:%s", path.c_str());
+void getFileList::listTopLevelEntry(const std::string& root, const Folder& folder,
+                                    const Entry& entry, Found& found) {
+    const std::string path = join(root, entry.name.c_str());
+    struct statx info {};
+    if (!takeable(folder.fd, entry.name.c_str(), entry.type, folder.info, info)) {
         return;
     }
-    if (!S_ISDIR(info.st_mode)) {
-        struct stat own {};
-        ::fstatat(fd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW);
-        consider(path, false, own, found);
+    if (!S_ISDIR(info.stx_mode)) {
+        consider(path, info, folder, found);
         return;
     }
     if ((!m_bSearchHiddenFile && IsHiddenFile(path)) ||
         (!m_bSearchSystemDirectory && root == "/" && IsSystemDirectory(path))) {
         return;
     }
-    listRecursively(fd, path, true, found);
+    listRecursively(folder, path, info, found);
 }
 
-// Lists a folder's entries before the folder itself; links are left out. False when stopped
-// or unreadable, and then the folder itself is not taken.
-bool getFileList::listRecursively(int parentFd, const std::string& path, bool followLink,
-                                  Found& found) {
+// Lists a folder's entries before the folder itself. False when stopped or unreadable, and
+// then the folder itself is not taken.
+bool getFileList::listRecursively(const Folder& parent, const std::string& path,
+                                  const struct statx& info, Found& found) {
     if (m_bStopSearch) {
         return false;
     }
     setCurrentPath(path);
-    const char* name = path.c_str() + path.rfind('/') + 1;
-    Folder folder(::openat(parentFd, name, followLink ? kOpenFolder : kOpenFolder | O_NOFOLLOW));
-    if (!folder.isOpen()) {
+    const UniqueFd fd = openFolder(parent.fd, path.c_str() + path.rfind('/') + 1, info);
+    if (!fd.valid()) {
         logListingFailure(path);
         return false;
     }
-    while (const dirent* entry = folder.next()) {
-        const std::string child = join(path, entry->d_name);
-        struct stat info {};
-        if (::fstatat(folder.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            S_ISLNK(info.st_mode)) {
+    const Folder folder{fd.get(), info};
+    DirectoryReader reader(fd.get());
+    while (const DirectoryReader::Entry* entry = reader.next()) {
+        struct statx child {};
+        if (!takeable(fd.get(), entry->name, entry->type, info, child)) {
             continue;
         }
-        if (!S_ISDIR(info.st_mode)) {
-            consider(child, false, info, found);
-        } else if (!m_bSearchHiddenFile && entry->d_name[0] == '.') {
+        const std::string childPath = join(path, entry->name);
+        if (!S_ISDIR(child.stx_mode)) {
+            consider(childPath, child, folder, found);
+        } else if (!m_bSearchHiddenFile && entry->name[0] == '.') {
             // Everything below a hidden folder is hidden and would be passed over.
             continue;
-        } else if (listRecursively(folder.fd(), child, false, found)) {
-            consider(child, true, info, found);
+        } else if (listRecursively(folder, childPath, child, found)) {
+            consider(childPath, child, folder, found);
         }
     }
     return true;
 }
 
-void getFileList::consider(const std::string& path, bool isDirectory, const struct stat& info,
+void getFileList::consider(const std::string& path, const struct statx& info, const Folder& folder,
                            Found& found) {
     if (m_bStopSearch || (!m_bSearchHiddenFile && IsHiddenFile(path))) {
         return;
     }
-    if (getAppDirectory(path, found.bundles, m_limit) || isDirectory) {
+    if (getAppDirectory(path, found.bundles, m_limit) || S_ISDIR(info.stx_mode)) {
         return;
     }
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t size = info.stx_size;
     if (size <= m_limit) {
         return;
     }
@@ -317,6 +338,10 @@ void getFileList::consider(const std::string& path, bool isDirectory, const stru
     item->filePathName = path;
     item->fileName = path.substr(path.rfind('/') + 1);
     item->fileSize = size;
-    item->ModificationDate = modificationDate(info);
+    item->modifiedNs = EntryStat::modifiedNs(info);
+    item->ModificationDate = modificationDate(item->modifiedNs);
+    item->identity = EntryStat::identity(info);
+    item->folder = EntryStat::identity(folder.info);
+    item->linkCount = info.stx_nlink;
     found.files.push_back(std::move(item));
 }

@@ -11,8 +11,10 @@
 
 // Walks the folder chosen for a duplicate search: every regular file larger than the limit
 // becomes a candidate record, in walk order; files inside application bundles instead record
-// their outermost bundle. Symbolic links are followed only directly below the root. Runs on
-// the search thread; stopSearch() and currentPath() may be called from any thread.
+// their outermost bundle. A symbolic link is never taken or followed, a mount point (a bind
+// mount of the same device too) never entered or taken, and a file with several names is
+// taken once, under the first name met. Runs on the search thread; stopSearch() and
+// currentPath() may be called from any thread.
 class getFileList {
 public:
     // Appends the candidates and the bundle paths; false (nothing appended) when the root
@@ -28,8 +30,9 @@ public:
 
     // Any component of the path starts with ".".
     static bool IsHiddenFile(std::string_view path);
-    // The first component below "/" is Library, Developer, System, Volumes, bin or sbin, in
-    // any letter case.
+    // The first component below "/" is one of the system's own folders: proc, sys, dev, run,
+    // boot, etc, usr, var, bin, sbin, lib*, snap or tmp, or (in any letter case) Library,
+    // Developer, System or Volumes.
     static bool IsSystemDirectory(std::string_view path);
     // The outermost bundle on the path, or an empty string: the prefix ending with the first
     // component whose extension is "app" in any letter case.
@@ -38,7 +41,9 @@ public:
     // larger than the limit.
     bool getAppDirectory(const std::string& path, std::vector<std::string>& outArray,
                          std::uint64_t limitSize);
-    // Lists every non-folder entry below a bundle into the record, with the total size.
+    // Lists every regular file below a bundle into the record, with the total size and the
+    // bundle's identity. False when the bundle cannot be listed or holds anything else than
+    // files and folders (a link, a mount point): such a bundle is not compared.
     static bool getAllFilePathName(const std::string& bundle, AppAttrbItem& item);
 
 private:
@@ -47,12 +52,24 @@ private:
         FileItems files;
         std::vector<std::string> bundles;
     };
+    // An open folder of the walk and its attributes.
+    struct Folder {
+        int fd;
+        const struct statx& info;
+    };
+    struct Entry {
+        std::string name;
+        unsigned char type;
+    };
 
-    void listTopLevel(const std::string& root, int fd, FileItems& files,
+    void listTopLevel(const std::string& root, const Folder& folder, FileItems& files,
                       std::vector<std::string>& bundles);
-    void listTopLevelEntry(const std::string& root, int fd, const std::string& name, Found& found);
-    bool listRecursively(int parentFd, const std::string& path, bool followLink, Found& found);
-    void consider(const std::string& path, bool isDirectory, const struct stat& info, Found& found);
+    void listTopLevelEntry(const std::string& root, const Folder& folder, const Entry& entry,
+                           Found& found);
+    bool listRecursively(const Folder& parent, const std::string& path, const struct statx& info,
+                         Found& found);
+    void consider(const std::string& path, const struct statx& info, const Folder& folder,
+                  Found& found);
     void setCurrentPath(const std::string& path);
 
     std::atomic<bool> m_bStopSearch{false};

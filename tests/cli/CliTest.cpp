@@ -1,3 +1,4 @@
+#include "JsonText.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
@@ -168,4 +169,53 @@ TEST(Cli, DuplicatesPrintsTheGroupsAsJson) {
     EXPECT_EQ(runCli("duplicates --json '" + (tree.root() / "root/left").string() + "'").out,
               "{\"groups\":[]}\n");
     EXPECT_EQ(runCli("duplicates '" + left + "'").status, 2);
+}
+
+TEST(Cli, JsonKeepsEveryByteOfAName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain.txt", "\"plain.txt\""},
+        {"quote\" back\\ tab\t nl\n cr\r bell\x07",
+         R"("quote\" back\\ tab\t nl\n cr\r bell\u0007")"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82",
+         "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82\""},
+        {"\xff", R"("\udcff")"},
+        {"\x80x", R"("\udc80x")"},                             // a lone continuation byte
+        {"\xc0\xaf", R"("\udcc0\udcaf")"},                     // overlong "/"
+        {"\xed\xa0\x80", R"("\udced\udca0\udc80")"},           // an encoded surrogate
+        {"\xf4\x90\x80\x80", R"("\udcf4\udc90\udc80\udc80")"}, // above U+10FFFF
+        {"\xe2\x82", R"("\udce2\udc82")"},                     // cut short at the end
+        {"\xe2\x82x\xc3\xa9", R"("\udce2\udc82x)"
+                              "\xc3\xa9\""}, // cut short before more
+    };
+    for (const auto& [name, json] : cases) {
+        EXPECT_EQ(JsonText::quoted(name), json) << json;
+    }
+    EXPECT_EQ(JsonText::dump({{"a", {1, true, nullptr, "\xff"}}, {"b", 2.5}}),
+              R"({"a":[1,true,null,"\udcff"],"b":2.5})");
+}
+
+TEST(Cli, DuplicatesJsonNamesAFileThatIsNotUtf8) {
+    TempTree tree;
+    tree.write("root/left/caf\xff\nreport.pdf", "same bytes");
+    tree.write("root/right/caf\xff\nreport.pdf", "same bytes");
+    const ShellCommand run = runCli("duplicates --json '" + (tree.root() / "root").string() + "'");
+    EXPECT_EQ(run.status, 0);
+    const std::string name = R"(caf\udcff\nreport.pdf)";
+    EXPECT_NE(run.out.find("{\"name\":\"" + name + "\""), std::string::npos) << run.out;
+    for (const char* side : {"left", "right"}) {
+        const std::string path = (tree.root() / "root" / side).string() + "/" + name;
+        EXPECT_NE(run.out.find("{\"path\":\"" + path + "\",\"bytes\":10}"), std::string::npos)
+            << run.out;
+    }
+}
+
+TEST(Cli, JunkScanJsonNamesAFileThatIsNotUtf8) {
+    TempTree tree;
+    writeJunkHome(tree);
+    tree.writeSized("home/.cache/odd\xff\nname", 100);
+    const ShellCommand run = runCli("junk scan --json");
+    EXPECT_EQ(run.status, 0);
+    const std::string item = "{\"path\":\"" + tree.home().string() +
+                             R"(/.cache/odd\udcff\nname","name":"odd\udcff\nname",)";
+    EXPECT_NE(run.out.find(item), std::string::npos) << run.out;
 }

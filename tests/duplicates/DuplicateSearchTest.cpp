@@ -10,7 +10,9 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -278,4 +280,74 @@ TEST(DuplicateSearch, SortsReorderEveryLevel) {
     EXPECT_EQ(first->nodeParent(), nullptr);
     root->removeChild(first.get()); // not a child any more: nothing happens
     EXPECT_EQ(root->indexOfChild(second.get()), 0);
+}
+
+// Three groups of three sizes and two of one size, spread over folders: groups come in the
+// walk order of their first copies, each as r2..rn, r1 of its matches in walk order.
+TEST(DuplicateSearch, GroupsComeInTheWalkOrderOfTheirFirstCopies) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    const std::pair<const char*, std::string> files[] = {
+        {"p/alpha-1", "alpha"},      {"q/alpha-2", "alpha"},         {"r/alpha-3", "alpha"},
+        {"q/bravo-1", "bravo"},      {"s/bravo-2", "bravo"},         {"r/charlie-1", "charlie!"},
+        {"p/charlie-2", "charlie!"}, {"s/delta-1", "delta-content"}, {"t/delta-2", "delta-content"},
+        {"t/echo-1", "echo"},        {"p/foxtrot-1", "foxtrot"},
+    };
+    std::map<std::string, std::string> contentOf;
+    for (const auto& [path, content] : files) {
+        tree.write("root/" + std::string(path), content);
+        contentOf[path] = content;
+    }
+    // The expected groups from the walk order: members of one content, first met first.
+    std::vector<std::vector<std::string>> groups;
+    for (const std::string& path : walkOrder(root)) {
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& members) {
+            return contentOf[members.front()] == contentOf[path];
+        });
+        if (group == groups.end()) {
+            groups.push_back({path});
+        } else {
+            group->push_back(path);
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& members : groups) {
+        if (members.size() < 2) {
+            continue;
+        }
+        // Stored as the matches, then the reference; shown from the second stored copy on.
+        std::vector<std::string> stored(members.begin() + 1, members.end());
+        stored.push_back(members.front());
+        std::string line = fs::path(stored[0]).filename().string() + ":";
+        for (std::size_t i = 1; i <= stored.size(); ++i) {
+            line += " " + stored[i % stored.size()];
+        }
+        expected.push_back(line);
+    }
+    ASSERT_EQ(expected.size(), 4u);
+    DuplicateFilesOpt opt;
+    const auto result = search(root, opt);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(describe(result, root), expected);
+}
+
+// Names of one file are never copies of each other, and its size counts once.
+TEST(DuplicateSearch, HardLinksAreOneFile) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    fs::create_hard_link(tree.write("root/a/photo.jpg", "picture"), root / "b-photo.jpg");
+    tree.write("root/c/photo.jpg", "picture");
+    fs::create_hard_link(tree.write("root/d/alone.txt", "only one"), root / "e-alone.txt");
+    DuplicateFilesOpt opt;
+    const auto result = search(root, opt);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->numberOfChildren(), 1u);
+    const auto group = result->childAtIndex(0);
+    EXPECT_EQ(group->numberOfChildren(), 2u);
+    EXPECT_EQ(data(group).fileSize, 2u * 7);
+    std::set<std::string> copies;
+    for (const auto& leaf : group->children()) {
+        copies.insert(fs::path(data(leaf).name).lexically_relative(root).string());
+    }
+    EXPECT_TRUE(copies.count("c/photo.jpg") == 1) << *copies.begin();
 }

@@ -1,17 +1,20 @@
 #include "duplicates/DuplicateViewController.h"
 
+#include "common/KaAuthorization.h"
 #include "duplicates/DuplicateOutlineModel.h"
 #include "duplicates/DuplicateProgressView.h"
 #include "duplicates/DuplicateResultView.h"
 #include "duplicates/DuplicateStartView.h"
 #include "duplicates/MarkSureDeleteWC.h"
 #include "duplicates/SimpleNodeData.h"
+#include "platform/LinuxFileRemover.h"
 #include "support/TempTree.h"
 #include "ui/MLCircularIndicator.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -26,7 +29,9 @@
 #include <QUrl>
 #include <QtTest>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -46,19 +51,19 @@ enum Segment {
 // data.tar.gz twice (Others), photo.jpg twice (Pictures), and files without a twin.
 struct DuplicateFolder {
     TempTree tree;
-    fs::path root = tree.mkdir("search");
+    fs::path root;
 
-    DuplicateFolder() {
-        tree.write("search/a/report.PDF", "the report, same bytes");
-        tree.write("search/b/report.PDF", "the report, same bytes");
-        tree.write("search/a/notes.txt", "some notes that repeat");
-        tree.write("search/b/notes.txt", "some notes that repeat");
-        tree.write("search/c/notes.txt", "some notes that repeat");
-        tree.write("search/a/data.tar.gz", "compressed archive bytes");
-        tree.write("search/c/data.tar.gz", "compressed archive bytes");
-        tree.write("search/a/photo.jpg", std::string(3000, 'p'));
-        tree.write("search/b/photo.jpg", std::string(3000, 'p'));
-        tree.write("search/a/unique.txt", "nothing else like it");
+    explicit DuplicateFolder(const std::string& name = "search") : root(tree.mkdir(name)) {
+        tree.write(name + "/a/report.PDF", "the report, same bytes");
+        tree.write(name + "/b/report.PDF", "the report, same bytes");
+        tree.write(name + "/a/notes.txt", "some notes that repeat");
+        tree.write(name + "/b/notes.txt", "some notes that repeat");
+        tree.write(name + "/c/notes.txt", "some notes that repeat");
+        tree.write(name + "/a/data.tar.gz", "compressed archive bytes");
+        tree.write(name + "/c/data.tar.gz", "compressed archive bytes");
+        tree.write(name + "/a/photo.jpg", std::string(3000, 'p'));
+        tree.write(name + "/b/photo.jpg", std::string(3000, 'p'));
+        tree.write(name + "/a/unique.txt", "nothing else like it");
     }
     QString path() const { return QString::fromStdString(root.string()); }
 };
@@ -87,17 +92,36 @@ std::vector<std::string> groupNames(const TreeNode::Ptr& root) {
     return names;
 }
 
-bool removeFromDisk(const fs::path& path) {
-    std::error_code error;
-    return fs::remove(path, error) && !error;
-}
+// The fixture's ordinary delete, with a say before each removal: a test may hold a removal
+// there or make it fail with an errno. Runs on the removal worker.
+class TestRemover : public FileRemover {
+public:
+    std::function<int(const fs::path&)> beforeRemoval; // errno to fail with, 0 to go on
 
-SameFileDeleteViewController::Options quick(SameFileDeleteViewController::Remove remove) {
+    bool isDeletable(const fs::path& path) override {
+        return LinuxFileRemover::shared().isDeletable(path);
+    }
+    bool makeDeletable(const fs::path& path, std::string& error) override {
+        return LinuxFileRemover::shared().makeDeletable(path, error);
+    }
+    RemovalResult remove(const fs::path& path, const RemovalExpectation& expect) override {
+        RemovalResult result;
+        result.error = beforeRemoval ? beforeRemoval(path) : 0;
+        if (result.error == 0) {
+            return LinuxFileRemover::shared().remove(path, expect);
+        }
+        result.reason = path.string() + ": " + std::strerror(result.error);
+        return result;
+    }
+};
+
+// Short delays; a stop or a confirmation acts as soon as the event loop runs.
+SameFileDeleteViewController::Options quick(KaAuthorization& authorization) {
     SameFileDeleteViewController::Options options;
-    options.remove = std::move(remove);
+    options.authorization = &authorization;
     options.delayBtnChangeStateTime = 10;
-    options.stopReturnTime = 10;
-    options.removeDelayTime = 10;
+    options.stopReturnTime = 0;
+    options.removeDelayTime = 0;
     return options;
 }
 
@@ -120,10 +144,11 @@ void answerSheet(const QWidget& window, QMessageBox::StandardButton answer) {
 // The module screen on a fixture folder, shown offscreen so that clicks land.
 struct Screen {
     DuplicateFolder folder;
-    DuplicateViewController screen;
+    TestRemover remover;
+    KaAuthorization authorization{remover};
+    DuplicateViewController screen{quick(authorization)};
 
-    explicit Screen(SameFileDeleteViewController::Remove remove = removeFromDisk)
-        : screen(quick(std::move(remove))) {
+    explicit Screen(const std::string& folderName = "search") : folder(folderName) {
         screen.show();
     }
     SameFileDeleteViewController& logic() const { return *screen.logic(); }
@@ -420,6 +445,7 @@ private slots:
         fixture.waitForRemoval("report.PDF");
         QVERIFY(!fs::exists(first));
         QVERIFY(!fs::exists(second));
+        QCOMPARE(fixture.logic().freedBytes(), std::uint64_t{2 * 22});
         const DuplicateTrees& trees = fixture.logic().trees();
         QVERIFY(!groupNamed(trees.root(All), "report.PDF"));
         QVERIFY(!groupNamed(trees.root(Documents), "report.PDF"));
@@ -447,13 +473,13 @@ private slots:
     }
 
     void aCopyThatResistsStaysAndIsReported() {
-        std::string refused;
-        Screen fixture([&refused](const fs::path& path) {
-            return path.string() != refused && removeFromDisk(path);
-        });
+        Screen fixture;
         fixture.search();
         const TreeNode::Ptr notes = fixture.group("notes.txt");
-        refused = data(*notes->childAtIndex(0)).name;
+        const std::string refused = data(*notes->childAtIndex(0)).name;
+        fixture.remover.beforeRemoval = [refused](const fs::path& path) {
+            return path == refused ? EBUSY : 0;
+        };
         const std::string removed = data(*notes->childAtIndex(1)).name;
         fixture.clickBox(notes.get());
 
@@ -461,8 +487,11 @@ private slots:
         QTRY_VERIFY(openSheet(fixture.screen));
         QCOMPARE(openSheet(fixture.screen)->text(),
                  QStringLiteral("Some files that require admin access can't be removed!"));
+        QCOMPARE(openSheet(fixture.screen)->informativeText(),
+                 QString::fromStdString(refused + ": " + refused + ": " + std::strerror(EBUSY)));
         answerSheet(fixture.screen, QMessageBox::Ok);
         QTRY_VERIFY(!fixture.logic().isRemoving());
+        QVERIFY(!fixture.screen.mainButton()->isEnabled());
 
         QVERIFY(fs::exists(refused));
         QVERIFY(!fs::exists(removed));
@@ -479,14 +508,43 @@ private slots:
                  QStringLiteral("0/2"));
     }
 
+    // A ticked copy edited after the search stays, and so does the one other copy it would
+    // have left; the removal says why.
+    void copiesChangedSinceTheSearchStay() {
+        Screen fixture;
+        fixture.search();
+        const TreeNode::Ptr notes = fixture.group("notes.txt");
+        const std::string edited = data(*notes->childAtIndex(0)).name;
+        const std::string removed = data(*notes->childAtIndex(1)).name;
+        const std::string kept = data(*notes->childAtIndex(2)).name;
+        fixture.clickBox(notes.get());
+        const TreeNode::Ptr report = fixture.group("report.PDF");
+        const std::string lastOfItsKind = data(*report->childAtIndex(0)).name;
+        fixture.clickBox(report.get());
+        std::ofstream(edited, std::ios::app) << " and more";
+        fs::remove(data(*report->childAtIndex(1)).name);
+
+        fixture.remove();
+        QTRY_VERIFY(openSheet(fixture.screen));
+        QCOMPARE(openSheet(fixture.screen)->informativeText(),
+                 QString::fromStdString(edited + ": changed since the search\n" + lastOfItsKind +
+                                        ": changed since the search"));
+        answerSheet(fixture.screen, QMessageBox::Ok);
+        QTRY_VERIFY(!fixture.logic().isRemoving());
+        QVERIFY(fs::exists(edited));
+        QVERIFY(!fs::exists(removed));
+        QVERIFY(fs::exists(kept));
+        QVERIFY(fs::exists(lastOfItsKind));
+        QCOMPARE(fixture.logic().freedBytes(), std::uint64_t{22});
+    }
+
     void screenSwitchingIsRefusedExactlyWhileRemoving() {
         std::atomic<bool> release{false};
-        Screen fixture([&release](const fs::path& path) {
-            while (!release) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            return removeFromDisk(path);
-        });
+        Screen fixture;
+        fixture.remover.beforeRemoval = [&release](const fs::path&) {
+            release.wait(false);
+            return 0;
+        };
         fixture.search();
         fixture.clickBox(fixture.group("photo.jpg").get());
         QVERIFY(fixture.screen.isCanClick());
@@ -495,7 +553,8 @@ private slots:
         QVERIFY(confirm);
         QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!fixture.screen.findChild<MarkSureDeleteWC*>());
-        QTest::qWait(50);
+        // A confirmation would start the removal from the next turn of the event loop.
+        QCoreApplication::processEvents();
         QVERIFY(fixture.screen.isCanClick());
 
         fixture.remove();
@@ -506,6 +565,7 @@ private slots:
         fixture.clickBox(fixture.group("notes.txt").get());
         QCOMPARE(leafTicks(*fixture.group("notes.txt")), (std::vector<int>{0, 0, 0}));
         release = true;
+        release.notify_all();
         QTRY_VERIFY(fixture.screen.isCanClick());
         QVERIFY(!fixture.results().removalView()->isVisible());
         QVERIFY(!fixture.group("photo.jpg"));
@@ -514,13 +574,12 @@ private slots:
     void stoppingTheRemovalKeepsTheRest() {
         std::atomic<int> calls{0};
         std::atomic<bool> release{false};
-        Screen fixture([&](const fs::path& path) {
+        Screen fixture;
+        fixture.remover.beforeRemoval = [&](const fs::path&) {
             ++calls;
-            while (!release) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            return removeFromDisk(path);
-        });
+            release.wait(false);
+            return 0;
+        };
         fixture.search();
         const TreeNode::Ptr notes = fixture.group("notes.txt");
         const std::string second = data(*notes->childAtIndex(1)).name;
@@ -529,11 +588,50 @@ private slots:
         QTRY_COMPARE(calls.load(), 1);
         QTest::mouseClick(fixture.results().stopRemoveButton(), Qt::LeftButton);
         release = true;
+        release.notify_all();
         QTRY_VERIFY(fixture.screen.isCanClick());
         QCOMPARE(calls.load(), 1);
         QVERIFY(fs::exists(second));
         QVERIFY(fixture.logic().ticks().allSelectNumArr().empty());
         QCOMPARE(leafTicks(*notes), (std::vector<int>{0, 0}));
+    }
+
+    void searchAgainRunsANewSearchFromTheResults() {
+        Screen fixture;
+        fixture.search();
+        QPushButton* again = fixture.logic().searchButton();
+        QVERIFY(again->isVisible());
+        QCOMPARE(again->text(), QStringLiteral("Search Again"));
+        fixture.folder.tree.write("search/d/late.txt", "written after the first search");
+        fixture.folder.tree.write("search/e/late.txt", "written after the first search");
+        QTest::mouseClick(again, Qt::LeftButton);
+        QCOMPARE(fixture.screen.indexPage(), 1);
+        QVERIFY(!again->isVisible());
+        QTRY_COMPARE(fixture.screen.indexPage(), 2);
+        QTRY_VERIFY(again->isVisible());
+        QVERIFY(fixture.group("late.txt"));
+        QCOMPARE(fixture.title(), QStringLiteral("11 files in search, selected 0 files in All."));
+    }
+
+    void aFolderNameWithACommaStaysWholeInTheTitle() {
+        Screen fixture("photos, 2023");
+        fixture.search();
+        QCOMPARE(fixture.title(),
+                 QStringLiteral("9 files in photos, 2023, selected 0 files in All."));
+        fixture.clickBox(fixture.group("notes.txt").get());
+        QCOMPARE(fixture.title(),
+                 QStringLiteral("9 files in photos, 2023, selected 2 files in All."));
+        fixture.clickHeader(DuplicateOutlineModel::Checkbox);
+        QCOMPARE(fixture.title(),
+                 QStringLiteral("9 files in photos, 2023, selected 0 file in All."));
+    }
+
+    // The title names the searched folder by its last component; "/" has none.
+    void theRootFolderReadsAsSlash() {
+        Screen fixture;
+        fixture.logic().updatePathString(QStringLiteral("/"));
+        fixture.logic().loadValueForSegment(All);
+        QCOMPARE(fixture.title(), QStringLiteral("0 files in /, selected 0 file in All."));
     }
 
     void longPathsAreCutInTheTitle_data() {
@@ -561,8 +659,8 @@ private slots:
         QTest::mouseClick(fixture.logic().progressView()->stopButton(), Qt::LeftButton);
         QCOMPARE(fixture.screen.indexPage(), 1);
         QTRY_COMPARE(fixture.screen.indexPage(), 0);
+        // The search's end is marked where it would have shown the results.
         QTRY_VERIFY(fixture.logic().bSearchFinished());
-        QTest::qWait(100);
         QCOMPARE(fixture.screen.indexPage(), 0);
         QVERIFY(fixture.logic().startView()->isVisible());
         QCOMPARE(fixture.screen.mainButton()->textStr(), QStringLiteral("Add"));
@@ -571,22 +669,25 @@ private slots:
 
     void stopReturnWaitsItsDelay() {
         DuplicateFolder folder;
-        SameFileDeleteViewController::Options options = quick(removeFromDisk);
+        KaAuthorization authorization(LinuxFileRemover::shared());
+        SameFileDeleteViewController::Options options = quick(authorization);
         options.stopReturnTime = 400;
         DuplicateViewController screen(options);
         screen.show();
         screen.logic()->viewDragAction(folder.path());
+        QElapsedTimer sinceStop;
+        sinceStop.start();
         screen.logic()->stopScanBtnClicked();
-        QTest::qWait(200);
-        QCOMPARE(screen.indexPage(), 1);
         QTRY_COMPARE(screen.indexPage(), 0);
+        QVERIFY2(sinceStop.elapsed() >= 400, qPrintable(QString::number(sinceStop.elapsed())));
     }
 
     void aFolderWithoutDuplicatesShowsTheEmptyResult() {
         TempTree tree;
         tree.write("plain/one.txt", "one");
         tree.write("plain/two.txt", "two");
-        DuplicateViewController screen(quick(removeFromDisk));
+        KaAuthorization authorization(LinuxFileRemover::shared());
+        DuplicateViewController screen(quick(authorization));
         screen.show();
         screen.logic()->viewDragAction(QString::fromStdString((tree.root() / "plain").string()));
         QTRY_COMPARE(screen.indexPage(), 2);

@@ -1,10 +1,15 @@
 #include "duplicates/getFileList.h"
 
+#include "duplicates/DuplicateFilesOpt.h"
+#include "support/Jail.h"
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -47,18 +52,20 @@ TEST(getFileList, TableOfWalkRules) {
     tree.write("root/Foo.app/Contents/Library/Bar.app/x", "x");
     tree.write("root/Notes.APP/readme", "x");
     tree.write("root/elsewhere-target/inside.txt", "x");
+    ::mkfifo((root / "a/pipe").c_str(), 0600);
+    // No link is taken or followed, whatever it points at and however deep it lies.
     tree.symlink((tree.root() / "outside").string(), "root/link-to-outside");
     tree.write("outside/through-top-link.txt", "x");
+    tree.symlink("elsewhere-target", "root/link-to-folder-inside");
+    tree.symlink("one-byte", "root/link-to-file");
+    tree.symlink("../one-byte", "root/a/deep-link-to-file");
     tree.symlink((tree.root() / "outside").string(), "root/a/deep-link");
     tree.symlink("/nonexistent", "root/broken");
 
-    LogCapture log;
     const Walk hiddenOff = walk(root, false);
     EXPECT_TRUE(hiddenOff.ok);
-    EXPECT_EQ(hiddenOff.files,
-              (std::vector<std::string>{"a/visible.txt", "elsewhere-target/inside.txt",
-                                        "link-to-outside/through-top-link.txt", "one-byte"}));
-    EXPECT_TRUE(log.contains("directory not exsts:" + (root / "broken").string()));
+    EXPECT_EQ(hiddenOff.files, (std::vector<std::string>{
+                                   "a/visible.txt", "elsewhere-target/inside.txt", "one-byte"}));
     std::vector<std::string> bundles = hiddenOff.bundles;
     std::sort(bundles.begin(), bundles.end());
     EXPECT_EQ(bundles, (std::vector<std::string>{"Foo.app", "Notes.APP", "Tools/Foo.app"}));
@@ -66,8 +73,7 @@ TEST(getFileList, TableOfWalkRules) {
     const Walk hiddenOn = walk(root, true);
     EXPECT_EQ(hiddenOn.files,
               (std::vector<std::string>{"a/.git/config", "a/.profile", "a/visible.txt",
-                                        "elsewhere-target/inside.txt",
-                                        "link-to-outside/through-top-link.txt", "one-byte"}));
+                                        "elsewhere-target/inside.txt", "one-byte"}));
 }
 
 TEST(getFileList, TheLimitIsExclusive) {
@@ -111,9 +117,37 @@ TEST(getFileList, PathTests) {
         EXPECT_EQ(getFileList::IsHiddenFile(path), expected) << path;
     }
     const std::pair<const char*, bool> system[] = {
-        {"/Library", true}, {"/system", true}, {"/VOLUMES", true},
-        {"/bin", true},     {"/sbin", true},   {"/Developer", true},
-        {"/Users", false},  {"/usr", false},   {"/Users/x/Library", false},
+        {"/proc", true},
+        {"/sys", true},
+        {"/dev", true},
+        {"/run", true},
+        {"/boot", true},
+        {"/etc", true},
+        {"/usr", true},
+        {"/var", true},
+        {"/bin", true},
+        {"/sbin", true},
+        {"/lib", true},
+        {"/lib64", true},
+        {"/libx32", true},
+        {"/snap", true},
+        {"/tmp", true},
+        {"/var/log", true},
+        {"/Library", true},
+        {"/system", true},
+        {"/VOLUMES", true},
+        {"/Developer", true},
+        {"/home", false},
+        {"/srv", false},
+        {"/opt", false},
+        {"/media", false},
+        {"/mnt", false},
+        {"/Users", false},
+        {"/usr2", false},
+        {"/etcetera", false},
+        {"/ETC", false},
+        {"/home/x/etc", false},
+        {"/Users/x/Library", false},
     };
     for (const auto& [path, expected] : system) {
         EXPECT_EQ(getFileList::IsSystemDirectory(path), expected) << path;
@@ -172,4 +206,116 @@ TEST(getFileList, FilesComeInTheRootsListingOrderWhateverThreadWalkedThem) {
             }
             return static_cast<std::size_t>(sum);
         }());
+}
+
+// Hard links are one file: it is taken once, under the name the walk met first, whichever
+// thread walked it. A name outside the root does not matter.
+TEST(getFileList, AFileWithSeveralNamesIsTakenOnce) {
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    const fs::path first = tree.write("root/a/photo.jpg", "picture");
+    fs::create_hard_link(first, root / "b-photo.jpg");
+    tree.mkdir("root/c");
+    fs::create_hard_link(first, root / "c/photo.jpg");
+    fs::create_hard_link(tree.write("root/d/notes.txt", "notes"), tree.root() / "notes-outside");
+
+    getFileList walker;
+    FileItems files;
+    std::vector<std::string> bundles;
+    ASSERT_TRUE(walker.getListAtPath(root.string(), files, bundles, 0));
+    std::vector<std::string> photos;
+    std::vector<std::string> others;
+    for (const auto& file : files) {
+        const std::string name = fs::path(file->filePathName).lexically_relative(root).string();
+        (file->fileSize == 7 ? photos : others).push_back(name);
+    }
+    EXPECT_EQ(others, std::vector<std::string>{"d/notes.txt"});
+    ASSERT_EQ(photos.size(), 1u);
+    // The first of the three names in the root's listing order.
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "d") {
+            EXPECT_EQ(photos.front(), name == "b-photo.jpg" ? name : name + "/photo.jpg");
+            break;
+        }
+    }
+}
+
+namespace {
+
+// The walk's files below root, relative and sorted, joined with ";".
+std::string walkedFiles(const fs::path& root, bool systemFolders) {
+    getFileList walker;
+    walker.setM_bSearchSystemDirectory(systemFolders);
+    FileItems files;
+    std::vector<std::string> bundles;
+    if (!walker.getListAtPath(root.string(), files, bundles, 0)) {
+        return "not listed";
+    }
+    std::vector<std::string> names;
+    for (const auto& file : files) {
+        names.push_back(fs::path(file->filePathName).lexically_relative(root).string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& name : names) {
+        text += (text.empty() ? "" : ";") + name;
+    }
+    return text;
+}
+
+bool bindMount(const fs::path& source, const fs::path& target) {
+    return ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+} // namespace
+
+// A bind mount of a folder of the same device (one file would look like two copies), a bind
+// mount of a single file, and another file system: none is entered or taken.
+TEST(getFileList, NeverEntersOrTakesAMountPoint) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    const fs::path root = tree.mkdir("root");
+    tree.write("root/Photos/a.jpg", "picture");
+    tree.mkdir("root/Pictures/Photos");
+    tree.write("root/single.txt", "one file");
+    tree.write("root/bound.txt");
+    tree.mkdir("root/other-fs");
+    const auto outcome = Jail::runWithPrivateMounts([&] {
+        if (!bindMount(root / "Photos", root / "Pictures/Photos") ||
+            !bindMount(root / "single.txt", root / "bound.txt") ||
+            ::mount("tmpfs", (root / "other-fs").c_str(), "tmpfs", 0, nullptr) != 0) {
+            return std::string("no mounts");
+        }
+        std::ofstream(root / "other-fs/a.jpg") << "picture";
+        DuplicateFilesOpt search;
+        search.beginSearchAtPath(root.string(), 0);
+        TreeNode::Ptr groups;
+        return walkedFiles(root, true) + (search.getDuplicateFiles(groups) ? " and copies" : "");
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "Photos/a.jpg;single.txt");
+}
+
+// A search of "/" without the system's folders, in a throwaway root: only the users' folders
+// are walked; the machine's /usr, bound read-only into it, is another mount and never entered.
+TEST(getFileList, ASearchOfTheRootLeavesTheSystemsFoldersOut) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    for (const char* file :
+         {"home/user/a.txt", "srv/b.txt", "opt/c.txt", "etc/d.conf", "var/log/e.log", "boot/f",
+          "proc/g", "sys/h", "dev/i", "run/j", "snap/k", "tmp/l", "lib/m", "media/n"}) {
+        tree.write(std::string("jail/") + file, "x");
+    }
+    const auto outcome = Jail::run(tree.root() / "jail", {}, [] {
+        return walkedFiles("/", false) + "|" + walkedFiles("/", true);
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "home/user/a.txt;media/n;opt/c.txt;srv/b.txt|"
+                        "boot/f;dev/i;etc/d.conf;home/user/a.txt;lib/m;media/n;opt/c.txt;proc/g;"
+                        "run/j;snap/k;srv/b.txt;sys/h;tmp/l;var/log/e.log");
 }

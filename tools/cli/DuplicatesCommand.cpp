@@ -1,6 +1,7 @@
 #include "DuplicatesCommand.h"
 
 #include "CliExit.h"
+#include "JsonText.h"
 #include "common/CommUti.h"
 #include "duplicates/DuplicateCategories.h"
 #include "duplicates/DuplicateFilesOpt.h"
@@ -98,8 +99,7 @@ int DuplicatesCommand::run() const {
         for (const auto& group : groups) {
             list.push_back(groupJson(group));
         }
-        std::cout << Json{{"groups", list}}.dump(-1, ' ', false, Json::error_handler_t::replace)
-                  << '\n';
+        std::cout << JsonText::dump(Json{{"groups", list}}) << '\n';
     } else {
         for (const auto& group : groups) {
             printPlain(group);

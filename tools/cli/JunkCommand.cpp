@@ -1,6 +1,7 @@
 #include "JunkCommand.h"
 
 #include "CliExit.h"
+#include "JsonText.h"
 #include "common/CommUti.h"
 #include "common/KaAuthorization.h"
 #include "junk/FastCleanFileNode.h"
@@ -13,10 +14,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string dump(const Json& json) {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 Json itemJson(const TCTreeNode& item) {
     return {{"path", item.path},
@@ -97,7 +94,7 @@ int JunkCommand::scan() const {
                         {"bytes", category.bytes},
                         {"items", items}});
     }
-    std::cout << dump({{"categories", list}, {"total", totalOf(categories)}}) << '\n';
+    std::cout << JsonText::dump({{"categories", list}, {"total", totalOf(categories)}}) << '\n';
     return 0;
 }
 
