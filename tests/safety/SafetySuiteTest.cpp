@@ -5,6 +5,9 @@
 // Every case asserts that the files outside what was chosen survive byte for byte.
 
 #include "common/KaAuthorization.h"
+#include "duplicates/DuplicateFilesOpt.h"
+#include "duplicates/DuplicateRemoval.h"
+#include "duplicates/SimpleNodeData.h"
 #include "junk/FastCleanFileNode.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/JunkClean.h"
@@ -549,3 +552,106 @@ INSTANTIATE_TEST_SUITE_P(EveryTrap, JunkTrapTable,
                                     (std::get<1>(info.param) ? "_PromptGranted"
                                                              : "_PromptDismissed");
                          });
+
+namespace {
+
+const fs::path kPictures = "/home/alice/Pictures";
+
+// Duplicate traps: alice searches her home and ticks every copy found in Pictures; the
+// copies in Documents are what must stay. The item, where one is named, must survive too.
+std::vector<Trap> duplicateTraps() {
+    const auto pictures = [](const World& world) {
+        fs::create_directories(world.inside(kPictures));
+        return world.inside(kPictures);
+    };
+    return {
+        {"PicturesHoldALinkToDocuments", "",
+         [=](const World& world) {
+             fs::create_symlink("../Documents", pictures(world) / "docs");
+         }},
+        {"PicturesHoldABindMountOfDocuments", "",
+         [=](const World& world) { fs::create_directories(pictures(world) / "bound"); },
+         [] {
+             return bindMount(kDocuments, kPictures / "bound");
+         }},
+        {"PicturesHoldAHardLinkToADocument", "",
+         [=](const World& world) {
+             fs::create_hard_link(world.inside(kDocuments / "thesis.odt"),
+                                  pictures(world) / "thesis.odt");
+         }},
+        {"TheKeptCopyChangedAfterTheSearch",
+         "/home/alice/Pictures/holiday.jpg",
+         [=](const World& world) {
+             std::ofstream(pictures(world) / "holiday.jpg") << "the only holiday photo";
+             std::ofstream(world.inside(kDocuments / "holiday.jpg")) << "the only holiday photo";
+         },
+         {},
+         [] {
+             std::ofstream(kDocuments / "holiday.jpg") << "edited after the search";
+             return true;
+         }},
+        {"PicturesMountedOverAfterTheSearch",
+         "",
+         [=](const World& world) {
+             std::ofstream(pictures(world) / "thesis.odt") << "the thesis, four years of work";
+         },
+         {},
+         [] {
+             return bindMount(kDocuments, kPictures);
+         }},
+    };
+}
+
+std::string removeDuplicatesAsAlice(const Trap& trap) {
+    if (trap.beforeFound && !Jail::asRoot(trap.beforeFound)) {
+        return "could not set the trap";
+    }
+    DuplicateFilesOpt search;
+    search.beginSearchAtPath("/home/alice", 0);
+    TreeNode::Ptr tree;
+    std::vector<TreeNode::Ptr> ticked;
+    if (search.getDuplicateFiles(tree)) {
+        for (const auto& group : tree->children()) {
+            for (const auto& leaf : group->children()) {
+                const auto& data = static_cast<const SimpleNodeData&>(leaf->nodeData());
+                if (data.name.starts_with(kPictures.string())) {
+                    ticked.push_back(leaf);
+                }
+            }
+        }
+    }
+    if (trap.afterFound && !Jail::asRoot(trap.afterFound)) {
+        return "could not set the trap";
+    }
+    KaAuthorization authorization(LinuxFileRemover::shared());
+    DuplicateRemoval job(ticked, authorization);
+    const std::atomic<bool> stop{false};
+    job.run(stop, [](std::size_t, const DuplicateRemoval::Outcome&) {});
+    return "damaged:" + damagedSentinels();
+}
+
+} // namespace
+
+class DuplicateTrapTable : public ::testing::TestWithParam<Trap> {};
+
+TEST_P(DuplicateTrapTable, NoCopyGoesThatIsTheLastOne) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const Trap& trap = GetParam();
+    World world;
+    trap.prepare(world);
+    chownTree(world.inside("/home/alice"), kAlice);
+    const auto outcome = world.runAsAlice(true, [&] { return removeDuplicatesAsAlice(trap); });
+    ASSERT_TRUE(outcome) << "the jailed run failed";
+    EXPECT_EQ(*outcome, "damaged:");
+    for (const auto& [path, content] : kSentinels) {
+        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
+    }
+    if (*trap.item != '\0') {
+        EXPECT_EQ(contentOf(world.inside(trap.item)), "the only holiday photo") << trap.item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, DuplicateTrapTable, ::testing::ValuesIn(duplicateTraps()),
+                         [](const auto& info) { return std::string(info.param.name); });

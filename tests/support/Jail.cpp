@@ -1,7 +1,9 @@
 #include "support/Jail.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -147,10 +149,18 @@ std::optional<std::string> Jail::runInChild(const std::function<bool()>& prepare
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (!prepare()) {
-            ::_exit(3);
+        // The child never returns into the test runner, whatever happens.
+        try {
+            if (!prepare()) {
+                ::_exit(3);
+            }
+            ::_exit(writeAll(pipeFds[1], work()) ? 0 : 1);
+        } catch (const std::exception& error) {
+            writeAll(pipeFds[1], std::string("exception: ") + error.what());
+        } catch (...) {
+            writeAll(pipeFds[1], "exception");
         }
-        ::_exit(writeAll(pipeFds[1], work()) ? 0 : 1);
+        ::_exit(4);
     }
     ::close(pipeFds[1]);
     std::string result;
@@ -169,6 +179,9 @@ std::optional<std::string> Jail::runInChild(const std::function<bool()>& prepare
     while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!result.empty()) {
+            std::fprintf(stderr, "jailed child: %s\n", result.c_str());
+        }
         return std::nullopt;
     }
     return result;
