@@ -233,6 +233,8 @@ bool getFileList::getListAtPath(const std::string& path, FileItems& fileArray,
         return false;
     }
     m_limit = limittedSize;
+    // "/" however it is spelt ("//", "/usr/..").
+    m_rootIsSlash = EntryStat::identity(info) == FileIdentity::ofPath("/");
     listTopLevel(path, {fd.get(), info}, fileArray, directoryArray);
     return true;
 }
@@ -287,7 +289,7 @@ void getFileList::listTopLevelEntry(const std::string& root, const Folder& folde
         return;
     }
     if ((!m_bSearchHiddenFile && IsHiddenFile(path)) ||
-        (!m_bSearchSystemDirectory && root == "/" && IsSystemDirectory(path))) {
+        (!m_bSearchSystemDirectory && m_rootIsSlash && IsSystemDirectory(entry.name))) {
         return;
     }
     listRecursively(folder, path, info, found);
