@@ -29,13 +29,6 @@ std::string join(const std::string& folder, const char* name) {
     return path;
 }
 
-std::string upper(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return result;
-}
-
 // The components of an absolute or relative path, without empty ones.
 std::vector<std::string_view> components(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -49,9 +42,28 @@ std::vector<std::string_view> components(std::string_view path) {
     return parts;
 }
 
+// The path without empty components: "/a//b/" gives "/a/b".
+std::string withoutEmptyComponents(std::string_view path) {
+    std::string result = path.starts_with('/') ? "/" : "";
+    for (const auto part : components(path)) {
+        if (!result.empty() && result.back() != '/') {
+            result += '/';
+        }
+        result += part;
+    }
+    return result;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view upperCase) {
+    return std::equal(
+        text.begin(), text.end(), upperCase.begin(), upperCase.end(),
+        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
 bool hasAppExtension(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    return dot != std::string_view::npos && dot > 0 && upper(name.substr(dot + 1)) == "APP";
+    return dot != std::string_view::npos && dot > 0 &&
+           equalsIgnoringCase(name.substr(dot + 1), "APP");
 }
 
 std::chrono::system_clock::time_point modificationDate(std::int64_t modifiedNs) {
@@ -141,12 +153,8 @@ void getFileList::setCurrentPath(const std::string& path) {
 }
 
 bool getFileList::IsHiddenFile(std::string_view path) {
-    for (const auto part : components(path)) {
-        if (part.front() == '.') {
-            return true;
-        }
-    }
-    return false;
+    // Checked for every file walked: no allocation.
+    return path.starts_with('.') || path.find("/.") != std::string_view::npos;
 }
 
 bool getFileList::IsSystemDirectory(std::string_view path) {
@@ -164,9 +172,8 @@ bool getFileList::IsSystemDirectory(std::string_view path) {
     if (first.starts_with("lib")) {
         return true;
     }
-    const std::string upperFirst = upper(first);
     for (const char* name : {"LIBRARY", "DEVELOPER", "SYSTEM", "VOLUMES", "BIN", "SBIN"}) {
-        if (upperFirst == name) {
+        if (equalsIgnoringCase(first, name)) {
             return true;
         }
     }
@@ -174,15 +181,13 @@ bool getFileList::IsSystemDirectory(std::string_view path) {
 }
 
 std::string getFileList::bundleOf(std::string_view path) {
-    std::string prefix = path.starts_with('/') ? "/" : "";
-    for (const auto part : components(path)) {
-        if (!prefix.empty() && prefix.back() != '/') {
-            prefix += '/';
+    // Asked for every file walked: components are looked at in place.
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start && hasAppExtension(path.substr(start, end - start))) {
+            return withoutEmptyComponents(path.substr(0, end));
         }
-        prefix += part;
-        if (hasAppExtension(part)) {
-            return prefix;
-        }
+        start = end + 1;
     }
     return {};
 }
@@ -228,6 +233,8 @@ bool getFileList::getListAtPath(const std::string& path, FileItems& fileArray,
         return false;
     }
     m_limit = limittedSize;
+    // "/" however it is spelt ("//", "/usr/..").
+    m_rootIsSlash = EntryStat::identity(info) == FileIdentity::ofPath("/");
     listTopLevel(path, {fd.get(), info}, fileArray, directoryArray);
     return true;
 }
@@ -282,7 +289,7 @@ void getFileList::listTopLevelEntry(const std::string& root, const Folder& folde
         return;
     }
     if ((!m_bSearchHiddenFile && IsHiddenFile(path)) ||
-        (!m_bSearchSystemDirectory && root == "/" && IsSystemDirectory(path))) {
+        (!m_bSearchSystemDirectory && m_rootIsSlash && IsSystemDirectory(entry.name))) {
         return;
     }
     listRecursively(folder, path, info, found);

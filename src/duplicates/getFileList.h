@@ -77,5 +77,6 @@ private:
     bool m_bSearchSystemDirectory = false;
     mutable std::mutex m_pathMutex;
     std::string m_CurrentPath;
-    std::uint64_t m_limit = 0; // of the walk in progress
+    std::uint64_t m_limit = 0;  // of the walk in progress
+    bool m_rootIsSlash = false; // of the walk in progress
 };

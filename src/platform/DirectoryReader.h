@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -26,8 +27,11 @@ public:
     static std::vector<std::string> names(int folderFd);
 
 private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
     int m_fd;
-    std::vector<char> m_buffer = std::vector<char>(64 * 1024);
+    // Not zeroed: a walk makes one reader per folder, and the kernel fills what is read.
+    std::unique_ptr<char[]> m_buffer{new char[kBufferSize]};
     std::size_t m_used = 0;
     std::size_t m_offset = 0;
     bool m_failed = false;

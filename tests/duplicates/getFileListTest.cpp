@@ -312,10 +312,12 @@ TEST(getFileList, ASearchOfTheRootLeavesTheSystemsFoldersOut) {
         tree.write(std::string("jail/") + file, "x");
     }
     const auto outcome = Jail::run(tree.root() / "jail", {}, [] {
-        return walkedFiles("/", false) + "|" + walkedFiles("/", true);
+        return walkedFiles("/", false) + "|" + walkedFiles("//", false) + "|" +
+               walkedFiles("/", true);
     });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, "home/user/a.txt;media/n;opt/c.txt;srv/b.txt|"
+                        "home/user/a.txt;media/n;opt/c.txt;srv/b.txt|"
                         "boot/f;dev/i;etc/d.conf;home/user/a.txt;lib/m;media/n;opt/c.txt;proc/g;"
                         "run/j;snap/k;srv/b.txt;sys/h;tmp/l;var/log/e.log");
 }
