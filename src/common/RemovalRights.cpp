@@ -4,17 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-RemovalResult failure(int error, std::string reason) {
-    RemovalResult result;
-    result.error = error;
-    result.reason = std::move(reason);
-    return result;
-}
-
-} // namespace
-
 RemovalResult RemovalRights::ordinaryRemove(const std::filesystem::path& path,
                                             const RemovalExpectation& expect) {
     std::string error;
@@ -56,7 +45,8 @@ bool RemovalRights::freeAuthorization() {
 RemovalResult RemovalRights::privilegedRemove(const std::filesystem::path& path,
                                               const RemovalExpectation& expect) {
     if (!m_isValidAuth) {
-        return failure(EACCES, path.string() + ": administrator rights were not granted");
+        return RemovalResult::failure(EACCES,
+                                      path.string() + ": administrator rights were not granted");
     }
     RemovalHelperProtocol::Request request;
     request.path = path.string();
@@ -70,7 +60,7 @@ RemovalResult RemovalRights::privilegedRemove(const std::filesystem::path& path,
         // The helper is gone: forget the rights so the next item asks again.
         Log::write(m_messages.requestFailed, code);
         m_isValidAuth = false;
-        return failure(EIO, path.string() + ": the removal helper stopped");
+        return RemovalResult::failure(EIO, path.string() + ": the removal helper stopped");
     }
     RemovalResult result;
     result.removed = reply->status == RemovalHelperProtocol::kRemoved;

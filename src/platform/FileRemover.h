@@ -27,6 +27,13 @@ struct RemovalResult {
     // Only a permission failure is worth administrator rights; a busy item, a mount point
     // or a changed item stays what it is whoever asks.
     bool needsRights() const { return !removed && (error == EACCES || error == EPERM); }
+
+    static RemovalResult failure(int error, std::string reason) {
+        RemovalResult result;
+        result.error = error;
+        result.reason = std::move(reason);
+        return result;
+    }
 };
 
 // The ordinary, unprivileged delete: an item with everything in it, as the user. Tests swap

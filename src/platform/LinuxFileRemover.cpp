@@ -43,13 +43,6 @@ bool holdsHome(const FileIdentity& item) {
     return false;
 }
 
-RemovalResult failure(int error, std::string reason) {
-    RemovalResult result;
-    result.error = error;
-    result.reason = std::move(reason);
-    return result;
-}
-
 } // namespace
 
 LinuxFileRemover& LinuxFileRemover::shared() {
@@ -89,7 +82,7 @@ RemovalResult LinuxFileRemover::remove(const fs::path& item, const RemovalExpect
         path = path.parent_path();
     }
     if (!path.has_filename() || path.filename() == "..") {
-        return failure(EINVAL, item.string() + ": no item to remove");
+        return RemovalResult::failure(EINVAL, item.string() + ": no item to remove");
     }
     const UniqueFd parent(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid()) {
@@ -98,14 +91,16 @@ RemovalResult LinuxFileRemover::remove(const fs::path& item, const RemovalExpect
             gone.removed = true;
             return gone;
         }
-        return failure(errno, parentOf(path).string() + ": " + std::strerror(errno));
+        return RemovalResult::failure(errno, parentOf(path).string() + ": " + std::strerror(errno));
     }
     if (expect.parent && FileIdentity::ofFd(parent.get()) != *expect.parent) {
-        return failure(ESTALE, parentOf(path).string() + ": changed since it was found");
+        return RemovalResult::failure(ESTALE,
+                                      parentOf(path).string() + ": changed since it was found");
     }
     const auto found = FileIdentity::at(parent.get(), path.filename().c_str());
     if (found && holdsHome(*found)) {
-        return failure(EINVAL, path.string() + ": the home folder, or a folder holding it");
+        return RemovalResult::failure(EINVAL,
+                                      path.string() + ": the home folder, or a folder holding it");
     }
     // What was checked is what goes.
     RemovalExpectation checked = expect;

@@ -106,6 +106,34 @@ RemovalResult refuse(const fs::path& path) {
     return result;
 }
 
+// Holds a scan in its first category: the scan logs a skipped folder there and waits in
+// the log sink until released.
+class ScanHeldInFirstCategory {
+public:
+    explicit ScanHeldInFirstCategory(JunkHome& home) {
+        home.tree.mkdir("sysroot/var");
+        home.tree.symlink(home.tree.root().string(), "sysroot/var/crash");
+        m_previous = Log::setSink([this](const std::string& line) {
+            if (line.find("/var/crash: a symbolic link") != std::string::npos) {
+                m_reached.set_value();
+                m_released.wait();
+            }
+        });
+    }
+    ~ScanHeldInFirstCategory() { Log::setSink(m_previous); }
+    ScanHeldInFirstCategory(const ScanHeldInFirstCategory&) = delete;
+    ScanHeldInFirstCategory& operator=(const ScanHeldInFirstCategory&) = delete;
+
+    void waitUntilReached() { m_reached.get_future().wait(); }
+    void release() { m_release.set_value(); }
+
+private:
+    std::promise<void> m_reached;
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
+    Log::Sink m_previous;
+};
+
 // One screen on a fixture home, shown offscreen so that clicks land.
 struct ScreenOnHome {
     JunkHome home;
@@ -348,29 +376,17 @@ private slots:
 
     void stopTakesEffectWhenTheNextCategoryBegins() {
         JunkHome home;
-        // The scan logs a skipped folder in its first category; it waits there until the
-        // stop has been pressed.
-        home.tree.mkdir("sysroot/var");
-        home.tree.symlink(home.tree.root().string(), "sysroot/var/crash");
-        std::promise<void> reached;
-        std::promise<void> release;
-        auto released = release.get_future().share();
-        const auto previous = Log::setSink([&](const std::string& line) {
-            if (line.find("/var/crash: a symbolic link") != std::string::npos) {
-                reached.set_value();
-                released.wait();
-            }
-        });
+        // The scan waits in its first category until the stop has been pressed.
+        ScanHeldInFirstCategory held(home);
         FastCleanViewController screen(removeFromDisk);
         screen.show();
         clickMainButton(screen);
-        reached.get_future().wait();
+        held.waitUntilReached();
         clickMainButton(screen);
         QCOMPARE(screen.indexPage(), 1);
         QVERIFY(!screen.mainButton()->isEnabled());
-        release.set_value();
+        held.release();
         QTRY_COMPARE(screen.indexPage(), 2);
-        Log::setSink(previous);
 
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
         // System Junk was under way and completed; the Trash was never read.
@@ -386,25 +402,14 @@ private slots:
         auto first = std::make_unique<FastCleanViewController>(removeFromDisk);
         first->show();
         scan(*first);
-        home.tree.mkdir("sysroot/var");
-        home.tree.symlink(home.tree.root().string(), "sysroot/var/crash");
-        std::promise<void> reached;
-        std::promise<void> release;
-        auto released = release.get_future().share();
-        const auto previous = Log::setSink([&](const std::string& line) {
-            if (line.find("/var/crash: a symbolic link") != std::string::npos) {
-                reached.set_value();
-                released.wait();
-            }
-        });
+        ScanHeldInFirstCategory held(home);
         FastCleanViewController second(removeFromDisk);
         second.show();
         clickMainButton(second);
-        reached.get_future().wait();
+        held.waitUntilReached();
         first.reset();
-        release.set_value();
+        held.release();
         QTRY_COMPARE(second.indexPage(), 2);
-        Log::setSink(previous);
         QCOMPARE(headline(second), found("14.00 KB"));
     }
 
