@@ -93,7 +93,10 @@ bool takeable(int folderFd, const char* name, unsigned char type, const struct s
 // else (a mount, another folder) took its place in between.
 UniqueFd openFolder(int parentFd, const char* name, const struct statx& info) {
     UniqueFd folder(::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.valid() && FileIdentity::ofFd(folder.get()) != EntryStat::identity(info)) {
+    struct stat opened {};
+    if (folder.valid() &&
+        (::fstat(folder.get(), &opened) != 0 || opened.st_dev != EntryStat::identity(info).device ||
+         opened.st_ino != info.stx_ino)) {
         folder.reset();
         errno = ESTALE;
     }
@@ -127,17 +130,15 @@ bool appendBundleFiles(int fd, const struct statx& folder, const std::string& pa
 }
 
 // A file with several names (hard links) is one file: only the first name walked stays.
-void keepFirstNameOfEachFile(FileItems& files) {
+void keepFirstNameOfEachFile(FileItems& files, std::size_t from) {
     std::set<std::pair<dev_t, ino_t>> seen;
-    FileItems kept;
-    kept.reserve(files.size());
-    for (auto& file : files) {
-        if (file->linkCount < 2 ||
-            seen.emplace(file->identity.device, file->identity.inode).second) {
-            kept.push_back(std::move(file));
-        }
-    }
-    files = std::move(kept);
+    const auto repeated = [&](const std::shared_ptr<fileAttrbItem>& file) {
+        return file->linkCount > 1 &&
+               !seen.emplace(file->identity.device, file->identity.inode).second;
+    };
+    files.erase(
+        std::remove_if(files.begin() + static_cast<std::ptrdiff_t>(from), files.end(), repeated),
+        files.end());
 }
 
 } // namespace
@@ -263,9 +264,11 @@ void getFileList::listTopLevel(const std::string& root, const Folder& folder, Fi
     for (auto& helper : helpers) {
         helper.join();
     }
-    FileItems walked;
+    const std::size_t before = files.size();
+    bool severalNames = false;
     for (auto& part : found) {
-        std::move(part.files.begin(), part.files.end(), std::back_inserter(walked));
+        std::move(part.files.begin(), part.files.end(), std::back_inserter(files));
+        severalNames = severalNames || part.severalNames;
         for (auto& bundle : part.bundles) {
             // Only a root inside a bundle puts one bundle under several entries.
             if (std::find(bundles.begin(), bundles.end(), bundle) == bundles.end()) {
@@ -273,8 +276,10 @@ void getFileList::listTopLevel(const std::string& root, const Folder& folder, Fi
             }
         }
     }
-    keepFirstNameOfEachFile(walked);
-    std::move(walked.begin(), walked.end(), std::back_inserter(files));
+    // Only then: the pass would touch every record again.
+    if (severalNames) {
+        keepFirstNameOfEachFile(files, before);
+    }
 }
 
 void getFileList::listTopLevelEntry(const std::string& root, const Folder& folder,
@@ -350,5 +355,6 @@ void getFileList::consider(const std::string& path, const struct statx& info, co
     item->identity = EntryStat::identity(info);
     item->folder = EntryStat::identity(folder.info);
     item->linkCount = info.stx_nlink;
+    found.severalNames = found.severalNames || item->linkCount > 1;
     found.files.push_back(std::move(item));
 }

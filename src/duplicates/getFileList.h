@@ -51,6 +51,7 @@ private:
     struct Found {
         FileItems files;
         std::vector<std::string> bundles;
+        bool severalNames = false; // a file has hard links
     };
     // An open folder of the walk and its attributes.
     struct Folder {

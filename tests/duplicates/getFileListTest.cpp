@@ -312,8 +312,10 @@ TEST(getFileList, ASearchOfTheRootLeavesTheSystemsFoldersOut) {
         tree.write(std::string("jail/") + file, "x");
     }
     const auto outcome = Jail::run(tree.root() / "jail", {}, [] {
-        return walkedFiles("/", false) + "|" + walkedFiles("//", false) + "|" +
-               walkedFiles("/", true);
+        const std::string walked =
+            walkedFiles("/", false) + "|" + walkedFiles("//", false) + "|" + walkedFiles("/", true);
+        // Should /usr be walked, the start of it says enough.
+        return walked.substr(0, 1000);
     });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, "home/user/a.txt;media/n;opt/c.txt;srv/b.txt|"
