@@ -49,8 +49,13 @@ TreeNode::Ptr fileGroup(const FileItems& records) {
         auto leaf = SimpleNodeData::leafDataWithName(record.filePathName);
         leaf->iconRep = record.filePathName;
         leaf->fileSize = record.fileSize;
-        leaf->ModificationDate = record.ModificationDate;
-        leaf->found = {record.folder, record.identity, record.fileSize, record.modifiedNs};
+        leaf->ModificationDate = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            record.ModificationDate);
+        // The walk never crosses a mount: the folder is on the file's device and mount.
+        const FileIdentity folder{record.identity.device, record.folderInode,
+                                  record.identity.mountId};
+        leaf->found = {folder, record.identity, record.fileSize,
+                       record.ModificationDate.time_since_epoch().count()};
         total += record.fileSize;
         group->insertChild(makeNode(std::move(leaf)), group->numberOfChildren());
     }

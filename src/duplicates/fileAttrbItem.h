@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,10 @@ struct fileAttrbItem {
     std::uint64_t fileSize = 0;
     std::uint64_t md5 = 0;    // whole content
     std::uint64_t md5_1k = 0; // first 1024 bytes
-    std::optional<std::chrono::system_clock::time_point> ModificationDate;
+    // To the nanosecond, as a removal compares it; kept small, as there is one record a file.
+    std::chrono::sys_time<std::chrono::nanoseconds> ModificationDate;
     FileIdentity identity;       // the file itself
-    FileIdentity folder;         // the folder it was found in
-    std::int64_t modifiedNs = 0; // modification time, nanoseconds since the epoch
+    ino_t folderInode = 0;       // its folder, on the file's own device and mount
     std::uint32_t linkCount = 1; // its names on the file system (hard links)
 };
 

@@ -66,12 +66,6 @@ bool hasAppExtension(std::string_view name) {
            equalsIgnoringCase(name.substr(dot + 1), "APP");
 }
 
-std::chrono::system_clock::time_point modificationDate(std::int64_t modifiedNs) {
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::nanoseconds(modifiedNs)));
-}
-
 void logListingFailure(const std::string& path) {
     Log::write("get contents Of Directory At Path failed%s",
                (path + ": " + std::strerror(errno)).c_str());
@@ -350,10 +344,10 @@ void getFileList::consider(const std::string& path, const struct statx& info, co
     item->filePathName = path;
     item->fileName = path.substr(path.rfind('/') + 1);
     item->fileSize = size;
-    item->modifiedNs = EntryStat::modifiedNs(info);
-    item->ModificationDate = modificationDate(item->modifiedNs);
+    item->ModificationDate = std::chrono::sys_time<std::chrono::nanoseconds>(
+        std::chrono::nanoseconds(EntryStat::modifiedNs(info)));
     item->identity = EntryStat::identity(info);
-    item->folder = EntryStat::identity(folder.info);
+    item->folderInode = folder.info.stx_ino;
     item->linkCount = info.stx_nlink;
     found.severalNames = found.severalNames || item->linkCount > 1;
     found.files.push_back(std::move(item));

@@ -25,7 +25,7 @@ bool isDotOrDotDot(const char* name) {
 const DirectoryReader::Entry* DirectoryReader::next() {
     for (;;) {
         if (m_offset >= m_used) {
-            const long got = ::syscall(SYS_getdents64, m_fd, m_buffer.get(), kBufferSize);
+            const long got = ::syscall(SYS_getdents64, m_fd, m_buffer.data(), m_buffer.size());
             if (got < 0 && errno == EINTR) {
                 continue;
             }
@@ -36,7 +36,7 @@ const DirectoryReader::Entry* DirectoryReader::next() {
             m_used = static_cast<std::size_t>(got);
             m_offset = 0;
         }
-        const auto* raw = reinterpret_cast<const LinuxDirent64*>(m_buffer.get() + m_offset);
+        const auto* raw = reinterpret_cast<const LinuxDirent64*>(m_buffer.data() + m_offset);
         m_offset += raw->d_reclen;
         const char* name = reinterpret_cast<const char*>(raw) + offsetof(LinuxDirent64, d_name);
         if (!isDotOrDotDot(name)) {

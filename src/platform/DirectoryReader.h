@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -27,11 +26,8 @@ public:
     static std::vector<std::string> names(int folderFd);
 
 private:
-    static constexpr std::size_t kBufferSize = 64 * 1024;
-
     int m_fd;
-    // Not zeroed: a walk makes one reader per folder, and the kernel fills what is read.
-    std::unique_ptr<char[]> m_buffer{new char[kBufferSize]};
+    std::vector<char> m_buffer = std::vector<char>(64 * 1024);
     std::size_t m_used = 0;
     std::size_t m_offset = 0;
     bool m_failed = false;

@@ -191,6 +191,21 @@ TEST(DuplicateRemoval, ACopyGoesOnlyWhileItAndAnotherCopyStayAsFound) {
     }
 }
 
+// The copy's folder gave way to a link to another folder holding another name of the same
+// file: that name is not what the search found there.
+TEST(DuplicateRemoval, TheSameFileReachedThroughAnotherFolderStays) {
+    Copies copies(2);
+    const fs::path elsewhere = copies.tree.mkdir("elsewhere");
+    fs::create_hard_link(copies.paths[0], elsewhere / "x.dat");
+    const TreeNode::Ptr tree = search(copies.root);
+    fs::rename(copies.root / "a", copies.root / "a-moved");
+    fs::create_directory_symlink(elsewhere, copies.root / "a");
+    KaAuthorization rights(LinuxFileRemover::shared());
+    DuplicateRemoval job(leavesAt(tree, copies.at({0})), rights);
+    EXPECT_EQ(runJob(job), DuplicateRemoval::kChanged);
+    EXPECT_TRUE(fs::exists(elsewhere / "x.dat"));
+}
+
 namespace {
 
 // The ordinary delete, after a test's last-moment change to the item.
