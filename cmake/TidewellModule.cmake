@@ -34,7 +34,8 @@ function(tidewell_module name)
         get_filename_component(test_name ${test} NAME_WE)
         add_executable(${test_name} ${test_dir}/${test})
         target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-        target_link_libraries(${test_name} PRIVATE tidewell_gui tidewell_test_support Qt6::Test)
+        target_link_libraries(${test_name} PRIVATE tidewell_gui tidewell_test_support
+                                                   tidewell_test_platform Qt6::Test)
         add_test(NAME ${test_name} COMMAND ${test_name})
         set_tests_properties(${test_name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TIDEWELL_LOG=" TIMEOUT 120)

@@ -1,5 +1,6 @@
 #include "common/Job.h"
 #include "platform/DesktopColorScheme.h"
+#include "platform/LinuxPlatform.h"
 #include "shell/AppDelegate.h"
 #include "shell/MyNSApplication.h"
 #include "shell/ScreenshotWriter.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    LinuxPlatform::install();
     MyNSApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidewell"));
     QApplication::setApplicationVersion(QLatin1String(TIDEWELL_VERSION));

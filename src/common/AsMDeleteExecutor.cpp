@@ -1,7 +1,7 @@
 #include "common/AsMDeleteExecutor.h"
 
 #include "common/Log.h"
-#include "platform/LinuxFileRemover.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ const RemovalRights::Messages kMessages = {
 
 AsMDeleteExecutor::AsMDeleteExecutor(FileRemover& remover) : m_rights(kMessages, remover) {}
 
-AsMDeleteExecutor::AsMDeleteExecutor() : AsMDeleteExecutor(LinuxFileRemover::shared()) {}
+AsMDeleteExecutor::AsMDeleteExecutor()
+    : AsMDeleteExecutor(*PlatformServices::current().fileRemover) {}
 
 AsMDeleteExecutor::~AsMDeleteExecutor() {
     waitForJob();

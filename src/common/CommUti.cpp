@@ -2,12 +2,9 @@
 
 #include "common/Log.h"
 #include "common/TreeSizeWalker.h"
-#include "junk/JunkCatalogue.h"
-#include "platform/LinuxSystemVersionSource.h"
-#include "platform/RunningApplications.h"
+#include "platform/PlatformServices.h"
+#include "platform/SystemVersionSource.h"
 
-#include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -51,18 +48,6 @@ double unitFactor(std::string_view text) {
         return 999999995904.0;
     }
     return 0.0;
-}
-
-const SystemVersionSource& platformVersionSource() {
-    static const LinuxSystemVersionSource source;
-    return source;
-}
-
-std::atomic<const SystemVersionSource*> injectedVersionSource{nullptr};
-
-const SystemVersionSource& versionSource() {
-    const SystemVersionSource* injected = injectedVersionSource.load();
-    return injected != nullptr ? *injected : platformVersionSource();
 }
 
 } // namespace
@@ -129,7 +114,7 @@ std::uint64_t CommUti::sizeOfFileRef(const std::filesystem::path& path) {
 
 void CommUti::getSystemVersionMajor(std::uint32_t* major, std::uint32_t* minor,
                                     std::uint32_t* bugFix) {
-    const SystemVersionSource& source = versionSource();
+    const SystemVersionSource& source = *PlatformServices::current().systemVersion;
     std::int32_t parts[3] = {10, 0, 0};
     std::int32_t combined = 0;
     long error = source.gestalt(SystemVersionSource::kCombined, &combined);
@@ -169,28 +154,7 @@ std::uint32_t CommUti::getSystemVersion() {
     return static_cast<std::uint32_t>(std::strtoul(version, nullptr, 10));
 }
 
-void CommUti::setSystemVersionSource(const SystemVersionSource* source) {
-    injectedVersionSource.store(source);
-}
-
 bool CommUti::isFileSymbolicLink(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-void CommUti::folderPath(std::int64_t category, std::vector<std::string>& array) {
-    for (const auto& root : JunkCatalogue::roots(static_cast<int>(category))) {
-        array.push_back(root.folder.string());
-    }
-}
-
-void CommUti::trashPaths(std::vector<std::string>& array) {
-    for (const auto& folder : JunkCatalogue::trashFolders()) {
-        array.push_back(folder.string());
-    }
-}
-
-bool CommUti::isBelongRunningApp(const std::string& text) {
-    const auto ids = RunningApplications::desktopIds();
-    return std::find(ids.begin(), ids.end(), text) != ids.end();
 }

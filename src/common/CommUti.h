@@ -4,9 +4,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
-
-class SystemVersionSource;
 
 // Stateless helpers shared by every module: size strings and their parsing, tree sizes, the
 // operating-system version. Safe to call from any thread.
@@ -38,15 +35,6 @@ public:
                                       std::uint32_t* bugFix);
     // Major and two-digit minor as one number: 10.9 gives 1009, 10.13 gives 1013.
     static std::uint32_t getSystemVersion();
-    // Replaces the version facility (tests); null restores the platform's.
-    static void setSystemVersionSource(const SystemVersionSource* source);
-
-    // Appends the folders of a Junk Cleaner category (0 to 4) whose entries are junk items.
-    static void folderPath(std::int64_t category, std::vector<std::string>& array);
-    // Appends the Trash folders: each removable volume's own, and the home Trash once.
-    static void trashPaths(std::vector<std::string>& array);
-    // True when text is the desktop-file ID of a running application.
-    static bool isBelongRunningApp(const std::string& text);
 
     // True when the item at path is itself a symbolic link.
     static bool isFileSymbolicLink(const std::filesystem::path& path);

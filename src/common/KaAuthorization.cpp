@@ -1,6 +1,6 @@
 #include "common/KaAuthorization.h"
 
-#include "platform/LinuxFileRemover.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const RemovalRights::Messages kMessages = {
 } // namespace
 
 KaAuthorization& KaAuthorization::shareKaAuthorization() {
-    static KaAuthorization instance(LinuxFileRemover::shared());
+    static KaAuthorization instance(*PlatformServices::current().fileRemover);
     return instance;
 }
 

@@ -1,7 +1,7 @@
 #include "common/KaLinkUrl.h"
 
 #include "common/SettingsFile.h"
-#include "platform/UserLanguages.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const std::string* nonEmptyString(const PlistValue* table, const std::string& ke
 
 std::optional<std::string> KaLinkUrl::GetUrl(const std::string& key) {
     const PlistValue settings = SettingsFile::load();
-    const std::string language = UserLanguages::first();
+    const std::string language = PlatformServices::current().firstLanguage();
     const std::string* address = nonEmptyString(settings.find(language), key);
     if (address == nullptr) {
         address = nonEmptyString(settings.find("en"), key);

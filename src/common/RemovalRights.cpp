@@ -1,8 +1,13 @@
 #include "common/RemovalRights.h"
 
 #include "common/Log.h"
+#include "platform/PlatformServices.h"
 
 #include <cstring>
+
+RemovalRights::RemovalRights(const Messages& messages, FileRemover& remover)
+    : m_messages(messages), m_remover(remover),
+      m_helper(PlatformServices::current().privilegedHelper()) {}
 
 RemovalResult RemovalRights::ordinaryRemove(const std::filesystem::path& path,
                                             const RemovalExpectation& expect) {
@@ -20,13 +25,13 @@ bool RemovalRights::allocAuthorization() {
     }
     m_isValidAuth = true;
     int code = 0;
-    switch (m_helper.start(code)) {
-    case RemovalHelperProcess::Start::Ready:
+    switch (m_helper->start(code)) {
+    case PrivilegedHelper::Start::Ready:
         return true;
-    case RemovalHelperProcess::Start::NotStarted:
+    case PrivilegedHelper::Start::NotStarted:
         Log::write(m_messages.createFailed, code);
         break;
-    case RemovalHelperProcess::Start::Denied:
+    case PrivilegedHelper::Start::Denied:
         Log::write(m_messages.copyFailed, code);
         break;
     }
@@ -36,7 +41,7 @@ bool RemovalRights::allocAuthorization() {
 
 bool RemovalRights::freeAuthorization() {
     m_isValidAuth = false;
-    if (const int status = m_helper.stop(); status != 0) {
+    if (const int status = m_helper->stop(); status != 0) {
         Log::write(m_messages.freeFailed, status);
     }
     return true;
@@ -55,7 +60,7 @@ RemovalResult RemovalRights::privilegedRemove(const std::filesystem::path& path,
         request.inode = expect.item->inode;
     }
     int code = 0;
-    const auto reply = m_helper.remove(request, code);
+    const auto reply = m_helper->remove(request, code);
     if (!reply) {
         // The helper is gone: forget the rights so the next item asks again.
         Log::write(m_messages.requestFailed, code);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/FileRemover.h"
-#include "platform/RemovalHelperProcess.h"
+#include "platform/PrivilegedHelper.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 // The core that both removal services share: the ordinary delete as the user, and
@@ -19,8 +20,8 @@ public:
         const char* deletableFailed; // making the item deletable failed, or null to stay quiet
     };
 
-    RemovalRights(const Messages& messages, FileRemover& remover)
-        : m_messages(messages), m_remover(remover) {}
+    // The privileged route is the helper the platform services make.
+    RemovalRights(const Messages& messages, FileRemover& remover);
     ~RemovalRights() { freeAuthorization(); }
     RemovalRights(const RemovalRights&) = delete;
     RemovalRights& operator=(const RemovalRights&) = delete;
@@ -52,6 +53,6 @@ public:
 private:
     const Messages m_messages;
     FileRemover& m_remover;
-    RemovalHelperProcess m_helper;
+    std::unique_ptr<PrivilegedHelper> m_helper;
     bool m_isValidAuth = false;
 };

@@ -1,9 +1,9 @@
 #include "common/SettingsFile.h"
 
-#include "platform/ResourceFolder.h"
+#include "platform/PlatformServices.h"
 
 std::filesystem::path SettingsFile::path() {
-    return ResourceFolder::dataFile("StringMessage.plist");
+    return PlatformServices::current().settingsFile();
 }
 
 PlistValue SettingsFile::load() {

@@ -1,38 +1,27 @@
 #pragma once
 
-#include "platform/RemovalHelperProtocol.h"
+#include "platform/PrivilegedHelper.h"
 
-#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-// The privileged removal helper as a child process with administrator rights: started once
-// through pkexec (which shows the desktop's password prompt), it then removes one path per
-// request until this object goes. TIDEWELL_ELEVATE replaces pkexec: empty runs the helper
-// directly, any other value is a program run as `PROGRAM HELPER`.
-// Not thread-safe: its owner serialises calls. Blocks while the prompt is shown.
-class RemovalHelperProcess {
+// The privileged removal helper as a child process, started through pkexec (which shows the
+// desktop's password prompt); it ends when this object goes. TIDEWELL_ELEVATE replaces pkexec:
+// empty runs the helper directly, any other value is a program run as `PROGRAM HELPER`.
+class RemovalHelperProcess : public PrivilegedHelper {
 public:
-    enum class Start { Ready, NotStarted, Denied };
-
     RemovalHelperProcess() = default;
-    ~RemovalHelperProcess();
+    ~RemovalHelperProcess() override;
     RemovalHelperProcess(const RemovalHelperProcess&) = delete;
     RemovalHelperProcess& operator=(const RemovalHelperProcess&) = delete;
 
-    // Starts the helper and waits until it is ready or has ended. code: the errno of a start
-    // that failed, or the exit status of a denied start (126 prompt dismissed, 127 not
-    // authorised or no polkit).
-    Start start(int& code);
-    bool isRunning() const { return m_pid > 0; }
-
-    // Sends one request; nothing when the helper is gone (code: errno or its exit status).
+    Start start(int& code) override;
+    bool isRunning() const override { return m_pid > 0; }
     std::optional<RemovalHelperProtocol::Reply>
-    remove(const RemovalHelperProtocol::Request& request, int& code);
-
-    // Ends the helper (end of input) and answers its exit status; 0 when none was running.
-    int stop();
+    remove(const RemovalHelperProtocol::Request& request, int& code) override;
+    // Ends the helper by closing its input.
+    int stop() override;
 
     // The command line that starts the helper.
     static std::vector<std::string> command();

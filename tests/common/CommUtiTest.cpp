@@ -2,6 +2,7 @@
 
 #include "platform/SystemVersionSource.h"
 #include "support/LogCapture.h"
+#include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
 
 #include <clocale>
@@ -149,6 +150,12 @@ struct VersionCase {
     std::uint32_t major, minor, bugFix, number;
 };
 
+PlatformServices withVersion(const SystemVersionSource& source) {
+    PlatformServices services = PlatformServices::current();
+    services.systemVersion = &source;
+    return services;
+}
+
 } // namespace
 
 TEST(CommUti, SystemVersionFromCombinedCodeOrParts) {
@@ -176,7 +183,7 @@ TEST(CommUti, SystemVersionFromCombinedCodeOrParts) {
     };
     for (const auto& c : cases) {
         FakeVersionSource source(c.answers);
-        CommUti::setSystemVersionSource(&source);
+        ScopedPlatform wired(withVersion(source));
         std::uint32_t major = 0, minor = 0, bugFix = 0;
         CommUti::getSystemVersionMajor(&major, &minor, &bugFix);
         EXPECT_EQ(std::tie(major, minor, bugFix), std::tie(c.major, c.minor, c.bugFix)) << c.name;
@@ -184,7 +191,6 @@ TEST(CommUti, SystemVersionFromCombinedCodeOrParts) {
         EXPECT_EQ(CommUti::getSystemVersion(), c.number) << c.name;
         EXPECT_TRUE(log.contains("verSion----------" + std::to_string(c.number))) << c.name;
     }
-    CommUti::setSystemVersionSource(nullptr);
 }
 
 TEST(CommUti, UnknownSystemVersionReadsAsTenAndIsLogged) {
@@ -193,7 +199,7 @@ TEST(CommUti, UnknownSystemVersionReadsAsTenAndIsLogged) {
         {}, {{S::kCombined, 0x1099}, {S::kMajor, 10}, {S::kMinor, 15}}};
     for (const auto& answers : failing) {
         FakeVersionSource source(answers);
-        CommUti::setSystemVersionSource(&source);
+        ScopedPlatform wired(withVersion(source));
         LogCapture log;
         std::uint32_t major = 7, bugFix = 7;
         CommUti::getSystemVersionMajor(&major, nullptr, &bugFix);
@@ -202,7 +208,6 @@ TEST(CommUti, UnknownSystemVersionReadsAsTenAndIsLogged) {
         EXPECT_TRUE(log.contains("Unable to obtain system version: -5551"));
         EXPECT_EQ(CommUti::getSystemVersion(), 1000u);
     }
-    CommUti::setSystemVersionSource(nullptr);
 }
 
 TEST(CommUti, LinuxAnswersTheNewestVersion) {

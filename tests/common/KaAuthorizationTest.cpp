@@ -2,12 +2,16 @@
 
 #include "common/AsMDeleteExecutor.h"
 #include "platform/LinuxFileRemover.h"
+#include "platform/PrivilegedHelper.h"
 #include "support/LogCapture.h"
+#include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
 
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,7 +72,76 @@ protected:
     fs::path m_prompts;
 };
 
+// A helper that follows a script: each request takes the next reply, and a missing reply
+// means the helper died. Counts its starts and keeps the requests it was sent.
+class ScriptedHelper : public PrivilegedHelper {
+public:
+    struct Record {
+        int starts = 0;
+        std::vector<RemovalHelperProtocol::Request> requests;
+        std::vector<std::optional<RemovalHelperProtocol::Reply>> replies;
+    };
+
+    explicit ScriptedHelper(Record& record) : m_record(record) {}
+    Start start(int&) override {
+        ++m_record.starts;
+        m_running = true;
+        return Start::Ready;
+    }
+    bool isRunning() const override { return m_running; }
+    std::optional<RemovalHelperProtocol::Reply>
+    remove(const RemovalHelperProtocol::Request& request, int& code) override {
+        m_record.requests.push_back(request);
+        auto reply = m_record.replies.at(m_record.requests.size() - 1);
+        m_running = reply.has_value();
+        code = m_running ? 0 : 9;
+        return reply;
+    }
+    int stop() override {
+        m_running = false;
+        return 0;
+    }
+
+private:
+    Record& m_record;
+    bool m_running = false;
+};
+
+PlatformServices withScriptedHelper(ScriptedHelper::Record& record) {
+    PlatformServices services = PlatformServices::current();
+    services.privilegedHelper = [&record] {
+        return std::make_unique<ScriptedHelper>(record);
+    };
+    return services;
+}
+
 } // namespace
+
+TEST(KaAuthorizationWithAFakeHelper, AHelperThatDiesFailsOnlyItsItemAndIsStartedAgain) {
+    using Reply = RemovalHelperProtocol::Reply;
+    ScriptedHelper::Record record;
+    record.replies = {Reply{RemovalHelperProtocol::kRemoved, 10, ""}, std::nullopt,
+                      Reply{RemovalHelperProtocol::kRemoved, 30, ""}};
+    ScopedPlatform wired(withScriptedHelper(record));
+    FailingRemover refusing;
+    KaAuthorization rights(refusing);
+    RemovalExpectation found;
+    found.item = FileIdentity{7, 42};
+
+    const RemovalResult first = rights.removePath("/fixture/a", found);
+    const RemovalResult second = rights.removePath("/fixture/b", found);
+    const RemovalResult third = rights.removePath("/fixture/c", found);
+    rights.freeAuthorization();
+
+    EXPECT_TRUE(first.removed);
+    EXPECT_EQ(first.freedBytes, 10u);
+    EXPECT_FALSE(second.removed);
+    EXPECT_EQ(second.reason, "/fixture/b: the removal helper stopped");
+    EXPECT_TRUE(third.removed);
+    EXPECT_EQ(record.starts, 2);
+    ASSERT_EQ(record.requests.size(), 3u);
+    EXPECT_EQ(record.requests[0], (RemovalHelperProtocol::Request{7, 42, "/fixture/a"}));
+}
 
 TEST_F(PrivilegedFixture, OrdinaryDeleteNeedsNoPrompt) {
     KaAuthorization authorization(LinuxFileRemover::shared());

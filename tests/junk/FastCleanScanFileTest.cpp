@@ -1,6 +1,6 @@
 #include "junk/FastCleanScanFile.h"
 
-#include "common/CommUti.h"
+#include "junk/JunkFolderLists.h"
 #include "support/Jail.h"
 #include "support/LogCapture.h"
 #include "support/OpenFileHolder.h"
@@ -179,24 +179,24 @@ TEST_F(JunkFixture, StopTakesEffectWhenTheNextCategoryBegins) {
     }
 }
 
-TEST_F(JunkFixture, FolderListsOfCommUti) {
+TEST_F(JunkFixture, FolderListsAsText) {
     m_tree.write("sysroot/proc/100/cgroup",
                  "0::/user.slice/app.slice/app-gnome-org.gnome.Maps-1.scope\n");
     std::vector<std::string> trash;
-    CommUti::trashPaths(trash);
+    JunkFolderLists::trashPaths(trash);
     EXPECT_EQ(trash,
               (std::vector<std::string>{
                   (m_tree.home() / ".local/share/Trash/files").string(),
                   (m_tree.sysroot() / "media" / user() / "USB" / (".Trash-" + uid()) / "files")
                       .string()}));
     std::vector<std::string> backups;
-    CommUti::folderPath(3, backups);
+    JunkFolderLists::folderPath(3, backups);
     EXPECT_EQ(backups, std::vector<std::string>{
                            (m_tree.home() / ".local/share/MobileSync/Backup").string()});
     const std::pair<std::string, bool> running[] = {
         {"org.gnome.Maps", true}, {"org.gnome", false}, {m_tree.home().string(), false}};
     for (const auto& [text, expected] : running) {
-        EXPECT_EQ(CommUti::isBelongRunningApp(text), expected) << text;
+        EXPECT_EQ(JunkFolderLists::isBelongRunningApp(text), expected) << text;
     }
 }
 
@@ -413,7 +413,7 @@ TEST(JunkCatalogue, SharedVolumeTrashNeedsTheStickyBit) {
                    "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 8:17 / /media/" + user() +
                        "/USB rw - vfat /dev/sdb1 rw\n");
         std::vector<std::string> trash;
-        CommUti::trashPaths(trash);
+        JunkFolderLists::trashPaths(trash);
         const std::string shared = (tree.root() / volume / ".Trash" / uid() / "files").string();
         EXPECT_EQ(std::find(trash.begin(), trash.end(), shared) != trash.end(), sticky);
     }

@@ -2,11 +2,13 @@
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
 #include "SizeCommand.h"
+#include "platform/LinuxPlatform.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    LinuxPlatform::install();
     CLI::App app{"Tidewell command-line tool", "tidewell-cli"};
     app.set_version_flag("--version", std::string("tidewell-cli ") + TIDEWELL_VERSION);
     app.require_subcommand(1);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/PlatformServices.h"
+
+// The composition root of the Linux adapters: the one place that decides which concrete
+// classes the shared code works with. The app, the command-line tool and the test programs
+// call install() first thing.
+class LinuxPlatform {
+public:
+    static PlatformServices services();
+    static void install();
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class FileRemover;
+class PrivilegedHelper;
+class SystemVersionSource;
+
+// The concrete adapters the shared code works through. The program wires them once at start
+// (LinuxPlatform::install()); tests wire fixtures or fakes. Shared code never constructs a
+// Linux class itself, so it can be tested without the machine it runs on.
+struct PlatformServices {
+    FileRemover* fileRemover = nullptr;
+    // Makes the helper that removes with administrator rights (one per rights holder).
+    std::function<std::unique_ptr<PrivilegedHelper>()> privilegedHelper;
+    const SystemVersionSource* systemVersion = nullptr;
+    // Where the settings file is; asked on every use, as the resource folder may move.
+    std::function<std::filesystem::path()> settingsFile;
+    // The user's first preferred interface language ("de", "pt_BR", ...).
+    std::function<std::string()> firstLanguage;
+
+    // Wires the services for the whole process and returns the ones wired before. Call it
+    // before any thread uses them.
+    static PlatformServices install(PlatformServices services);
+    // The wired services; ends the program with a message when nothing was wired.
+    static const PlatformServices& current();
+};
