@@ -158,6 +158,30 @@ struct Trap {
     bool rootOwned = false; // the item resists alice's delete, so the helper removes it
 };
 
+constexpr const char* kTrapNotSet = "could not set the trap";
+
+// Runs one of a trap's steps as root; false when it could not be set.
+bool sprung(const std::function<bool()>& step) {
+    return !step || Jail::asRoot(step);
+}
+
+// Runs alice's work in the world and checks that every sentinel is as it was; answers what
+// the work reported.
+std::string runAsAliceKeepingSentinels(World& world, bool granted,
+                                       const std::function<std::string()>& work) {
+    const auto outcome = world.runAsAlice(granted, work);
+    for (const auto& [path, content] : kSentinels) {
+        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
+    }
+    return outcome.value_or("the jailed run failed");
+}
+
+// Test names: the trap, then how the prompt answered.
+std::string trapAndPrompt(const ::testing::TestParamInfo<std::tuple<Trap, bool>>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) ? "_PromptGranted" : "_PromptDismissed");
+}
+
 // Names the trap in test output instead of dumping its bytes.
 [[maybe_unused]] void PrintTo(const Trap& trap, std::ostream* out) {
     *out << trap.name;
@@ -248,13 +272,13 @@ std::vector<Trap> traps() {
 // Alice removes the item as a scan would have it: the folder it was found in and the item
 // itself recorded first. Answers the damaged sentinels, then how the removal ended.
 std::string removeAsAlice(const Trap& trap) {
-    if (trap.beforeFound && !Jail::asRoot(trap.beforeFound)) {
-        return "could not set the trap";
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
     }
     const RemovalExpectation asFound{FileIdentity::ofPath(fs::path(trap.item).parent_path()),
                                      FileIdentity::ofPath(trap.item), std::nullopt, std::nullopt};
-    if (trap.afterFound && !Jail::asRoot(trap.afterFound)) {
-        return "could not set the trap";
+    if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
     }
     KaAuthorization authorization(LinuxFileRemover::shared());
     const RemovalResult result = authorization.removePath(trap.item, asFound);
@@ -279,12 +303,9 @@ TEST_P(TrapTable, NothingButTheChosenItemGoes) {
     if (trap.rootOwned) {
         chownTree(world.inside(trap.item), 0);
     }
-    const auto outcome = world.runAsAlice(granted, [&] { return removeAsAlice(trap); });
-    ASSERT_TRUE(outcome) << "the jailed run failed";
-    EXPECT_TRUE(outcome->starts_with("damaged:|")) << *outcome;
-    for (const auto& [path, content] : kSentinels) {
-        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
-    }
+    const std::string outcome =
+        runAsAliceKeepingSentinels(world, granted, [&] { return removeAsAlice(trap); });
+    EXPECT_TRUE(outcome.starts_with("damaged:|")) << outcome;
     if (trap.rootOwned && granted) {
         // The helper removed what it could and left the mount and what it holds.
         EXPECT_FALSE(present(world.inside(trap.item) / "sub"));
@@ -294,11 +315,7 @@ TEST_P(TrapTable, NothingButTheChosenItemGoes) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, TrapTable,
                          ::testing::Combine(::testing::ValuesIn(traps()), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_PromptGranted"
-                                                             : "_PromptDismissed");
-                         });
+                         trapAndPrompt);
 
 // A link in the path flips between a folder of alice's and a link to "/" while the helper is
 // asked, thousands of times, to remove what lies below it: what the link leads to never goes.
@@ -496,8 +513,8 @@ std::vector<Trap> junkTraps() {
 
 // Alice scans, everything gets ticked, the trap springs, alice cleans.
 std::string cleanJunkAsAlice(const Trap& trap) {
-    if (trap.beforeFound && !Jail::asRoot(trap.beforeFound)) {
-        return "could not set the trap";
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
     }
     FastCleanScanFile scanner;
     const FastCleanScanFile::Categories categories = scanner.getAllList();
@@ -507,8 +524,8 @@ std::string cleanJunkAsAlice(const Trap& trap) {
             item->selectState = 1;
         }
     }
-    if (trap.afterFound && !Jail::asRoot(trap.afterFound)) {
-        return "could not set the trap";
+    if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
     }
     KaAuthorization authorization(LinuxFileRemover::shared());
     FastCleanFileNode node(authorization);
@@ -534,12 +551,8 @@ TEST_P(JunkTrapTable, TheCleanTakesNothingButJunk) {
     if (trap.rootOwned) {
         chownTree(world.inside("/home/alice/.cache/system"), 0);
     }
-    const auto outcome = world.runAsAlice(granted, [&] { return cleanJunkAsAlice(trap); });
-    ASSERT_TRUE(outcome) << "the jailed run failed";
-    EXPECT_EQ(*outcome, "damaged:");
-    for (const auto& [path, content] : kSentinels) {
-        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
-    }
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return cleanJunkAsAlice(trap); }),
+              "damaged:");
     if (*trap.item != '\0') {
         EXPECT_FALSE(present(world.inside(trap.item))) << trap.item;
     }
@@ -547,11 +560,7 @@ TEST_P(JunkTrapTable, TheCleanTakesNothingButJunk) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, JunkTrapTable,
                          ::testing::Combine(::testing::ValuesIn(junkTraps()), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_PromptGranted"
-                                                             : "_PromptDismissed");
-                         });
+                         trapAndPrompt);
 
 namespace {
 
@@ -603,8 +612,8 @@ std::vector<Trap> duplicateTraps() {
 }
 
 std::string removeDuplicatesAsAlice(const Trap& trap) {
-    if (trap.beforeFound && !Jail::asRoot(trap.beforeFound)) {
-        return "could not set the trap";
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
     }
     DuplicateFilesOpt search;
     search.beginSearchAtPath("/home/alice", 0);
@@ -620,8 +629,8 @@ std::string removeDuplicatesAsAlice(const Trap& trap) {
             }
         }
     }
-    if (trap.afterFound && !Jail::asRoot(trap.afterFound)) {
-        return "could not set the trap";
+    if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
     }
     KaAuthorization authorization(LinuxFileRemover::shared());
     DuplicateRemoval job(ticked, authorization);
@@ -642,12 +651,9 @@ TEST_P(DuplicateTrapTable, NoCopyGoesThatIsTheLastOne) {
     World world;
     trap.prepare(world);
     chownTree(world.inside("/home/alice"), kAlice);
-    const auto outcome = world.runAsAlice(true, [&] { return removeDuplicatesAsAlice(trap); });
-    ASSERT_TRUE(outcome) << "the jailed run failed";
-    EXPECT_EQ(*outcome, "damaged:");
-    for (const auto& [path, content] : kSentinels) {
-        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
-    }
+    EXPECT_EQ(
+        runAsAliceKeepingSentinels(world, true, [&] { return removeDuplicatesAsAlice(trap); }),
+        "damaged:");
     if (*trap.item != '\0') {
         EXPECT_EQ(contentOf(world.inside(trap.item)), "the only holiday photo") << trap.item;
     }
