@@ -88,7 +88,7 @@ void FastTypeView::setCategory(const TCTreeNode& category) {
 void FastTypeView::setSizeString(const QString& size) {
     m_sizeLabel->setText(size);
     ModuleStyle::setTextColor(*m_sizeLabel, size == QLatin1String(FastCleanTicks::kNothingFound)
-                                                ? ModuleStyle::secondaryText()
+                                                ? ModuleStyle::emptySizeText()
                                                 : QColor(Qt::white));
 }
 

@@ -37,7 +37,7 @@ QWidget* LeftViewCtl::createHeader(int top, const QString& text, QLabel*& label)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(118, 128, 143));
+    palette.setColor(QPalette::WindowText, QColor(170, 176, 186));
     label->setPalette(palette);
     return header;
 }

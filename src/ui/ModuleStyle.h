@@ -19,7 +19,10 @@ public:
     static QColor background() { return {50, 57, 66}; }
     static QColor headline() { return {210, 215, 223}; }
     static QColor text() { return {225, 229, 235}; }
-    static QColor secondaryText() { return {141, 146, 157}; }
+    // Small explanatory text, readable on the module background (5:1).
+    static QColor secondaryText() { return {165, 171, 182}; }
+    // An empty category's "0.00 KB", dimmer than the sizes that count.
+    static QColor emptySizeText() { return {141, 146, 157}; }
     static QColor accent() { return {57, 184, 251}; }
 
     // The module colours for a page. The page paints no background of its own: inside the
