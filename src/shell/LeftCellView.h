@@ -5,7 +5,8 @@
 class MouseEvent;
 struct LeftCellEntry;
 
-// The 230x42 view of one sidebar entry; passes presses on to its delegate.
+// The 230x42 view of one sidebar entry; passes presses (and a screen reader's press) on to
+// its delegate. While the sidebar has the keyboard focus, the selected entry shows a ring.
 class LeftCellView : public QWidget {
     Q_OBJECT
 public:
@@ -16,4 +17,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -4,6 +4,7 @@
 #include "shell/LeftCellView.h"
 #include "shell/LeftCellViewDelegate.h"
 #include "shell/ViewMan.h"
+#include "ui/AccessibleControl.h"
 #include "ui/ImageStore.h"
 
 #include <QLabel>
@@ -40,6 +41,7 @@ void LeftCellViewCtr::setItem(LeftCellEntry* entry) {
     m_view->dictItem = entry;
     m_view->delegate = this;
     nameLabel->setText(entry->CellName);
+    m_view->setAccessibleName(entry->CellName);
 }
 
 void LeftCellViewCtr::refreshCellView() {
@@ -53,6 +55,7 @@ void LeftCellViewCtr::refreshCellView() {
     nameLabel->setPalette(palette);
 
     selectBgImageView->setVisible(selected);
+    AccessibleControl::setChecked(*m_view, selected ? Qt::Checked : Qt::Unchecked);
     m_view->update();
 }
 

@@ -4,8 +4,11 @@
 #include "shell/LeftCellViewCtr.h"
 #include "shell/ModuleTable.h"
 #include "shell/ViewMan.h"
+#include "ui/AccessibleControl.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 constexpr QSize kSidebarSize(230, 620);
@@ -22,6 +25,9 @@ LeftViewCtl::LeftViewCtl(ViewMan& viewMan, QWidget* parent) : QWidget(parent), m
     viewTools = createHeader(267, QStringLiteral("Tools"), toolLabel);
     privacyView = createHeader(432, QStringLiteral("Privacy"), privacyLabel);
     createCellView();
+    AccessibleControl::mark(*this, QAccessible::PageTabList);
+    setAccessibleName(QStringLiteral("Modules"));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QWidget* LeftViewCtl::createHeader(int top, const QString& text, QLabel*& label) {
@@ -93,4 +99,52 @@ int LeftViewCtl::bottomLeftY(const QWidget* view) const {
 QRect LeftViewCtl::toWidgetRect(const QRect& bottomLeftRect) const {
     return QRect(bottomLeftRect.x(), height() - (bottomLeftRect.y() + bottomLeftRect.height()),
                  bottomLeftRect.width(), bottomLeftRect.height());
+}
+
+void LeftViewCtl::keyPressEvent(QKeyEvent* event) {
+    m_keyboardFocus.keyPressed();
+    update();
+    const int last = static_cast<int>(cellObjs.size()) - 1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        pick(std::max(selectedIndex() - 1, 0));
+        break;
+    case Qt::Key_Down:
+        pick(std::min(selectedIndex() + 1, last));
+        break;
+    case Qt::Key_Home:
+        pick(0);
+        break;
+    case Qt::Key_End:
+        pick(last);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void LeftViewCtl::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus.focusIn(event->reason());
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void LeftViewCtl::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus.focusOut();
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void LeftViewCtl::pick(int index) {
+    LeftCellEntry* entry = cellObjs.at(static_cast<size_t>(index)).get();
+    entry->CellCtl->mouseDown(entry);
+}
+
+int LeftViewCtl::selectedIndex() const {
+    for (const auto& item : cellObjs) {
+        if (item->CellSelected) {
+            return item->CellID;
+        }
+    }
+    return 0;
 }

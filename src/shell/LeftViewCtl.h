@@ -2,6 +2,7 @@
 
 #include "shell/LeftCellEntry.h"
 #include "shell/LeftCellViewDelegate.h"
+#include "ui/KeyboardFocus.h"
 
 #include <QWidget>
 #include <memory>
@@ -12,6 +13,9 @@ class ViewMan;
 
 // The sidebar: System Status alone at the top, then the cleanup, tools and privacy groups
 // under their headers. Picking an entry selects it and shows its screen through ViewMan.
+//
+// The sidebar is one stop in the Tab order: Up and Down (Home and End) pick the entry above
+// or below, under the same rule as a click.
 //
 // Entry rectangles are computed with the origin at the bottom left, y growing upwards, and
 // placed with top = height - (y + h).
@@ -33,7 +37,18 @@ public:
     QWidget* privacyView = nullptr;
     QLabel* privacyLabel = nullptr;
 
+    // True while the selected entry shows the keyboard focus ring.
+    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus.showsRing(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
+    // Asks the entry to be picked, as a click on it would.
+    void pick(int index);
+    int selectedIndex() const;
     // Builds the ten entries in module order, entry 0 selected.
     void createCellView();
     QWidget* createHeader(int top, const QString& text, QLabel*& label);
@@ -42,4 +57,5 @@ private:
     QRect toWidgetRect(const QRect& bottomLeftRect) const;
 
     ViewMan& m_viewMan;
+    KeyboardFocus m_keyboardFocus;
 };

@@ -1,9 +1,12 @@
 #include "ui/MLCircularIndicator.h"
 
+#include "ui/AccessibleControl.h"
 #include "ui/MLIndicatorViewDelegate.h"
+#include "ui/ModuleStyle.h"
 #include "ui/UiFonts.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +32,8 @@ QFont captionFont() {
 
 MLCircularIndicator::MLCircularIndicator(QWidget* parent) : QWidget(parent) {
     setFixedSize(kSide, kSide);
+    setFocusPolicy(Qt::StrongFocus);
+    AccessibleControl::mark(*this, QAccessible::Button);
 }
 
 void MLCircularIndicator::setNotScan(bool notScan) {
@@ -43,6 +48,7 @@ void MLCircularIndicator::setIsScaning(bool isScaning) {
 
 void MLCircularIndicator::setTextStr(const QString& textStr) {
     m_textStr = textStr;
+    setAccessibleName(textStr);
     update();
 }
 
@@ -78,6 +84,29 @@ void MLCircularIndicator::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void MLCircularIndicator::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        m_keyboardFocus.keyPressed();
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MLCircularIndicator::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus.focusIn(event->reason());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MLCircularIndicator::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus.focusOut();
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void MLCircularIndicator::click() {
     if (!isEnd()) {
         return;
@@ -103,6 +132,9 @@ void MLCircularIndicator::paintEvent(QPaintEvent* /*event*/) {
         drawIdleRing(painter);
     }
     drawCaption(painter);
+    if (hasFocus() && m_keyboardFocus.showsRing()) {
+        drawFocusRing(painter);
+    }
 }
 
 void MLCircularIndicator::drawFace(QPainter& painter) const {
@@ -167,6 +199,12 @@ void MLCircularIndicator::drawCaption(QPainter& painter) const {
     const qreal width = box.width() / squeeze;
     painter.drawText(QRectF(-width / 2, box.y(), width, box.height()), Qt::AlignCenter, m_textStr);
     painter.restore();
+}
+
+void MLCircularIndicator::drawFocusRing(QPainter& painter) const {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ModuleStyle::accent(), 2.0));
+    painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 QRectF MLCircularIndicator::fromBottomLeft(const QRectF& rect) const {

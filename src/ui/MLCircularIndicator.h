@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/KeyboardFocus.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -7,7 +9,8 @@
 class MLIndicatorViewDelegate;
 
 // The round 80x80 action button most screens share: a caption in the middle and, while a scan
-// runs, a progress arc around it. Clicks are reported to a delegate.
+// runs, a progress arc around it. Clicks, and Space or Enter while it has the focus, are
+// reported to a delegate. Screen readers know it as a button named by its caption.
 //
 // Enabled means clicks are accepted. That state is QWidget's own enabled state, so
 // setEnabled(), setIsEnd() and isEnd() all read and write the same flag, a disabled parent
@@ -44,6 +47,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -56,6 +62,7 @@ private:
     void drawProgress(QPainter& painter) const;
     void drawIdleRing(QPainter& painter) const;
     void drawCaption(QPainter& painter) const;
+    void drawFocusRing(QPainter& painter) const;
     // A rectangle given with the origin at the bottom left, in widget coordinates.
     QRectF fromBottomLeft(const QRectF& rect) const;
 
@@ -67,4 +74,5 @@ private:
     double m_percentage = 0.0;
     QColor m_indicatorColor{29, 130, 252};
     MLIndicatorViewDelegate* m_delegate = nullptr;
+    KeyboardFocus m_keyboardFocus;
 };

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
-
 #include "shell/MainContentView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QtTest>
 
@@ -116,6 +116,49 @@ private slots:
         shell.click(clicked);
         QCOMPARE(shell.selectedEntry(), clicked);
         QCOMPARE(shell.visibleScreen(), clicked);
+    }
+
+    void keysMoveThroughTheSidebar_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("busy");
+        QTest::addColumn<int>("selected");
+        using K = QList<int>;
+        QTest::newRow("down twice") << K{Qt::Key_Down, Qt::Key_Down} << -1 << 2;
+        QTest::newRow("down and up") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << -1 << 1;
+        QTest::newRow("up at the top stays") << K{Qt::Key_Up} << -1 << 0;
+        QTest::newRow("end") << K{Qt::Key_End} << -1 << 9;
+        QTest::newRow("down at the bottom stays") << K{Qt::Key_End, Qt::Key_Down} << -1 << 9;
+        QTest::newRow("home") << K{Qt::Key_End, Qt::Key_Home} << -1 << 0;
+        QTest::newRow("a busy screen holds the keys too") << K{Qt::Key_Down} << 9 << 0;
+    }
+    void keysMoveThroughTheSidebar() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, busy);
+        QFETCH(int, selected);
+        ShellFixture shell;
+        if (busy >= 0) {
+            shell.screen(busy)->setCanClick(false);
+        }
+        for (const int key : keys) {
+            QTest::keyClick(shell.sidebar(), Qt::Key(key));
+        }
+        QCOMPARE(shell.selectedEntry(), selected);
+        QCOMPARE(shell.visibleScreen(), selected);
+    }
+
+    // Screen readers hear each entry's name and which one is chosen, and can pick one.
+    void entriesAreNamedChosenAndPressable() {
+        ShellFixture shell;
+        QAccessibleInterface* sidebar = QAccessible::queryAccessibleInterface(shell.sidebar());
+        QCOMPARE(sidebar->role(), QAccessible::PageTabList);
+        QAccessibleInterface* entry =
+            QAccessible::queryAccessibleInterface(shell.entry(3).CellCtl->view());
+        QCOMPARE(entry->role(), QAccessible::PageTab);
+        QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("Duplicate File Cleaner"));
+        QVERIFY(!entry->state().selected);
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shell.visibleScreen(), 3);
+        QVERIFY(entry->state().selected);
     }
 
     void switchingBackShowsTheScreenAsItWasLeft() {

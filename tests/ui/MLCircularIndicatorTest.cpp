@@ -1,11 +1,14 @@
 #include "ui/MLCircularIndicator.h"
 
 #include "ui/MLIndicatorViewDelegate.h"
+#include "ui/ModuleStyle.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QImage>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -72,17 +75,70 @@ private slots:
         QFETCH(bool, scaningBefore);
         QFETCH(bool, scaningAfter);
         QFETCH(QList<bool>, reported);
+        // The mouse, the keyboard and a screen reader's press all take the same path.
+        const std::pair<const char*, std::function<void(MLCircularIndicator&)>> ways[] = {
+            {"mouse",
+             [](auto& b) {
+                 QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(40, 40));
+             }},
+            {"Space",
+             [](auto& b) {
+                 QTest::keyClick(&b, Qt::Key_Space);
+             }},
+            {"Enter",
+             [](auto& b) {
+                 QTest::keyClick(&b, Qt::Key_Return);
+             }},
+            {"screen reader",
+             [](auto& b) {
+                 QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&b);
+                 face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             }},
+        };
+        for (const auto& [way, act] : ways) {
+            MLCircularIndicator button;
+            RecordingDelegate delegate;
+            button.setDelegate(&delegate);
+            button.setIsEnd(enabled);
+            button.setNotScan(notScan);
+            button.setIsScaning(scaningBefore);
+
+            act(button);
+
+            QVERIFY2(button.isScaning() == scaningAfter, way);
+            QVERIFY2(delegate.calls == reported, way);
+        }
+    }
+
+    void screenReadersKnowAButtonByItsCaption() {
         MLCircularIndicator button;
-        RecordingDelegate delegate;
-        button.setDelegate(&delegate);
-        button.setIsEnd(enabled);
-        button.setNotScan(notScan);
-        button.setIsScaning(scaningBefore);
+        button.setTextStr(QStringLiteral("Scan"));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Scan"));
+        QVERIFY(face->state().focusable);
+    }
 
-        QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 40));
-
-        QCOMPARE(button.isScaning(), scaningAfter);
-        QCOMPARE(delegate.calls, reported);
+    // The ring shows when the keyboard brought the focus, never for the mouse or a new window.
+    void focusRingFollowsTheKeyboard() {
+        const std::pair<Qt::FocusReason, bool> reasons[] = {{Qt::TabFocusReason, true},
+                                                            {Qt::BacktabFocusReason, true},
+                                                            {Qt::MouseFocusReason, false},
+                                                            {Qt::ActiveWindowFocusReason, false}};
+        for (const auto& [reason, ring] : reasons) {
+            QWidget window;
+            ModuleStyle::usePageColours(window);
+            auto* button = new MLCircularIndicator(&window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            button->clearFocus();
+            button->setFocus(reason);
+            QTRY_VERIFY(button->hasFocus());
+            const bool drawn =
+                near(renderButton(*button).pixelColor(40, 1), ModuleStyle::accent(), 40);
+            QCOMPARE(drawn, ring);
+        }
     }
 
     void clickWithoutDelegateStillToggles() {
