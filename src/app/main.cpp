@@ -13,8 +13,6 @@
 int main(int argc, char* argv[]) {
     LinuxPlatform::install();
     MyNSApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidewell"));
-    QApplication::setApplicationVersion(QLatin1String(TIDEWELL_VERSION));
 
     QCommandLineParser parser;
     parser.addHelpOption();

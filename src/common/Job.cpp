@@ -3,8 +3,39 @@
 #include <algorithm>
 #include <condition_variable>
 #include <list>
+#include <map>
 #include <mutex>
 #include <thread>
+
+namespace {
+
+// Counts the jobs whose work has not returned and keeps who waits for the count to reach
+// zero. A job thread holds it through its State, so one that outlives the registry at exit
+// still finds it.
+struct IdleWatch {
+    std::mutex mutex;
+    int running = 0;
+    std::uint64_t lastTicket = 0;
+    std::map<std::uint64_t, std::function<void()>> waiting;
+
+    void jobStarted() {
+        std::lock_guard lock(mutex);
+        ++running;
+    }
+
+    void jobEnded() {
+        std::lock_guard lock(mutex);
+        if (--running > 0) {
+            return;
+        }
+        for (auto& [ticket, onIdle] : waiting) {
+            onIdle();
+        }
+        waiting.clear();
+    }
+};
+
+} // namespace
 
 struct Job::State {
     std::stop_source stop;
@@ -12,6 +43,7 @@ struct Job::State {
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
+    std::shared_ptr<IdleWatch> idle;
 
     bool waitUntil(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex);
@@ -25,6 +57,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::list<std::shared_ptr<Job::State>> jobs;
+    std::shared_ptr<IdleWatch> idle = std::make_shared<IdleWatch>();
 
     // At exit a thread must not be left joinable; one still working ends with the process.
     ~Registry() {
@@ -67,13 +100,23 @@ Registry& registry() {
 Job Job::start(std::function<void(std::stop_token)> work) {
     registry().reap();
     auto state = std::make_shared<State>();
+    state->idle = registry().idle;
+    // Counted before the thread exists, so anyRunning() holds from the moment start returns.
+    state->idle->jobStarted();
     std::lock_guard lock(registry().mutex);
-    state->thread = std::thread([state, work = std::move(work)] {
-        work(state->stop.get_token());
-        std::lock_guard stateLock(state->mutex);
-        state->done = true;
-        state->ended.notify_all();
-    });
+    try {
+        state->thread = std::thread([state, work = std::move(work)] {
+            work(state->stop.get_token());
+            // Told before done is set, so whoever waited for the job sees the count updated.
+            state->idle->jobEnded();
+            std::lock_guard stateLock(state->mutex);
+            state->done = true;
+            state->ended.notify_all();
+        });
+    } catch (...) {
+        state->idle->jobEnded();
+        throw;
+    }
     registry().jobs.push_back(state);
     return Job(state);
 }
@@ -116,4 +159,28 @@ void Job::shutdown(std::chrono::milliseconds limit) {
             state->thread.detach();
         }
     }
+}
+
+bool Job::anyRunning() {
+    IdleWatch& idle = *registry().idle;
+    std::lock_guard lock(idle.mutex);
+    return idle.running > 0;
+}
+
+std::uint64_t Job::whenIdle(std::function<void()> onIdle) {
+    IdleWatch& idle = *registry().idle;
+    std::lock_guard lock(idle.mutex);
+    const std::uint64_t ticket = ++idle.lastTicket;
+    if (idle.running == 0) {
+        onIdle();
+    } else {
+        idle.waiting.emplace(ticket, std::move(onIdle));
+    }
+    return ticket;
+}
+
+void Job::cancelIdle(std::uint64_t ticket) {
+    IdleWatch& idle = *registry().idle;
+    std::lock_guard lock(idle.mutex);
+    idle.waiting.erase(ticket);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -25,6 +26,15 @@ public:
     // Asks every job to stop and waits up to limit for them all; a job still busy then (held
     // by a password prompt, say) is left to end with the process.
     static void shutdown(std::chrono::milliseconds limit);
+
+    // Whether the work of some job has not returned yet.
+    static bool anyRunning();
+    // Calls onIdle once no job is running: at once when none runs now, else on the thread of
+    // the job that ends last. It runs under Job's own lock, so it must be short (hand the news
+    // to another thread) and must not call Job. The ticket is for cancelIdle().
+    static std::uint64_t whenIdle(std::function<void()> onIdle);
+    // Drops a waiting onIdle; once this returns it neither runs nor will run.
+    static void cancelIdle(std::uint64_t ticket);
 
     struct State; // shared by a job's handle, its thread and the list of unjoined threads
 

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "common/Job.h"
 #include "common/KaLinkUrl.h"
 #include "common/Log.h"
 #include "platform/ColorSchemeSource.h"
@@ -8,6 +9,7 @@
 #include "shell/MainContentView.h"
 #include "shell/MainWindow.h"
 #include "shell/ModuleTable.h"
+#include "shell/QuitWhenIdle.h"
 #include "shell/TitleBar.h"
 #include "shell/TitleBarButton.h"
 #include "shell/ViewDelegate.h"
@@ -19,7 +21,6 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -28,8 +29,10 @@ namespace {
 constexpr int kSidebarWidth = 230;
 } // namespace
 
-AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme, QObject* parent)
+AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
+                         AppDelegateOptions options, QObject* parent)
     : QObject(parent), m_viewMan(viewMan), m_colorScheme(colorScheme),
+      m_options(std::move(options)), m_quitWhenIdle(new QuitWhenIdle(m_options.quit, this)),
       m_window(std::make_unique<MainWindow>()) {
     window = m_window.get();
     aLeftView = new QWidget(window->contentView());
@@ -42,9 +45,11 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setStyle(new InstantToolTipStyle);
-    // The tray icon keeps the application alive without its window.
+    // The tray icon keeps the application alive without its window; where there is none,
+    // closeWindow() quits by itself.
     QApplication::setQuitOnLastWindowClosed(false);
     assembleWindow();
+    window->fitToScreen();
     addMenuBar();
     showMainWindow();
 }
@@ -62,17 +67,12 @@ void AppDelegate::assembleWindow() {
 
 void AppDelegate::setTitleBar() {
     auto* titleBar = new TitleBar(window);
-    titleBar->setGeometry(0, 0, MainWindow::kWidth, MainWindow::kTitleBarHeight);
+    window->setTitleBar(titleBar);
     connect(titleBar->closeButton(), &QAbstractButton::clicked, this, &AppDelegate::closeWindow);
     connect(titleBar->menuButton(), &QAbstractButton::clicked, this, [this, titleBar] {
         const TitleBarButton* button = titleBar->menuButton();
         m_commandMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
 }
 
 void AppDelegate::createLeftView() {
@@ -119,7 +119,7 @@ void AppDelegate::createCommandActions() {
     connect(update, &QAction::triggered, this, &AppDelegate::checkUpdateAction);
     connect(support, &QAction::triggered, this, &AppDelegate::supportCenterAction);
     connect(help, &QAction::triggered, this, &AppDelegate::onlineHelp);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(quit, &QAction::triggered, this, [this] { m_options.quit(); });
 
     // The tray menu offers the same commands after one to open the window.
     m_trayMenu = new QMenu(window);
@@ -165,6 +165,8 @@ void AppDelegate::chooseLogo() {
 }
 
 void AppDelegate::showMainWindow() {
+    // Opening the window again means the user stays.
+    m_quitWhenIdle->cancel();
     isOpenMainWindow = true;
     window->show();
     window->raise();
@@ -172,12 +174,41 @@ void AppDelegate::showMainWindow() {
 }
 
 void AppDelegate::closeWindow() {
-    window->hide();
     isOpenMainWindow = false;
+    if (m_options.systemTrayAvailable()) {
+        window->hide();
+    } else if (Job::anyRunning()) {
+        quitWhenJobsEnd();
+    } else {
+        window->hide();
+        m_options.quit();
+    }
+}
+
+void AppDelegate::quitWhenJobsEnd() {
+    m_quitWhenIdle->arm();
+    if (m_quitNotice) {
+        return;
+    }
+    m_quitNotice =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Tidewell"),
+                        QStringLiteral("Tidewell will quit when the current task has finished."),
+                        QMessageBox::Ok, window);
+    m_quitNotice->setAttribute(Qt::WA_DeleteOnClose);
+    // The window goes once the notice is read, unless the user has opened it again meanwhile.
+    connect(m_quitNotice, &QDialog::finished, this, [this] {
+        if (m_quitWhenIdle->isArmed()) {
+            window->hide();
+        }
+    });
+    m_quitNotice->open();
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-    if (isOpenMainWindow) {
+    // A launcher click on a window behind others brings it forward; only the window the user
+    // is looking at is put away, and only to a tray icon: without one, a launch that quit the
+    // application would be a surprise.
+    if (window->isVisible() && window->isActiveWindow() && m_options.systemTrayAvailable()) {
         closeWindow();
     } else {
         showMainWindow();

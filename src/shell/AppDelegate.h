@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/AppDelegateOptions.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <string>
@@ -10,21 +13,26 @@ class LeftViewCtl;
 class MainWindow;
 class QAction;
 class QMenu;
+class QMessageBox;
 class QSystemTrayIcon;
+class QuitWhenIdle;
 class QWidget;
 class ViewDelegate;
 class ViewMan;
 
 // Starts the application: assembles the main window (title bar, sidebar, the ten screens),
 // creates the tray icon that follows the desktop's light or dark scheme, and answers the
-// window and menu commands. Main thread only.
+// window and menu commands. Closing the window hides it where a tray icon leads back to it
+// and quits where none can (once the running jobs have ended). Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme, QObject* parent = nullptr);
+    AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme, AppDelegateOptions options = {},
+                QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Instant tool tips, the assembled window, the tray icon, then the window shown.
+    // Instant tool tips, the assembled window fitted to its screen, the tray icon, then the
+    // window shown.
     void applicationDidFinishLaunching();
     // The three assembly steps and the first screen shown; runs once.
     void assembleWindow();
@@ -34,7 +42,8 @@ public:
 
     void showMainWindow();
     void closeWindow();
-    // A second launch: closes the window when it is open, opens it otherwise.
+    // A second launch: hides the window to the tray when it is the active one, otherwise
+    // shows it, raised and focused.
     bool applicationShouldHandleReopen();
 
     void setTitleBar();
@@ -60,11 +69,15 @@ public:
 
 private:
     void createCommandActions();
+    void quitWhenJobsEnd();
     void chooseLogo();
     void openLink(const std::string& key);
 
     ViewMan& m_viewMan;
     ColorSchemeSource& m_colorScheme;
+    AppDelegateOptions m_options;
+    QuitWhenIdle* m_quitWhenIdle;
+    QPointer<QMessageBox> m_quitNotice;
     std::unique_ptr<MainWindow> m_window;
     LeftViewCtl* m_leftView = nullptr;
     QMenu* m_commandMenu = nullptr;

@@ -3,9 +3,13 @@
 #include <QWidget>
 
 class MainContentView;
+class QScrollArea;
+class QVBoxLayout;
 
 // The frameless main window: 1090 wide, a 22-point title bar over 620 points of content.
-// Closing it (from the window manager too) only asks its owner to hide it.
+// Where its screen has less room it shrinks to the available area and the content scrolls,
+// so nothing lies out of reach. Closing it (from the window manager too) only tells its owner,
+// who decides whether to hide or quit.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -14,8 +18,15 @@ public:
     static constexpr int kWidth = 1090;
     static constexpr int kTitleBarHeight = 22;
     static constexpr int kContentHeight = 620;
+    static constexpr QSize kPreferredSize{kWidth, kTitleBarHeight + kContentHeight};
 
     MainContentView* contentView() const { return m_contentView; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    // Puts the title bar above the content, as wide as the window.
+    void setTitleBar(QWidget* titleBar);
+    // Sizes the window for its screen's available area and centres it there; later changes
+    // of that area (a panel, a new scale) refit it where it stands.
+    void fitToScreen();
 
 signals:
     void closeRequested();
@@ -24,5 +35,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setupScrollArea();
+    void place(const QRect& frame);
+    void keepInside(const QRect& available);
+
+    QVBoxLayout* m_layout;
+    QScrollArea* m_scrollArea;
     MainContentView* m_contentView;
+    QMetaObject::Connection m_screenWatch;
 };

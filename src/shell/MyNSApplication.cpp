@@ -1,10 +1,20 @@
 #include "shell/MyNSApplication.h"
 
+#include "ui/ImageStore.h"
+
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QWidget>
 
-MyNSApplication::MyNSApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+MyNSApplication::MyNSApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Tidewell"));
+    setApplicationVersion(QLatin1String(TIDEWELL_VERSION));
+    // The desktop matches our windows to the installed entry by this name; the icon is what
+    // windows show before (or without) that entry.
+    setDesktopFileName(QStringLiteral("org.tidewell.Tidewell"));
+    setWindowIcon(QIcon(ImageStore::resourcePath(QStringLiteral("org.tidewell.Tidewell"))));
+}
 
 const char* MyNSApplication::actionFor(const QKeyEvent& event) {
     // The keypad flag says where a key sits, not which modifiers are held.

@@ -4,10 +4,11 @@
 
 class QKeyEvent;
 
-// The application object. It routes the editing shortcuts itself, Ctrl playing the part of
-// Command: Ctrl+X/C/V/Z/A send cut/copy/paste/undo/selectAll, Ctrl+Shift+Z redo, to the
-// first widget from the focus widget upwards that has that slot. Any other key, or a
-// shortcut no widget takes, is dispatched normally.
+// The application object. It names the application to the desktop (desktop entry and icon)
+// and routes the editing shortcuts itself, Ctrl playing the part of Command: Ctrl+X/C/V/Z/A
+// send cut/copy/paste/undo/selectAll, Ctrl+Shift+Z redo, to the first widget from the focus
+// widget upwards that has that slot. Any other key, or a shortcut no widget takes, is
+// dispatched normally.
 class MyNSApplication : public QApplication {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "common/Job.h"
 
+#include "support/HeldJob.h"
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -57,4 +59,33 @@ TEST(Job, ShutdownWaitsNoLongerThanItsLimit) {
     while (job.isRunning()) {
         std::this_thread::sleep_for(1ms);
     }
+}
+
+// The window quits on this news when the tray is missing: it must come once, and only when
+// the last of several jobs has ended.
+TEST(Job, IdleIsToldOnceWhenTheLastJobEnds) {
+    HeldJob first;
+    HeldJob second;
+    std::atomic<int> told{0};
+    Job::whenIdle([&told] { ++told; });
+    EXPECT_TRUE(Job::anyRunning());
+
+    first.finish();
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(Job::anyRunning());
+
+    second.finish();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(Job::anyRunning());
+
+    Job::whenIdle([&told] { ++told; });
+    EXPECT_EQ(told, 2);
+}
+
+TEST(Job, ACancelledIdleCallIsNeverMade) {
+    HeldJob held;
+    std::atomic<int> told{0};
+    Job::cancelIdle(Job::whenIdle([&told] { ++told; }));
+    held.finish();
+    EXPECT_EQ(told, 0);
 }

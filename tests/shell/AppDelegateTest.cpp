@@ -4,11 +4,13 @@
 #include "shell/ScreenshotWriter.h"
 #include "shell/TitleBar.h"
 #include "shell/TitleBarButton.h"
+#include "support/HeldJob.h"
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
 
 #include <QDesktopServices>
 #include <QImage>
+#include <QMessageBox>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QtTest>
@@ -21,6 +23,17 @@ public:
 public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
+
+namespace {
+void launchActive(ShellFixture& shell) {
+    shell.delegate.applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowActive(shell.delegate.window));
+}
+
+QMessageBox* quitNotice(const ShellFixture& shell) {
+    return shell.delegate.window->findChild<QMessageBox*>();
+}
+} // namespace
 
 class AppDelegateTest : public QObject {
     Q_OBJECT
@@ -36,6 +49,7 @@ private slots:
         QVERIFY(!shell.delegate.statusItem->icon().isNull());
     }
 
+    // With a tray icon to lead back, closing only hides the window.
     void closingOnlyHidesTheWindow_data() {
         QTest::addColumn<bool>("fromTitleBar");
         QTest::newRow("close button") << true;
@@ -57,19 +71,106 @@ private slots:
         QVERIFY(!shell.delegate.window->isVisible());
         QVERIFY(!shell.delegate.isOpenMainWindow);
         QVERIFY(!QApplication::quitOnLastWindowClosed());
+        QCOMPARE(shell.quits, 0);
         shell.delegate.showMainWindow();
         QCOMPARE(shell.visibleScreen(), 4);
         QCOMPARE(shell.selectedEntry(), 4);
     }
 
-    void reopenTogglesTheWindow() {
+    // Without a tray a hidden window would leave an invisible process: closing quits.
+    void closingWithoutATrayQuits() {
         ShellFixture shell;
-        shell.delegate.applicationDidFinishLaunching();
-        QVERIFY(shell.delegate.applicationShouldHandleReopen());
+        shell.trayAvailable = false;
+        launchActive(shell);
+
+        QTest::mouseClick(shell.delegate.window->findChild<TitleBar*>()->closeButton(),
+                          Qt::LeftButton);
+
+        QCOMPARE(shell.quits, 1);
         QVERIFY(!shell.delegate.window->isVisible());
+        QVERIFY(quitNotice(shell) == nullptr);
+    }
+
+    void closingWithoutATrayWaitsForTheRunningJob() {
+        ShellFixture shell;
+        shell.trayAvailable = false;
+        launchActive(shell);
+        HeldJob scan;
+
+        shell.delegate.window->close();
+
+        QCOMPARE(shell.quits, 0);
+        QMessageBox* notice = quitNotice(shell);
+        QVERIFY(notice != nullptr);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->text(),
+                 QStringLiteral("Tidewell will quit when the current task has finished."));
+        QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!shell.delegate.window->isVisible());
+        QCOMPARE(shell.quits, 0);
+
+        // A job that starts while the news of the first one's end is on its way counts too.
+        scan.finish();
+        HeldJob next;
+        QCoreApplication::processEvents();
+        QCOMPARE(shell.quits, 0);
+        next.finish();
+        QTRY_COMPARE(shell.quits, 1);
+    }
+
+    // Opening the window again while a quit waits for a job means the user stays.
+    void reopeningCallsOffAWaitingQuit() {
+        ShellFixture shell;
+        shell.trayAvailable = false;
+        launchActive(shell);
+        HeldJob scan;
+        shell.delegate.closeWindow();
+        QTRY_VERIFY(quitNotice(shell) != nullptr && quitNotice(shell)->isActiveWindow());
+
         QVERIFY(shell.delegate.applicationShouldHandleReopen());
+        QTest::mouseClick(quitNotice(shell)->button(QMessageBox::Ok), Qt::LeftButton);
+        scan.finish();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(shell.quits, 0);
         QVERIFY(shell.delegate.window->isVisible());
-        QVERIFY(shell.delegate.isOpenMainWindow);
+    }
+
+    // A second launch puts the window away only when the user is looking at it.
+    void reopenBringsTheWindowForward_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("visibleAfter");
+        QTest::newRow("hidden: shown") << "hidden" << true << true;
+        QTest::newRow("behind another window: raised") << "behind" << true << true;
+        QTest::newRow("behind, no tray: raised") << "behind" << false << true;
+        QTest::newRow("active: hidden to the tray") << "active" << true << false;
+        QTest::newRow("active, no tray: stays") << "active" << false << true;
+    }
+    void reopenBringsTheWindowForward() {
+        QFETCH(QString, before);
+        QFETCH(bool, tray);
+        QFETCH(bool, visibleAfter);
+        ShellFixture shell;
+        shell.trayAvailable = tray;
+        launchActive(shell);
+        QWidget other;
+        if (before == QLatin1String("hidden")) {
+            shell.delegate.closeWindow();
+        } else if (before == QLatin1String("behind")) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+
+        QVERIFY(shell.delegate.applicationShouldHandleReopen());
+
+        QCOMPARE(shell.quits, 0);
+        QCOMPARE(shell.delegate.window->isVisible(), visibleAfter);
+        QCOMPARE(shell.delegate.isOpenMainWindow, visibleAfter);
+        if (visibleAfter) {
+            QVERIFY(QTest::qWaitForWindowActive(shell.delegate.window));
+        }
     }
 
     void logoFollowsTheColorScheme_data() {

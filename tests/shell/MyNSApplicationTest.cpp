@@ -73,6 +73,17 @@ private slots:
         QCOMPARE(child->keys.count(key), delivered ? 1 : 0);
     }
 
+    // The desktop shows our icon on the window and matches it to the installed entry.
+    void windowsCarryTheApplicationsIdentity() {
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.tidewell.Tidewell"));
+        QWidget window;
+        const QImage icon = window.windowIcon().pixmap(QSize(64, 64)).toImage();
+        QCOMPARE(icon.size(), QSize(64, 64));
+        // Drawn, not a blank: an opaque middle inside a rounded tile.
+        QCOMPARE(icon.pixelColor(32, 32).alpha(), 255);
+        QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+    }
+
     void lineEditCopiesTypesAndRedoes() {
         QWidget window;
         auto* field = new QLineEdit(&window);

@@ -11,11 +11,18 @@
 
 #include <QTest>
 
-// A main window assembled on its own registry, so every test starts from launch state.
+// A main window assembled on its own registry, so every test starts from launch state. The
+// desktop shows a tray unless a test says otherwise; quitting is only counted.
 struct ShellFixture {
     ViewMan viewMan;
     FakeColorScheme colorScheme;
-    AppDelegate delegate{viewMan, colorScheme};
+    bool trayAvailable = true;
+    int quits = 0;
+    AppDelegate delegate{viewMan, colorScheme,
+                         AppDelegateOptions{[this] { return trayAvailable; },
+                                            [this] {
+                                                ++quits;
+                                            }}};
 
     ShellFixture() { delegate.assembleWindow(); }
 

@@ -53,6 +53,7 @@ private slots:
         TempTree tree;
         ShellFixture shell;
         shell.delegate.applicationDidFinishLaunching();
+        QVERIFY(QTest::qWaitForWindowActive(shell.delegate.window));
         SingleInstance running(socketPath(tree));
         QVERIFY(running.listen());
         connect(&running, &SingleInstance::reopenRequested, &shell.delegate,
