@@ -14,6 +14,7 @@
 #include "shell/TitleBarButton.h"
 #include "shell/ViewDelegate.h"
 #include "shell/ViewMan.h"
+#include "ui/AppPalette.h"
 #include "ui/ImageStore.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -43,8 +45,16 @@ AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
 
 AppDelegate::~AppDelegate() = default;
 
+void AppDelegate::applyLook() {
+    // Fusion honours every role of the palette whatever the desktop's Qt theme, so dialogs,
+    // menus and scroll bars come out as dark as the window.
+    QApplication::setStyle(
+        new InstantToolTipStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setPalette(AppPalette::dark());
+}
+
 void AppDelegate::applicationDidFinishLaunching() {
-    QApplication::setStyle(new InstantToolTipStyle);
+    applyLook();
     // The tray icon keeps the application alive without its window; where there is none,
     // closeWindow() quits by itself.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -190,10 +200,7 @@ void AppDelegate::quitWhenJobsEnd() {
     if (m_quitNotice) {
         return;
     }
-    m_quitNotice =
-        new QMessageBox(QMessageBox::Information, QStringLiteral("Tidewell"),
-                        QStringLiteral("Tidewell will quit when the current task has finished."),
-                        QMessageBox::Ok, window);
+    m_quitNotice = createQuitNotice();
     m_quitNotice->setAttribute(Qt::WA_DeleteOnClose);
     // The window goes once the notice is read, unless the user has opened it again meanwhile.
     connect(m_quitNotice, &QDialog::finished, this, [this] {
@@ -202,6 +209,12 @@ void AppDelegate::quitWhenJobsEnd() {
         }
     });
     m_quitNotice->open();
+}
+
+QMessageBox* AppDelegate::createQuitNotice() {
+    return new QMessageBox(QMessageBox::Information, QStringLiteral("Tidewell"),
+                           QStringLiteral("Tidewell will quit when the current task has finished."),
+                           QMessageBox::Ok, window);
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

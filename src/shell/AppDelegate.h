@@ -34,6 +34,11 @@ public:
     // Instant tool tips, the assembled window fitted to its screen, the tray icon, then the
     // window shown.
     void applicationDidFinishLaunching();
+    // The application's style and dark palette, for everything Qt draws by itself.
+    static void applyLook();
+    ViewMan& viewMan() const { return m_viewMan; }
+    // The notice shown when the window closes without a tray while a job still runs.
+    QMessageBox* createQuitNotice();
     // The three assembly steps and the first screen shown; runs once.
     void assembleWindow();
     // Creates the tray icon and starts following the colour scheme.

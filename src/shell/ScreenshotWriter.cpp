@@ -3,9 +3,12 @@
 #include "shell/AppDelegate.h"
 #include "shell/LeftViewCtl.h"
 #include "shell/MainWindow.h"
+#include "shell/ViewDelegate.h"
+#include "shell/ViewMan.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPixmap>
 
 QString ScreenshotWriter::fileStem(const QString& title) {
@@ -23,6 +26,28 @@ QString ScreenshotWriter::fileStem(const QString& title) {
     return stem;
 }
 
+namespace {
+
+bool save(const QPixmap& pixmap, const QString& file, QString* error) {
+    if (pixmap.save(file)) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error = QStringLiteral("cannot write %1").arg(file);
+    }
+    return false;
+}
+
+// A window of a page's own is rendered alone; otherwise the main window shows the page.
+QPixmap render(QWidget& mainWindow, QWidget* ownWindow) {
+    QWidget& shown = ownWindow != nullptr ? *ownWindow : mainWindow;
+    shown.show();
+    QApplication::processEvents();
+    return shown.grab();
+}
+
+} // namespace
+
 bool ScreenshotWriter::write(AppDelegate& delegate, const QString& dir, QString* error) {
     if (!QDir().mkpath(dir)) {
         if (error != nullptr) {
@@ -30,21 +55,28 @@ bool ScreenshotWriter::write(AppDelegate& delegate, const QString& dir, QString*
         }
         return false;
     }
+    AppDelegate::applyLook();
     delegate.assembleWindow();
-    delegate.window->show();
     LeftViewCtl* sidebar = delegate.leftView();
     for (const auto& entry : sidebar->cellObjs) {
         sidebar->selectCellView(entry.get());
-        QApplication::processEvents();
-        const QString file = QDir(dir).filePath(QStringLiteral("%1-%2.png")
+        const QString stem = QDir(dir).filePath(QStringLiteral("%1-%2")
                                                     .arg(entry->CellID, 2, 10, QLatin1Char('0'))
                                                     .arg(fileStem(entry->CellName)));
-        if (!delegate.window->grab().save(file)) {
-            if (error != nullptr) {
-                *error = QStringLiteral("cannot write %1").arg(file);
-            }
+        if (!save(render(*delegate.window, nullptr), stem + QStringLiteral(".png"), error)) {
             return false;
         }
+        ViewDelegate* screen = delegate.viewMan().viewObjs().at(static_cast<size_t>(entry->CellID));
+        for (const ScreenshotPage& page : screen->screenshotPages()) {
+            const std::unique_ptr<QWidget> own = page.show();
+            const QString file = stem + QLatin1Char('-') + page.name + QStringLiteral(".png");
+            if (!save(render(*delegate.window, own.get()), file, error)) {
+                return false;
+            }
+        }
     }
-    return true;
+    // A dialog of the shell's own, to see the application's style on Qt's own widgets.
+    const std::unique_ptr<QWidget> notice(delegate.createQuitNotice());
+    return save(render(*delegate.window, notice.get()),
+                QDir(dir).filePath(QStringLiteral("shell-quit-notice.png")), error);
 }

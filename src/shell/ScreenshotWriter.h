@@ -5,8 +5,9 @@
 class AppDelegate;
 
 // Renders the main window once per module, selecting each sidebar entry in turn, into
-// DIR/NN-<title>.png (00-system-status.png, ...), so the screens can be looked at without a
-// desktop.
+// DIR/NN-<title>.png (00-system-status.png, ...), then each state a screen offers beyond its
+// first page into DIR/NN-<title>-<page>.png, and a dialog of the shell's own, so the screens
+// can be looked at without a desktop.
 class ScreenshotWriter {
 public:
     // Assembles the window if needed. False (with the reason in error) when a file could not

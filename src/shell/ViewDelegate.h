@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shell/ScreenshotPage.h"
+
+#include <vector>
+
 class QWidget;
 
 // The contract every module screen fulfils. A screen is the widget it answers from
@@ -15,6 +19,8 @@ public:
     virtual void setViewID(int viewID) { m_viewID = viewID; }
     // False while the screen's action runs and the user must not switch away.
     virtual bool isCanClick() const = 0;
+    // The states `tidewell --screenshot` renders after the first page; none by default.
+    virtual std::vector<ScreenshotPage> screenshotPages() { return {}; }
 
 private:
     int m_viewID = -1;
