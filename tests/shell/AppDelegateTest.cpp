@@ -259,10 +259,16 @@ private slots:
                                       QStringLiteral("07-startup-items-manager.png"),
                                       QStringLiteral("08-internet-cleaner.png"),
                                       QStringLiteral("09-file-shredder.png")};
-        QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+        // Each module's first page at the window's size; further states the screens offer
+        // come after their first page.
+        const QStringList written = QDir(dir).entryList(QDir::Files, QDir::Name);
         for (const QString& name : expected) {
+            QVERIFY2(written.contains(name), qPrintable(name));
             QCOMPARE(QImage(QDir(dir).filePath(name)).size(), QSize(1090, 642));
         }
+        const QImage notice(QDir(dir).filePath(QStringLiteral("shell-quit-notice.png")));
+        QVERIFY(!notice.isNull());
+        QVERIFY(notice.width() < 1090);
         QCOMPARE(shell.selectedEntry(), 9);
     }
 };
