@@ -13,6 +13,7 @@
 #include "platform/FileManagerReveal.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -35,16 +36,10 @@
 
 namespace {
 
-constexpr int kWidth = 860;
-constexpr int kHeight = 620;
 constexpr int kPollMs = 100;
 constexpr double kCreepCap = 30.0;
 constexpr int kSpinnerFrames = 12;
 constexpr int kStepCap = 95;
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QMessageBox* sheet(QWidget* window, const QString& text, QMessageBox::StandardButtons buttons) {
     auto* box = new QMessageBox(QMessageBox::Warning, QString(), text, buttons, window);
@@ -62,7 +57,7 @@ SameFileDeleteViewController::SameFileDeleteViewController(
     if (m_options.authorization == nullptr) {
         m_options.authorization = &KaAuthorization::shareKaAuthorization();
     }
-    resize(kWidth, kHeight);
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(kPollMs);
@@ -106,7 +101,7 @@ void SameFileDeleteViewController::setupTopBar() {
 
 void SameFileDeleteViewController::setupPages() {
     m_pages = new QStackedWidget(this);
-    m_pages->setGeometry(0, 0, kWidth, kHeight);
+    m_pages->setGeometry(0, 0, ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     m_startView = new DuplicateStartView(m_pages);
     m_progressView = new DuplicateProgressView(m_pages);
     m_resultView = new DuplicateResultView(m_pages);
@@ -207,7 +202,7 @@ void SameFileDeleteViewController::searchBtnClicked() {
     m_highWater = 0.0;
     m_normalPro = 0.0;
     m_delegate->toProWithValue(0.0);
-    m_worker = std::thread([this, opt = m_duplicateOpt, path = m_searchPath.toStdString()] {
+    m_worker = std::thread([this, opt = m_duplicateOpt, path = UiText::toStd(m_searchPath)] {
         opt->setSearchOption(_SEARCH_OPTION{});
         opt->beginSearchAtPath(path, 0);
         QMetaObject::invokeMethod(this, &SameFileDeleteViewController::searchFinished,
@@ -228,7 +223,7 @@ void SameFileDeleteViewController::getPathForSreachDuplicate() {
         return;
     }
     getPrograss();
-    const QString path = fromStd(m_duplicateOpt->getCurrentSearchFile());
+    const QString path = UiText::fromStd(m_duplicateOpt->getCurrentSearchFile());
     m_progressView->showCurrentPath(
         path, path.isEmpty() ? QIcon() : QFileIconProvider().icon(QFileInfo(path)));
 }
@@ -311,7 +306,7 @@ QString SameFileDeleteViewController::shownTreeName() const {
         const QString name = QFileInfo(folder).fileName();
         return name.isEmpty() ? folder : name; // "/" has no last component
     }
-    return fromStd(DuplicateTrees::segmentName(m_remberWitchSelect));
+    return UiText::fromStd(DuplicateTrees::segmentName(m_remberWitchSelect));
 }
 
 void SameFileDeleteViewController::showSelectCountWithFileCount(int fileCount,
@@ -525,15 +520,15 @@ void SameFileDeleteViewController::removalReported(std::size_t index,
     if (outcome.removed) {
         removedAt(index);
     } else {
-        m_keptReasons << fromStd(DuplicateTrees::data(*m_removal->leaves()[index]).name + ": " +
-                                 outcome.reason);
+        m_keptReasons << UiText::fromStd(DuplicateTrees::data(*m_removal->leaves()[index]).name +
+                                         ": " + outcome.reason);
     }
     updateProgressIndicator();
 }
 
 void SameFileDeleteViewController::removedAt(std::size_t index) {
     const TreeNode::Ptr& leaf = m_removal->leaves()[index];
-    m_resultView->removalPathLabel()->setText(fromStd(DuplicateTrees::data(*leaf).name));
+    m_resultView->removalPathLabel()->setText(UiText::fromStd(DuplicateTrees::data(*leaf).name));
     m_resultView->removalIcon()->setPixmap(
         ImageStore::pixmap(QStringLiteral("loading_%1.png").arg(m_progressNum), {24, 24}));
     m_progressNum = m_progressNum % kSpinnerFrames + 1;
@@ -606,7 +601,7 @@ QMenu* SameFileDeleteViewController::menuForRow(const QModelIndex& index) {
     if (!node || !DuplicateTrees::data(*node).isLeaf) {
         return nullptr;
     }
-    const QString path = fromStd(DuplicateTrees::data(*node).name);
+    const QString path = UiText::fromStd(DuplicateTrees::data(*node).name);
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("Open"), this, [this, path] { openFinderWhenClickItems(path); });

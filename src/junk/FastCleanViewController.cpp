@@ -12,6 +12,7 @@
 #include "junk/FastTypeView.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,15 +21,9 @@
 
 namespace {
 
-constexpr int kWidth = 860;
-constexpr int kHeight = 620;
 constexpr int kCategoryCount = 5;
 
 enum Page { Idle = 0, Scanning = 1, Results = 2 };
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -39,7 +34,7 @@ FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, Q
             return FastCleanFileNode::shareInstall().removeFile(path, found);
         };
     }
-    resize(kWidth, kHeight);
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     setupPages();
     setupMainButton();
@@ -50,7 +45,7 @@ FastCleanViewController::~FastCleanViewController() = default;
 
 void FastCleanViewController::setupPages() {
     m_pages = new QStackedWidget(this);
-    m_pages->setGeometry(0, 0, kWidth, kHeight);
+    m_pages->setGeometry(0, 0, ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     m_mainView = new FastCleanStartView(m_pages);
     m_detailView = new FastCleanDetailView(m_pages);
     m_subDetailView = new FastCleanItemsView(m_pages);
@@ -70,7 +65,7 @@ void FastCleanViewController::setupPages() {
 void FastCleanViewController::setupMainButton() {
     m_mainButton = new MLCircularIndicator(this);
     // Centred under the category rows, which end 104 points above the bottom.
-    m_mainButton->move((kWidth - m_mainButton->width()) / 2, 528);
+    m_mainButton->move((ModuleStyle::kModuleAreaWidth - m_mainButton->width()) / 2, 528);
     m_mainButton->setDelegate(this);
     m_mainButton->raise();
     setMainButton(QStringLiteral("Scan"), false, true);
@@ -147,7 +142,7 @@ void FastCleanViewController::getProgress(int index) {
     FastTypeView* row = typeView(index);
     row->setBusy(false);
     row->checkBox()->show();
-    row->setSizeString(fromStd(category.size));
+    row->setSizeString(UiText::fromStd(category.size));
     m_totalSize += static_cast<std::int64_t>(category.bytes);
     setTotalSizeLabel();
     if (index == kCategoryCount - 1) {
@@ -169,7 +164,7 @@ void FastCleanViewController::scanEnded() {
 }
 
 void FastCleanViewController::setTotalSizeLabel() {
-    m_detailView->setFoundSize(fromStd(CommUti::convertVolSpace(
+    m_detailView->setFoundSize(UiText::fromStd(CommUti::convertVolSpace(
         static_cast<std::uint64_t>(std::max<std::int64_t>(m_totalSize, 0)))));
 }
 
@@ -255,7 +250,7 @@ void FastCleanViewController::cleanEnd() {
         const bool empty = FastCleanTicks::foundNothing(category);
         row->detailButton()->setEnabled(true);
         row->detailButton()->setVisible(!empty);
-        row->setSizeString(fromStd(category.size));
+        row->setSizeString(UiText::fromStd(category.size));
         row->checkBox()->setEnabled(!empty);
         row->setCheckImage(empty ? QStringLiteral("disable") : QStringLiteral("unsel"));
         row->checkBox()->hide();
@@ -265,7 +260,7 @@ void FastCleanViewController::cleanEnd() {
     m_indexPage = Idle;
     setMainButton(QStringLiteral("Scan"), false, true);
     m_cleanEndView->cleanValueLabel()->setText(
-        fromStd(CommUti::longlongConvertVolSpace(m_cleanTotalSize)));
+        UiText::fromStd(CommUti::longlongConvertVolSpace(m_cleanTotalSize)));
     m_cleanEndView->completedLabel()->show();
     showPage(m_cleanEndView);
 }

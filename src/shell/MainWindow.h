@@ -1,19 +1,22 @@
 #pragma once
 
+#include "ui/ModuleStyle.h"
+
 #include <QWidget>
 
 class MainContentView;
 
-// The frameless main window: 1090 wide, a 22-point title bar over 620 points of content.
+// The frameless main window: a 22-point title bar over the sidebar and the module area.
 // Closing it (from the window manager too) only asks its owner to hide it.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
-    static constexpr int kWidth = 1090;
+    static constexpr int kSidebarWidth = 230;
+    static constexpr int kWidth = kSidebarWidth + ModuleStyle::kModuleAreaWidth;
     static constexpr int kTitleBarHeight = 22;
-    static constexpr int kContentHeight = 620;
+    static constexpr int kContentHeight = ModuleStyle::kModuleAreaHeight;
 
     MainContentView* contentView() const { return m_contentView; }
 
