@@ -33,11 +33,11 @@
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 constexpr int kPollMs = 100;
-constexpr double kCreepCap = 30.0;
 constexpr int kSpinnerFrames = 12;
 constexpr int kStepCap = 95;
 
@@ -69,13 +69,8 @@ SameFileDeleteViewController::SameFileDeleteViewController(
     showPage(StartPage);
 }
 
-SameFileDeleteViewController::~SameFileDeleteViewController() {
-    m_bStopDelTask = true;
-    if (m_duplicateOpt) {
-        m_duplicateOpt->stopSearch();
-    }
-    joinWorker();
-}
+// The job runner asks a running search or removal to stop and never waits for it.
+SameFileDeleteViewController::~SameFileDeleteViewController() = default;
 
 void SameFileDeleteViewController::setupTopBar() {
     m_pathLabel = new QLabel(this);
@@ -171,7 +166,7 @@ void SameFileDeleteViewController::viewDragAction(const QString& path) {
 
 void SameFileDeleteViewController::updatePathString(const QString& path) {
     m_isStopScan = false;
-    m_normalPro = 0.0;
+    m_searchProgress = {};
     m_delegate->toProWithValue(0.0);
     m_pathLabel->setText(path.size() > kTitlePathLength
                              ? path.left(kTitlePathLength) + QStringLiteral("...")
@@ -197,19 +192,24 @@ void SameFileDeleteViewController::searchBtnClicked() {
     m_resultView->model()->setHeaderImage(QStringLiteral("unsel"));
     resetOulineView();
     m_ticks.clear();
-    joinWorker();
-    m_duplicateOpt = std::make_shared<DuplicateFilesOpt>();
-    m_highWater = 0.0;
-    m_normalPro = 0.0;
+    m_searchProgress = {};
     m_delegate->toProWithValue(0.0);
-    m_worker = std::thread([this, opt = m_duplicateOpt, path = UiText::toStd(m_searchPath)] {
-        opt->setSearchOption(_SEARCH_OPTION{});
-        opt->beginSearchAtPath(path, 0);
-        QMetaObject::invokeMethod(this, &SameFileDeleteViewController::searchFinished,
-                                  Qt::QueuedConnection);
-    });
+    startSearch();
     m_pollTimer->start();
     m_delegate->changeToProgressView();
+}
+
+void SameFileDeleteViewController::startSearch() {
+    m_duplicateOpt = std::make_shared<DuplicateFilesOpt>();
+    // The job holds its own search and path, and reaches this screen only by posting.
+    const auto finished = std::bind_front(&SameFileDeleteViewController::searchFinished, this);
+    m_job.start([opt = m_duplicateOpt, path = UiText::toStd(m_searchPath),
+                 finished](std::stop_token stop, const JobRunner::Post& post) {
+        const std::stop_callback onStop(stop, [&opt] { opt->stopSearch(); });
+        opt->setSearchOption(_SEARCH_OPTION{});
+        opt->beginSearchAtPath(path, 0);
+        post(finished);
+    });
 }
 
 void SameFileDeleteViewController::resetOulineView() {
@@ -229,20 +229,16 @@ void SameFileDeleteViewController::getPathForSreachDuplicate() {
 }
 
 void SameFileDeleteViewController::getPrograss() {
-    const auto progress = static_cast<double>(m_duplicateOpt->getProgress());
-    if (progress > 5 && progress >= m_highWater) {
-        m_progressView->progressAnimation()->setValue(static_cast<int>(progress));
-        m_highWater = progress;
-        Log::debug("prograssNum--------%f", progress);
-        m_delegate->toProWithValue(progress / 100.0);
-        return;
+    const DuplicateSearchProgress::Shown shown =
+        m_searchProgress.poll(m_duplicateOpt->getProgress());
+    if (shown.fromSearch) {
+        m_progressView->progressAnimation()->setValue(static_cast<int>(shown.percent));
+        Log::debug("prograssNum--------%f", shown.percent);
     }
-    m_normalPro = std::min(m_normalPro + 0.1, kCreepCap);
-    m_delegate->toProWithValue(m_normalPro / 100.0);
+    m_delegate->toProWithValue(shown.percent / 100.0);
 }
 
 void SameFileDeleteViewController::searchFinished() {
-    joinWorker();
     TreeNode::Ptr all;
     if (m_duplicateOpt && m_duplicateOpt->getDuplicateFiles(all)) {
         m_trees.constructSubtrees(std::move(all));
@@ -279,9 +275,7 @@ void SameFileDeleteViewController::stopScanBtnClicked() {
     m_searchButton->setEnabled(false);
     m_progressView->stopButton()->setEnabled(false);
     m_pollTimer->stop();
-    if (m_duplicateOpt) {
-        m_duplicateOpt->stopSearch();
-    }
+    m_job.requestStop();
     QTimer::singleShot(m_options.stopReturnTime, this, [this] { m_delegate->backButtonAction(); });
 }
 
@@ -421,12 +415,7 @@ void SameFileDeleteViewController::updateCheckBox() {
     if (!treeData()) {
         return;
     }
-    std::vector<TreeNode::Ptr> leaves;
-    for (const TreeNode::Ptr& group : treeData()->children()) {
-        const auto children = group->children();
-        leaves.insert(leaves.end(), children.begin(), children.end());
-    }
-    m_ticks.untick(leaves);
+    m_ticks.setAllSelectOrNoSelect(*treeData(), false);
     m_headerState = 0;
     m_resultView->model()->setHeaderImage(QStringLiteral("unsel"));
 }
@@ -489,7 +478,6 @@ void SameFileDeleteViewController::doRemoveDuplicateAction() {
 }
 
 void SameFileDeleteViewController::delDuplicateItems() {
-    m_bStopDelTask = false;
     m_isClickStopRemove = false;
     m_delNodesArr.clear();
     m_keptReasons.clear();
@@ -503,16 +491,17 @@ void SameFileDeleteViewController::delDuplicateItems() {
     m_resultView->stopRemoveButton()->setEnabled(true);
     m_delegate->toProWithValue(0.0);
     m_delegate->showRemovalProgress(true);
-    joinWorker();
-    m_worker = std::thread([this, removal = m_removal] {
-        removal->run(m_bStopDelTask, [this](std::size_t index, const auto& outcome) {
-            QMetaObject::invokeMethod(
-                this, [this, index, outcome] { removalReported(index, outcome); },
-                Qt::QueuedConnection);
+    // The job holds the removal, with its own list of copies, and reaches this screen only by
+    // posting what it reports.
+    const auto reported = std::bind_front(&SameFileDeleteViewController::removalReported, this);
+    const auto ended = std::bind_front(&SameFileDeleteViewController::deleteFinished, this);
+    m_job.start(
+        [removal = m_removal, reported, ended](std::stop_token stop, const JobRunner::Post& post) {
+            removal->run(stop, [&](std::size_t index, const DuplicateRemoval::Outcome& outcome) {
+                post(std::bind_front(reported, index, outcome));
+            });
+            post(std::bind_front(ended, removal->freedBytes()));
         });
-        QMetaObject::invokeMethod(this, &SameFileDeleteViewController::deleteFinished,
-                                  Qt::QueuedConnection);
-    });
 }
 
 void SameFileDeleteViewController::removalReported(std::size_t index,
@@ -542,15 +531,8 @@ void SameFileDeleteViewController::updateProgressIndicator() {
     m_delegate->toProWithValue(m_removeStep / 100.0);
 }
 
-void SameFileDeleteViewController::deleteFinished() {
-    joinWorker();
-    if (m_isClickStopRemove) {
-        // The copies left over must not stay ticked while out of the list.
-        m_ticks.untick(m_ticks.allSelectNumArr());
-    } else {
-        m_ticks.forget(m_delNodesArr);
-    }
-    if (!m_ticks.allSelectNumArr().empty()) {
+void SameFileDeleteViewController::deleteFinished(std::uint64_t freedBytes) {
+    if (m_ticks.afterRemoval(m_delNodesArr, m_isClickStopRemove)) {
         alertCanNotRemoveSome();
         reloadOutline();
     }
@@ -564,7 +546,7 @@ void SameFileDeleteViewController::deleteFinished() {
     m_folderButton->setEnabled(true);
     m_folderButton->show();
     m_delegate->showRemovalProgress(false);
-    m_freedBytes = m_removal->freedBytes();
+    m_freedBytes = freedBytes;
     Log::write("Duplicate removal freed %llu bytes", static_cast<unsigned long long>(m_freedBytes));
     m_removal.reset();
     m_delNodesArr.clear();
@@ -587,7 +569,7 @@ void SameFileDeleteViewController::stopRemoveBtnClicked() {
     if (!m_removing) {
         return;
     }
-    m_bStopDelTask = true;
+    m_job.requestStop();
     m_isClickStopRemove = true;
     m_resultView->titleLabel()->hide();
     m_resultView->stopRemoveButton()->setEnabled(false);
@@ -616,10 +598,4 @@ void SameFileDeleteViewController::openFinderWhenClickItems(const QString& path)
 
 void SameFileDeleteViewController::showInFinderWhenClickItems(const QString& path) {
     FileManagerReveal::showItem(path);
-}
-
-void SameFileDeleteViewController::joinWorker() {
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
 }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -113,10 +114,10 @@ void FastCleanViewController::beginScanFile() {
     m_cleanEndView->completedLabel()->hide();
     m_totalSize = 0;
     setTotalSizeLabel();
-    m_job.start([this, scanner = m_scanner](std::stop_token stop, const JobRunner::Post& post) {
-        // Only the posted closures touch the screen, on its own thread.
-        scanner->beginScan(
-            [this, &post](int index) { post([this, index] { getProgress(index); }); }, stop);
+    // The job holds its own scanner, and reaches this screen only by posting.
+    const auto scanned = std::bind_front(&FastCleanViewController::getProgress, this);
+    m_job.start([scanner = m_scanner, scanned](std::stop_token stop, const JobRunner::Post& post) {
+        scanner->beginScan([&](int index) { post(std::bind_front(scanned, index)); }, stop);
     });
 }
 
@@ -226,12 +227,13 @@ void FastCleanViewController::beginCleanFile() {
             FastCleanTicks::tickedCount(*m_allTypeArr[static_cast<std::size_t>(row->tag())]) > 0);
     }
     // Until the clean reports back only the job touches the item lists.
-    m_job.start([this, categories = m_allTypeArr,
-                 remove = m_removeFile](std::stop_token stop, const JobRunner::Post& post) {
+    const auto finished = std::bind_front(&FastCleanViewController::finishClean, this);
+    m_job.start([categories = m_allTypeArr, remove = m_removeFile,
+                 finished](std::stop_token stop, const JobRunner::Post& post) {
         const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove, stop).freedBytes;
         // Administrator rights last only as long as the clean.
         KaAuthorization::shareKaAuthorization().freeAuthorization();
-        post([this, cleaned] { finishClean(cleaned); });
+        post(std::bind_front(finished, cleaned));
     });
 }
 
