@@ -78,6 +78,9 @@ void DuplicateFilesOpt::beginSearchAtPath(const std::string& path, std::uint64_t
             m_CurrentSearchPath = path;
             search = std::make_shared<duplicateFind>();
             m_findDuplicate = search;
+            if (m_stopped) {
+                search->stopSearch();
+            }
         }
     }
     // Log sinks may call back into this object: never write a line while holding its lock.
@@ -108,6 +111,7 @@ std::string DuplicateFilesOpt::getCurrentSearchFile() {
 
 void DuplicateFilesOpt::stopSearch() {
     std::lock_guard lock(m_mutex);
+    m_stopped = true;
     if (m_findDuplicate) {
         m_findDuplicate->stopSearch();
     }

@@ -29,6 +29,7 @@ public:
     std::uint64_t getProgress() const;
     // The path being worked on, or the last one known; never blanks out once set.
     std::string getCurrentSearchFile();
+    // Safe from any thread, before the search starts too: a search stopped early finds nothing.
     void stopSearch();
 
     // The result: a root "Root" with bundle groups first, then file groups, in the order
@@ -44,4 +45,5 @@ private:
     std::string m_CurrentSearchPath;
     _SEARCH_OPTION m_option;
     bool m_started = false;
+    bool m_stopped = false;
 };

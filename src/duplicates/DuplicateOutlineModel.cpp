@@ -5,15 +5,12 @@
 #include "duplicates/DuplicateTrees.h"
 #include "duplicates/SimpleNodeData.h"
 #include "ui/ImageStore.h"
+#include "ui/UiText.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 namespace {
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString shortDateTime(const std::chrono::system_clock::time_point& when) {
     const auto ms =
@@ -117,7 +114,7 @@ QVariant DuplicateOutlineModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         return decoration(*node, index.column());
     case Qt::ToolTipRole:
-        return fromStd(DuplicateTrees::data(*node).name);
+        return UiText::fromStd(DuplicateTrees::data(*node).name);
     case Qt::TextAlignmentRole:
         return index.column() == NameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -130,11 +127,11 @@ QVariant DuplicateOutlineModel::display(const TreeNode& node, int column) const 
     const SimpleNodeData& data = DuplicateTrees::data(node);
     switch (column) {
     case NameColumn:
-        return fromStd(data.name);
+        return UiText::fromStd(data.name);
     case AllSelectNum:
-        return data.isLeaf ? QVariant() : QVariant(fromStd(DuplicateTicks::label(node)));
+        return data.isLeaf ? QVariant() : QVariant(UiText::fromStd(DuplicateTicks::label(node)));
     case FileSize:
-        return fromStd(CommUti::convertVolSpace(data.fileSize));
+        return UiText::fromStd(CommUti::convertVolSpace(data.fileSize));
     case ModifyDate:
         return data.isLeaf && data.ModificationDate
                    ? QVariant(shortDateTime(*data.ModificationDate))
@@ -153,11 +150,11 @@ QVariant DuplicateOutlineModel::decoration(const TreeNode& node, int column) con
         return {};
     }
     if (data.isLeaf) {
-        const QIcon icon = m_icons.forPath(fromStd(data.iconRep));
+        const QIcon icon = m_icons.forPath(UiText::fromStd(data.iconRep));
         return QIcon(icon.pixmap(kLeafIconSide, kLeafIconSide));
     }
     return QIcon(
-        m_icons.forExtension(fromStd(data.iconRep))
+        m_icons.forExtension(UiText::fromStd(data.iconRep))
             .pixmap(kGroupIconSide, kGroupIconSide)
             .scaled(kGroupIconSide, kGroupIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -11,13 +11,14 @@ DuplicateProgressView::DuplicateProgressView(QWidget* parent) : QWidget(parent) 
     ModuleStyle::usePageColours(*this);
 
     auto* headline = new QLabel(QStringLiteral("Looking for identical files..."), this);
-    headline->setGeometry(0, 96, 860, 36);
+    headline->setGeometry(0, 96, ModuleStyle::kModuleAreaWidth, 36);
     headline->setAlignment(Qt::AlignCenter);
     headline->setFont(ModuleStyle::lightFont(24));
     ModuleStyle::setTextColor(*headline, ModuleStyle::headline());
 
     m_currentIcon = new QLabel(this);
-    m_currentIcon->setGeometry((860 - kIconSide) / 2, 160, kIconSide, kIconSide);
+    m_currentIcon->setGeometry((ModuleStyle::kModuleAreaWidth - kIconSide) / 2, 160, kIconSide,
+                               kIconSide);
     m_currentIcon->setAlignment(Qt::AlignCenter);
 
     m_currentPath = new QLabel(this);

@@ -49,8 +49,8 @@ void DuplicateRemoval::addGroup(const TreeNode& group,
     m_groups.push_back(range);
 }
 
-void DuplicateRemoval::run(const std::atomic<bool>& stop, const Report& report) {
-    for (std::size_t index = 0; index < m_order.size() && !stop; ++index) {
+void DuplicateRemoval::run(std::stop_token stop, const Report& report) {
+    for (std::size_t index = 0; index < m_order.size() && !stop.stop_requested(); ++index) {
         report(index, removeAt(index));
     }
     m_rights.freeAuthorization();

@@ -3,9 +3,9 @@
 #include "duplicates/TreeNode.h"
 #include "platform/FileRemover.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,9 +34,10 @@ public:
     // The job's copies, in removal order; report indices refer to this list.
     const std::vector<TreeNode::Ptr>& leaves() const { return m_leaves; }
 
-    // Removes or skips each copy in order until stop is set, reporting each, then lets the
-    // administrator rights of the job go. Runs on one worker thread; the tree is not touched.
-    void run(const std::atomic<bool>& stop, const Report& report);
+    // Removes or skips each copy in order until stop is requested (the copy under way is
+    // finished and reported), then lets the administrator rights of the job go. Runs on one
+    // worker thread; the tree is not touched.
+    void run(std::stop_token stop, const Report& report);
 
     // What the job's removals really freed so far, in bytes (a file with another name left
     // frees nothing).

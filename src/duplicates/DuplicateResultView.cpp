@@ -4,6 +4,7 @@
 #include "duplicates/DuplicateTrees.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -42,8 +43,7 @@ void DuplicateResultView::setupSegment() {
         "QPushButton:hover:!checked { background: rgb(74, 83, 96); }");
     constexpr int kSegmentWidth = 92;
     for (int segment = 0; segment < DuplicateTrees::kCount; ++segment) {
-        auto* button =
-            new QPushButton(QString::fromStdString(DuplicateTrees::segmentName(segment)), this);
+        auto* button = new QPushButton(UiText::fromStd(DuplicateTrees::segmentName(segment)), this);
         button->setCheckable(true);
         button->setGeometry(kLeft + segment * (kSegmentWidth + 1), 96, kSegmentWidth, 26);
         button->setFont(ModuleStyle::font(12));

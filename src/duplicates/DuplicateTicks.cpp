@@ -164,6 +164,16 @@ void DuplicateTicks::forget(const std::vector<TreeNode::Ptr>& leaves) {
                   [&](const TreeNode::Ptr& leaf) { return gone.count(leaf.get()) > 0; });
 }
 
+bool DuplicateTicks::afterRemoval(const std::vector<TreeNode::Ptr>& removed, bool stoppedByUser) {
+    if (stoppedByUser) {
+        // A copy: untick shortens the list it is given.
+        untick(std::vector<TreeNode::Ptr>(m_allSelectNumArr));
+    } else {
+        forget(removed);
+    }
+    return !m_allSelectNumArr.empty();
+}
+
 void DuplicateTicks::clear() {
     m_allSelectNumArr.clear();
     m_ticked.clear();

@@ -43,6 +43,10 @@ public:
     void untick(const std::vector<TreeNode::Ptr>& leaves);
     // Drops copies from the list without touching their ticks.
     void forget(const std::vector<TreeNode::Ptr>& leaves);
+    // At the end of a removal: the copies it removed leave the list, and when the user stopped
+    // it every other copy is unticked too, so none stays ticked out of the list. Answers
+    // whether ticked copies are left: copies the removal kept, which the user is told about.
+    bool afterRemoval(const std::vector<TreeNode::Ptr>& removed, bool stoppedByUser);
     void clear();
 
     const std::vector<TreeNode::Ptr>& allSelectNumArr() const { return m_allSelectNumArr; }

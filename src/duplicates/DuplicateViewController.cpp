@@ -3,25 +3,18 @@
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
 
-namespace {
-
-constexpr int kWidth = 860;
-constexpr int kHeight = 620;
-
-} // namespace
-
 DuplicateViewController::DuplicateViewController(QWidget* parent)
     : DuplicateViewController(SameFileDeleteViewController::Options{}, parent) {}
 
 DuplicateViewController::DuplicateViewController(SameFileDeleteViewController::Options options,
                                                  QWidget* parent)
     : QWidget(parent) {
-    resize(kWidth, kHeight);
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     m_logic = new SameFileDeleteViewController(this, std::move(options), this);
-    m_logic->setGeometry(0, 0, kWidth, kHeight);
+    m_logic->setGeometry(0, 0, ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     m_mainButton = new MLCircularIndicator(this);
-    m_mainButton->move((kWidth - m_mainButton->width()) / 2, 528);
+    m_mainButton->move((ModuleStyle::kModuleAreaWidth - m_mainButton->width()) / 2, 528);
     m_mainButton->setNotScan(true);
     m_mainButton->setDelegate(this);
     m_mainButton->raise();

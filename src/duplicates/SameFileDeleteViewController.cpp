@@ -13,6 +13,7 @@
 #include "platform/FileManagerReveal.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -32,19 +33,13 @@
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-constexpr int kWidth = 860;
-constexpr int kHeight = 620;
 constexpr int kPollMs = 100;
-constexpr double kCreepCap = 30.0;
 constexpr int kSpinnerFrames = 12;
 constexpr int kStepCap = 95;
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QMessageBox* sheet(QWidget* window, const QString& text, QMessageBox::StandardButtons buttons) {
     auto* box = new QMessageBox(QMessageBox::Warning, QString(), text, buttons, window);
@@ -62,7 +57,7 @@ SameFileDeleteViewController::SameFileDeleteViewController(
     if (m_options.authorization == nullptr) {
         m_options.authorization = &KaAuthorization::shareKaAuthorization();
     }
-    resize(kWidth, kHeight);
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(kPollMs);
@@ -74,13 +69,8 @@ SameFileDeleteViewController::SameFileDeleteViewController(
     showPage(StartPage);
 }
 
-SameFileDeleteViewController::~SameFileDeleteViewController() {
-    m_bStopDelTask = true;
-    if (m_duplicateOpt) {
-        m_duplicateOpt->stopSearch();
-    }
-    joinWorker();
-}
+// The job runner asks a running search or removal to stop and never waits for it.
+SameFileDeleteViewController::~SameFileDeleteViewController() = default;
 
 void SameFileDeleteViewController::setupTopBar() {
     m_pathLabel = new QLabel(this);
@@ -106,7 +96,7 @@ void SameFileDeleteViewController::setupTopBar() {
 
 void SameFileDeleteViewController::setupPages() {
     m_pages = new QStackedWidget(this);
-    m_pages->setGeometry(0, 0, kWidth, kHeight);
+    m_pages->setGeometry(0, 0, ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     m_startView = new DuplicateStartView(m_pages);
     m_progressView = new DuplicateProgressView(m_pages);
     m_resultView = new DuplicateResultView(m_pages);
@@ -176,7 +166,7 @@ void SameFileDeleteViewController::viewDragAction(const QString& path) {
 
 void SameFileDeleteViewController::updatePathString(const QString& path) {
     m_isStopScan = false;
-    m_normalPro = 0.0;
+    m_searchProgress = {};
     m_delegate->toProWithValue(0.0);
     m_pathLabel->setText(path.size() > kTitlePathLength
                              ? path.left(kTitlePathLength) + QStringLiteral("...")
@@ -202,19 +192,24 @@ void SameFileDeleteViewController::searchBtnClicked() {
     m_resultView->model()->setHeaderImage(QStringLiteral("unsel"));
     resetOulineView();
     m_ticks.clear();
-    joinWorker();
-    m_duplicateOpt = std::make_shared<DuplicateFilesOpt>();
-    m_highWater = 0.0;
-    m_normalPro = 0.0;
+    m_searchProgress = {};
     m_delegate->toProWithValue(0.0);
-    m_worker = std::thread([this, opt = m_duplicateOpt, path = m_searchPath.toStdString()] {
-        opt->setSearchOption(_SEARCH_OPTION{});
-        opt->beginSearchAtPath(path, 0);
-        QMetaObject::invokeMethod(this, &SameFileDeleteViewController::searchFinished,
-                                  Qt::QueuedConnection);
-    });
+    startSearch();
     m_pollTimer->start();
     m_delegate->changeToProgressView();
+}
+
+void SameFileDeleteViewController::startSearch() {
+    m_duplicateOpt = std::make_shared<DuplicateFilesOpt>();
+    // The job holds its own search and path, and reaches this screen only by posting.
+    const auto finished = std::bind_front(&SameFileDeleteViewController::searchFinished, this);
+    m_job.start([opt = m_duplicateOpt, path = UiText::toStd(m_searchPath),
+                 finished](std::stop_token stop, const JobRunner::Post& post) {
+        const std::stop_callback onStop(stop, [&opt] { opt->stopSearch(); });
+        opt->setSearchOption(_SEARCH_OPTION{});
+        opt->beginSearchAtPath(path, 0);
+        post(finished);
+    });
 }
 
 void SameFileDeleteViewController::resetOulineView() {
@@ -228,26 +223,22 @@ void SameFileDeleteViewController::getPathForSreachDuplicate() {
         return;
     }
     getPrograss();
-    const QString path = fromStd(m_duplicateOpt->getCurrentSearchFile());
+    const QString path = UiText::fromStd(m_duplicateOpt->getCurrentSearchFile());
     m_progressView->showCurrentPath(
         path, path.isEmpty() ? QIcon() : QFileIconProvider().icon(QFileInfo(path)));
 }
 
 void SameFileDeleteViewController::getPrograss() {
-    const auto progress = static_cast<double>(m_duplicateOpt->getProgress());
-    if (progress > 5 && progress >= m_highWater) {
-        m_progressView->progressAnimation()->setValue(static_cast<int>(progress));
-        m_highWater = progress;
-        Log::debug("prograssNum--------%f", progress);
-        m_delegate->toProWithValue(progress / 100.0);
-        return;
+    const DuplicateSearchProgress::Shown shown =
+        m_searchProgress.poll(m_duplicateOpt->getProgress());
+    if (shown.fromSearch) {
+        m_progressView->progressAnimation()->setValue(static_cast<int>(shown.percent));
+        Log::debug("prograssNum--------%f", shown.percent);
     }
-    m_normalPro = std::min(m_normalPro + 0.1, kCreepCap);
-    m_delegate->toProWithValue(m_normalPro / 100.0);
+    m_delegate->toProWithValue(shown.percent / 100.0);
 }
 
 void SameFileDeleteViewController::searchFinished() {
-    joinWorker();
     TreeNode::Ptr all;
     if (m_duplicateOpt && m_duplicateOpt->getDuplicateFiles(all)) {
         m_trees.constructSubtrees(std::move(all));
@@ -284,9 +275,7 @@ void SameFileDeleteViewController::stopScanBtnClicked() {
     m_searchButton->setEnabled(false);
     m_progressView->stopButton()->setEnabled(false);
     m_pollTimer->stop();
-    if (m_duplicateOpt) {
-        m_duplicateOpt->stopSearch();
-    }
+    m_job.requestStop();
     QTimer::singleShot(m_options.stopReturnTime, this, [this] { m_delegate->backButtonAction(); });
 }
 
@@ -311,7 +300,7 @@ QString SameFileDeleteViewController::shownTreeName() const {
         const QString name = QFileInfo(folder).fileName();
         return name.isEmpty() ? folder : name; // "/" has no last component
     }
-    return fromStd(DuplicateTrees::segmentName(m_remberWitchSelect));
+    return UiText::fromStd(DuplicateTrees::segmentName(m_remberWitchSelect));
 }
 
 void SameFileDeleteViewController::showSelectCountWithFileCount(int fileCount,
@@ -426,12 +415,7 @@ void SameFileDeleteViewController::updateCheckBox() {
     if (!treeData()) {
         return;
     }
-    std::vector<TreeNode::Ptr> leaves;
-    for (const TreeNode::Ptr& group : treeData()->children()) {
-        const auto children = group->children();
-        leaves.insert(leaves.end(), children.begin(), children.end());
-    }
-    m_ticks.untick(leaves);
+    m_ticks.setAllSelectOrNoSelect(*treeData(), false);
     m_headerState = 0;
     m_resultView->model()->setHeaderImage(QStringLiteral("unsel"));
 }
@@ -494,7 +478,6 @@ void SameFileDeleteViewController::doRemoveDuplicateAction() {
 }
 
 void SameFileDeleteViewController::delDuplicateItems() {
-    m_bStopDelTask = false;
     m_isClickStopRemove = false;
     m_delNodesArr.clear();
     m_keptReasons.clear();
@@ -508,16 +491,17 @@ void SameFileDeleteViewController::delDuplicateItems() {
     m_resultView->stopRemoveButton()->setEnabled(true);
     m_delegate->toProWithValue(0.0);
     m_delegate->showRemovalProgress(true);
-    joinWorker();
-    m_worker = std::thread([this, removal = m_removal] {
-        removal->run(m_bStopDelTask, [this](std::size_t index, const auto& outcome) {
-            QMetaObject::invokeMethod(
-                this, [this, index, outcome] { removalReported(index, outcome); },
-                Qt::QueuedConnection);
+    // The job holds the removal, with its own list of copies, and reaches this screen only by
+    // posting what it reports.
+    const auto reported = std::bind_front(&SameFileDeleteViewController::removalReported, this);
+    const auto ended = std::bind_front(&SameFileDeleteViewController::deleteFinished, this);
+    m_job.start(
+        [removal = m_removal, reported, ended](std::stop_token stop, const JobRunner::Post& post) {
+            removal->run(stop, [&](std::size_t index, const DuplicateRemoval::Outcome& outcome) {
+                post(std::bind_front(reported, index, outcome));
+            });
+            post(std::bind_front(ended, removal->freedBytes()));
         });
-        QMetaObject::invokeMethod(this, &SameFileDeleteViewController::deleteFinished,
-                                  Qt::QueuedConnection);
-    });
 }
 
 void SameFileDeleteViewController::removalReported(std::size_t index,
@@ -525,15 +509,15 @@ void SameFileDeleteViewController::removalReported(std::size_t index,
     if (outcome.removed) {
         removedAt(index);
     } else {
-        m_keptReasons << fromStd(DuplicateTrees::data(*m_removal->leaves()[index]).name + ": " +
-                                 outcome.reason);
+        m_keptReasons << UiText::fromStd(DuplicateTrees::data(*m_removal->leaves()[index]).name +
+                                         ": " + outcome.reason);
     }
     updateProgressIndicator();
 }
 
 void SameFileDeleteViewController::removedAt(std::size_t index) {
     const TreeNode::Ptr& leaf = m_removal->leaves()[index];
-    m_resultView->removalPathLabel()->setText(fromStd(DuplicateTrees::data(*leaf).name));
+    m_resultView->removalPathLabel()->setText(UiText::fromStd(DuplicateTrees::data(*leaf).name));
     m_resultView->removalIcon()->setPixmap(
         ImageStore::pixmap(QStringLiteral("loading_%1.png").arg(m_progressNum), {24, 24}));
     m_progressNum = m_progressNum % kSpinnerFrames + 1;
@@ -547,15 +531,8 @@ void SameFileDeleteViewController::updateProgressIndicator() {
     m_delegate->toProWithValue(m_removeStep / 100.0);
 }
 
-void SameFileDeleteViewController::deleteFinished() {
-    joinWorker();
-    if (m_isClickStopRemove) {
-        // The copies left over must not stay ticked while out of the list.
-        m_ticks.untick(m_ticks.allSelectNumArr());
-    } else {
-        m_ticks.forget(m_delNodesArr);
-    }
-    if (!m_ticks.allSelectNumArr().empty()) {
+void SameFileDeleteViewController::deleteFinished(std::uint64_t freedBytes) {
+    if (m_ticks.afterRemoval(m_delNodesArr, m_isClickStopRemove)) {
         alertCanNotRemoveSome();
         reloadOutline();
     }
@@ -569,7 +546,7 @@ void SameFileDeleteViewController::deleteFinished() {
     m_folderButton->setEnabled(true);
     m_folderButton->show();
     m_delegate->showRemovalProgress(false);
-    m_freedBytes = m_removal->freedBytes();
+    m_freedBytes = freedBytes;
     Log::write("Duplicate removal freed %llu bytes", static_cast<unsigned long long>(m_freedBytes));
     m_removal.reset();
     m_delNodesArr.clear();
@@ -592,7 +569,7 @@ void SameFileDeleteViewController::stopRemoveBtnClicked() {
     if (!m_removing) {
         return;
     }
-    m_bStopDelTask = true;
+    m_job.requestStop();
     m_isClickStopRemove = true;
     m_resultView->titleLabel()->hide();
     m_resultView->stopRemoveButton()->setEnabled(false);
@@ -606,7 +583,7 @@ QMenu* SameFileDeleteViewController::menuForRow(const QModelIndex& index) {
     if (!node || !DuplicateTrees::data(*node).isLeaf) {
         return nullptr;
     }
-    const QString path = fromStd(DuplicateTrees::data(*node).name);
+    const QString path = UiText::fromStd(DuplicateTrees::data(*node).name);
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("Open"), this, [this, path] { openFinderWhenClickItems(path); });
@@ -621,10 +598,4 @@ void SameFileDeleteViewController::openFinderWhenClickItems(const QString& path)
 
 void SameFileDeleteViewController::showInFinderWhenClickItems(const QString& path) {
     FileManagerReveal::showItem(path);
-}
-
-void SameFileDeleteViewController::joinWorker() {
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "duplicates/DuplicateRemoval.h"
+#include "duplicates/DuplicateSearchProgress.h"
 #include "duplicates/DuplicateTicks.h"
 #include "duplicates/DuplicateTrees.h"
 #include "duplicates/MarkSureDeleteWCDelegate.h"
+#include "ui/JobRunner.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class DuplicateFilesOpt;
 class DuplicateProgressView;
@@ -24,16 +25,19 @@ class QStackedWidget;
 class QTimer;
 class SameFileDeleteViewControllerDelegate;
 
-// The Duplicate File Cleaner's logic and pages: the folder, the search on a worker thread,
-// the result trees by file kind, the ticks, and the removal of ticked copies on a worker.
+// The Duplicate File Cleaner's logic and pages: the folder, the search, the result trees by
+// file kind, the ticks, and the removal of ticked copies. The search and the removal run as
+// jobs whose reports come back as posted calls; closing the screen stops them, never waits.
 class SameFileDeleteViewController : public QWidget, public MarkSureDeleteWCDelegate {
     Q_OBJECT
 public:
     struct Options {
-        KaAuthorization* authorization = nullptr; // removes the copies; null: the shared one
-        int delayBtnChangeStateTime = 1000;       // ms from a search's end to the results
-        int stopReturnTime = 1500;                // ms from a stopped search to the start page
-        int removeDelayTime = 500;                // ms from the confirmation to the removal
+        // Removes the copies; it must outlive a removal left running by a closed screen.
+        // Null: the shared one.
+        KaAuthorization* authorization = nullptr;
+        int delayBtnChangeStateTime = 1000; // ms from a search's end to the results
+        int stopReturnTime = 1500;          // ms from a stopped search to the start page
+        int removeDelayTime = 500;          // ms from the confirmation to the removal
     };
     enum Page { StartPage, ProgressPage, ResultPage };
     static constexpr int kTitlePathLength = 25;
@@ -67,7 +71,6 @@ public:
     const DuplicateTrees& trees() const { return m_trees; }
     const TreeNode::Ptr& treeData() const { return m_trees.root(m_remberWitchSelect); }
     const DuplicateTicks& ticks() const { return m_ticks; }
-    double normalPro() const { return m_normalPro; }
     // The exact bytes the last removal freed.
     std::uint64_t freedBytes() const { return m_freedBytes; }
     int progressNum() const { return m_progressNum; }
@@ -84,7 +87,7 @@ private:
     void setupPages();
     void connectResultView();
 
-    void searchDuplicateFiles(const std::string& path);
+    void startSearch();
     void getPathForSreachDuplicate();
     void getPrograss();
     void searchFinished();
@@ -106,16 +109,14 @@ private:
     void removalReported(std::size_t index, const DuplicateRemoval::Outcome& outcome);
     void removedAt(std::size_t index);
     void updateProgressIndicator();
-    void deleteFinished();
+    void deleteFinished(std::uint64_t freedBytes);
     void alertCanNotRemoveSome();
 
     void openFinderWhenClickItems(const QString& path);
     void showInFinderWhenClickItems(const QString& path);
-    void joinWorker();
 
     SameFileDeleteViewControllerDelegate* m_delegate;
     Options m_options;
-    std::thread m_worker;
 
     QString m_searchPath;
     std::shared_ptr<DuplicateFilesOpt> m_duplicateOpt;
@@ -127,15 +128,13 @@ private:
     bool m_sortDescending = false;
     bool m_isStopScan = false;
     bool m_bSearchFinished = true;
-    double m_normalPro = 0.0;
-    double m_highWater = 0.0;
+    DuplicateSearchProgress m_searchProgress;
 
     // The removal's own copy of the ticked list, so tick changes cannot disturb it.
     std::shared_ptr<DuplicateRemoval> m_removal;
     std::vector<TreeNode::Ptr> m_delNodesArr;
     QStringList m_keptReasons; // "path: why" of each copy the removal left
     std::uint64_t m_freedBytes = 0;
-    std::atomic<bool> m_bStopDelTask{false};
     std::atomic<bool> m_removing{false};
     bool m_isClickStopRemove = false;
     int m_removeStep = 0;
@@ -149,4 +148,5 @@ private:
     DuplicateStartView* m_startView = nullptr;
     DuplicateProgressView* m_progressView = nullptr;
     DuplicateResultView* m_resultView = nullptr;
+    JobRunner m_job{this};
 };

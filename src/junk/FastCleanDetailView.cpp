@@ -7,15 +7,14 @@
 
 namespace {
 
-constexpr int kPageHeight = 620;
 // The rows' layout is given with the origin at the bottom left: row i at y = 432 - 82 i.
 constexpr int kFirstRowBottomY = 432;
 constexpr int kRowLeft = 60;
 
 QRect rowGeometry(int index) {
     const int bottomLeftY = kFirstRowBottomY - FastTypeView::kHeight * index;
-    return {kRowLeft, kPageHeight - bottomLeftY - FastTypeView::kHeight, FastTypeView::kWidth,
-            FastTypeView::kHeight};
+    return {kRowLeft, ModuleStyle::kModuleAreaHeight - bottomLeftY - FastTypeView::kHeight,
+            FastTypeView::kWidth, FastTypeView::kHeight};
 }
 
 } // namespace
@@ -23,7 +22,7 @@ QRect rowGeometry(int index) {
 FastCleanDetailView::FastCleanDetailView(QWidget* parent) : QWidget(parent) {
     ModuleStyle::usePageColours(*this);
     m_totalSizeLabel = new QLabel(this);
-    m_totalSizeLabel->setGeometry(0, 36, 860, 40);
+    m_totalSizeLabel->setGeometry(0, 36, ModuleStyle::kModuleAreaWidth, 40);
     m_totalSizeLabel->setAlignment(Qt::AlignCenter);
     m_totalSizeLabel->setTextFormat(Qt::RichText);
     m_totalSizeLabel->setFont(ModuleStyle::lightFont(14));

@@ -10,7 +10,7 @@ namespace {
 
 QLabel* centredLabel(QWidget* parent, int y, int height, const QFont& font, const QColor& color) {
     auto* label = new QLabel(parent);
-    label->setGeometry(0, y, 860, height);
+    label->setGeometry(0, y, ModuleStyle::kModuleAreaWidth, height);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
     ModuleStyle::setTextColor(*label, color);

@@ -1,6 +1,7 @@
 #include "junk/FastCleanItemsModel.h"
 
 #include "junk/TCTreeNode.h"
+#include "ui/UiText.h"
 
 #include <QFileInfo>
 
@@ -57,18 +58,18 @@ QVariant FastCleanItemsModel::data(const QModelIndex& index, int role) const {
         break;
     case Name:
         if (role == Qt::DisplayRole) {
-            return QString::fromStdString(item.title);
+            return UiText::fromStd(item.title);
         }
         if (role == Qt::DecorationRole) {
-            return iconFor(QString::fromStdString(item.path));
+            return iconFor(UiText::fromStd(item.path));
         }
         if (role == Qt::ToolTipRole) {
-            return QString::fromStdString(item.path);
+            return UiText::fromStd(item.path);
         }
         break;
     case Size:
         if (role == Qt::DisplayRole) {
-            return QString::fromStdString(item.size);
+            return UiText::fromStd(item.size);
         }
         if (role == Qt::TextAlignmentRole) {
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

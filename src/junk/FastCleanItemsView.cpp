@@ -7,6 +7,7 @@
 #include "junk/JunkClean.h"
 #include "junk/TCTreeNode.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -111,7 +112,7 @@ void FastCleanItemsView::setupSelectAllButton() {
 }
 
 void FastCleanItemsView::showCategory(std::shared_ptr<TCTreeNode> category) {
-    m_subDetailTitleLabel->setText(category ? QString::fromStdString(category->title) : QString());
+    m_subDetailTitleLabel->setText(category ? UiText::fromStd(category->title) : QString());
     m_model->setCategory(std::move(category));
     changeSelectLabel();
     setAllSelectBut();
@@ -143,7 +144,7 @@ void FastCleanItemsView::changeSelectLabel() {
     const std::uint64_t bytes = category ? JunkClean::exactTotal(*category, true) : 0;
     m_selectFileLabel->setText(QStringLiteral("Selected %1 item(s), size: %2")
                                    .arg(ticked)
-                                   .arg(QString::fromStdString(CommUti::longlongConvertVolSpace(
+                                   .arg(UiText::fromStd(CommUti::longlongConvertVolSpace(
                                        static_cast<std::int64_t>(bytes)))));
 }
 

@@ -12,23 +12,19 @@
 #include "junk/FastTypeView.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-constexpr int kWidth = 860;
-constexpr int kHeight = 620;
 constexpr int kCategoryCount = 5;
 
 enum Page { Idle = 0, Scanning = 1, Results = 2 };
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -39,7 +35,7 @@ FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, Q
             return FastCleanFileNode::shareInstall().removeFile(path, found);
         };
     }
-    resize(kWidth, kHeight);
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     setupPages();
     setupMainButton();
@@ -50,7 +46,7 @@ FastCleanViewController::~FastCleanViewController() = default;
 
 void FastCleanViewController::setupPages() {
     m_pages = new QStackedWidget(this);
-    m_pages->setGeometry(0, 0, kWidth, kHeight);
+    m_pages->setGeometry(0, 0, ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     m_mainView = new FastCleanStartView(m_pages);
     m_detailView = new FastCleanDetailView(m_pages);
     m_subDetailView = new FastCleanItemsView(m_pages);
@@ -70,7 +66,7 @@ void FastCleanViewController::setupPages() {
 void FastCleanViewController::setupMainButton() {
     m_mainButton = new MLCircularIndicator(this);
     // Centred under the category rows, which end 104 points above the bottom.
-    m_mainButton->move((kWidth - m_mainButton->width()) / 2, 528);
+    m_mainButton->move((ModuleStyle::kModuleAreaWidth - m_mainButton->width()) / 2, 528);
     m_mainButton->setDelegate(this);
     m_mainButton->raise();
     setMainButton(QStringLiteral("Scan"), false, true);
@@ -118,10 +114,10 @@ void FastCleanViewController::beginScanFile() {
     m_cleanEndView->completedLabel()->hide();
     m_totalSize = 0;
     setTotalSizeLabel();
-    m_job.start([this, scanner = m_scanner](std::stop_token stop, const JobRunner::Post& post) {
-        // Only the posted closures touch the screen, on its own thread.
-        scanner->beginScan(
-            [this, &post](int index) { post([this, index] { getProgress(index); }); }, stop);
+    // The job holds its own scanner, and reaches this screen only by posting.
+    const auto scanned = std::bind_front(&FastCleanViewController::getProgress, this);
+    m_job.start([scanner = m_scanner, scanned](std::stop_token stop, const JobRunner::Post& post) {
+        scanner->beginScan([&](int index) { post(std::bind_front(scanned, index)); }, stop);
     });
 }
 
@@ -147,7 +143,7 @@ void FastCleanViewController::getProgress(int index) {
     FastTypeView* row = typeView(index);
     row->setBusy(false);
     row->checkBox()->show();
-    row->setSizeString(fromStd(category.size));
+    row->setSizeString(UiText::fromStd(category.size));
     m_totalSize += static_cast<std::int64_t>(category.bytes);
     setTotalSizeLabel();
     if (index == kCategoryCount - 1) {
@@ -169,7 +165,7 @@ void FastCleanViewController::scanEnded() {
 }
 
 void FastCleanViewController::setTotalSizeLabel() {
-    m_detailView->setFoundSize(fromStd(CommUti::convertVolSpace(
+    m_detailView->setFoundSize(UiText::fromStd(CommUti::convertVolSpace(
         static_cast<std::uint64_t>(std::max<std::int64_t>(m_totalSize, 0)))));
 }
 
@@ -231,12 +227,13 @@ void FastCleanViewController::beginCleanFile() {
             FastCleanTicks::tickedCount(*m_allTypeArr[static_cast<std::size_t>(row->tag())]) > 0);
     }
     // Until the clean reports back only the job touches the item lists.
-    m_job.start([this, categories = m_allTypeArr,
-                 remove = m_removeFile](std::stop_token stop, const JobRunner::Post& post) {
+    const auto finished = std::bind_front(&FastCleanViewController::finishClean, this);
+    m_job.start([categories = m_allTypeArr, remove = m_removeFile,
+                 finished](std::stop_token stop, const JobRunner::Post& post) {
         const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove, stop).freedBytes;
         // Administrator rights last only as long as the clean.
         KaAuthorization::shareKaAuthorization().freeAuthorization();
-        post([this, cleaned] { finishClean(cleaned); });
+        post(std::bind_front(finished, cleaned));
     });
 }
 
@@ -255,7 +252,7 @@ void FastCleanViewController::cleanEnd() {
         const bool empty = FastCleanTicks::foundNothing(category);
         row->detailButton()->setEnabled(true);
         row->detailButton()->setVisible(!empty);
-        row->setSizeString(fromStd(category.size));
+        row->setSizeString(UiText::fromStd(category.size));
         row->checkBox()->setEnabled(!empty);
         row->setCheckImage(empty ? QStringLiteral("disable") : QStringLiteral("unsel"));
         row->checkBox()->hide();
@@ -265,7 +262,7 @@ void FastCleanViewController::cleanEnd() {
     m_indexPage = Idle;
     setMainButton(QStringLiteral("Scan"), false, true);
     m_cleanEndView->cleanValueLabel()->setText(
-        fromStd(CommUti::longlongConvertVolSpace(m_cleanTotalSize)));
+        UiText::fromStd(CommUti::longlongConvertVolSpace(m_cleanTotalSize)));
     m_cleanEndView->completedLabel()->show();
     showPage(m_cleanEndView);
 }

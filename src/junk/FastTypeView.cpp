@@ -5,6 +5,7 @@
 #include "junk/TCTreeNode.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -78,11 +79,10 @@ void FastTypeView::setupLoadingView() {
 }
 
 void FastTypeView::setCategory(const TCTreeNode& category) {
-    m_iconImageView->setPixmap(
-        ImageStore::pixmap(QString::fromStdString(category.image), {48, 48}));
-    m_titleLabel->setText(QString::fromStdString(category.title));
-    m_subTitleLabel->setText(QString::fromStdString(category.subTitle));
-    setSizeString(QString::fromStdString(category.size));
+    m_iconImageView->setPixmap(ImageStore::pixmap(UiText::fromStd(category.image), {48, 48}));
+    m_titleLabel->setText(UiText::fromStd(category.title));
+    m_subTitleLabel->setText(UiText::fromStd(category.subTitle));
+    setSizeString(UiText::fromStd(category.size));
 }
 
 void FastTypeView::setSizeString(const QString& size) {

@@ -16,6 +16,7 @@
 #include "shell/ViewMan.h"
 #include "ui/AppPalette.h"
 #include "ui/ImageStore.h"
+#include "ui/UiText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +28,6 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 
-namespace {
-constexpr int kSidebarWidth = 230;
-} // namespace
-
 AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
                          AppDelegateOptions options, QObject* parent)
     : QObject(parent), m_viewMan(viewMan), m_colorScheme(colorScheme),
@@ -38,7 +35,7 @@ AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
       m_window(std::make_unique<MainWindow>()) {
     window = m_window.get();
     aLeftView = new QWidget(window->contentView());
-    aLeftView->setGeometry(0, 0, kSidebarWidth, MainWindow::kContentHeight);
+    aLeftView->setGeometry(0, 0, MainWindow::kSidebarWidth, MainWindow::kContentHeight);
     connect(window, &MainWindow::closeRequested, this, &AppDelegate::closeWindow);
     createCommandActions();
 }
@@ -101,8 +98,8 @@ void AppDelegate::creatrRightView() {
         }
         QWidget* view = screen->getView();
         view->setParent(window->contentView());
-        view->setGeometry(bounds.x() + kSidebarWidth, bounds.y(), bounds.width() - kSidebarWidth,
-                          bounds.height());
+        view->setGeometry(bounds.x() + MainWindow::kSidebarWidth, bounds.y(),
+                          bounds.width() - MainWindow::kSidebarWidth, bounds.height());
         // The content view owns the screen from here on (a screen is its own view).
         m_viewMan.addView(screen.release());
     }
@@ -239,7 +236,7 @@ void AppDelegate::onlineHelp() {
 
 void AppDelegate::openLink(const std::string& key) {
     if (const std::optional<std::string> address = KaLinkUrl::GetUrl(key)) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(*address)));
+        QDesktopServices::openUrl(QUrl(UiText::fromStd(*address)));
     }
 }
 

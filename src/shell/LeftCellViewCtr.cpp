@@ -3,6 +3,7 @@
 #include "shell/LeftCellEntry.h"
 #include "shell/LeftCellView.h"
 #include "shell/LeftCellViewDelegate.h"
+#include "shell/MainWindow.h"
 #include "shell/ViewMan.h"
 #include "ui/AccessibleControl.h"
 #include "ui/ImageStore.h"
@@ -10,7 +11,7 @@
 #include <QLabel>
 
 namespace {
-constexpr QSize kCellSize(230, 42);
+constexpr QSize kCellSize(MainWindow::kSidebarWidth, 42);
 constexpr QSize kIconSize(20, 20);
 const QColor kSelectedNameColor(57, 184, 251);
 const QColor kNameColor(187, 193, 200);

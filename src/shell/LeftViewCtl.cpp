@@ -2,6 +2,7 @@
 
 #include "shell/LeftCellView.h"
 #include "shell/LeftCellViewCtr.h"
+#include "shell/MainWindow.h"
 #include "shell/ModuleTable.h"
 #include "shell/ViewMan.h"
 #include "ui/AccessibleControl.h"
@@ -11,8 +12,8 @@
 #include <algorithm>
 
 namespace {
-constexpr QSize kSidebarSize(230, 620);
-constexpr QRect kFirstCellRect(0, 569, 230, 42);
+constexpr QSize kSidebarSize(MainWindow::kSidebarWidth, MainWindow::kContentHeight);
+constexpr QRect kFirstCellRect(0, 569, MainWindow::kSidebarWidth, 42);
 constexpr int kHeaderHeight = 22;
 // Header gap below an entry, then 7 points to the group's first entry.
 constexpr int kHeaderSpacing = 49;

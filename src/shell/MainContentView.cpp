@@ -1,10 +1,11 @@
 #include "shell/MainContentView.h"
 
+#include "shell/MainWindow.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-constexpr int kSidebarWidth = 230;
 constexpr qreal kCornerRadius = 4;
 const QColor kSidebarColor(57, 65, 79);
 const QColor kModuleColor(50, 57, 66);
@@ -30,9 +31,9 @@ void MainContentView::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath outline = bottomRounded(QRectF(rect()));
     QPainterPath sidebar;
-    sidebar.addRect(0, 0, kSidebarWidth, height());
+    sidebar.addRect(0, 0, MainWindow::kSidebarWidth, height());
     QPainterPath moduleArea;
-    moduleArea.addRect(kSidebarWidth, 0, width() - kSidebarWidth, height());
+    moduleArea.addRect(MainWindow::kSidebarWidth, 0, width() - MainWindow::kSidebarWidth, height());
     painter.fillPath(outline.intersected(sidebar), kSidebarColor);
     painter.fillPath(outline.intersected(moduleArea), kModuleColor);
 }

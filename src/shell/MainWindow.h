@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ui/ModuleStyle.h"
+
 #include <QWidget>
 
 class MainContentView;
 class QScrollArea;
 class QVBoxLayout;
 
-// The frameless main window: 1090 wide, a 22-point title bar over 620 points of content.
+// The frameless main window: a 22-point title bar over the sidebar and the module area.
 // Where its screen has less room it shrinks to the available area and the content scrolls,
 // so nothing lies out of reach. Closing it (from the window manager too) only tells its owner,
 // who decides whether to hide or quit.
@@ -15,9 +17,10 @@ class MainWindow : public QWidget {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
-    static constexpr int kWidth = 1090;
+    static constexpr int kSidebarWidth = 230;
+    static constexpr int kWidth = kSidebarWidth + ModuleStyle::kModuleAreaWidth;
     static constexpr int kTitleBarHeight = 22;
-    static constexpr int kContentHeight = 620;
+    static constexpr int kContentHeight = ModuleStyle::kModuleAreaHeight;
     static constexpr QSize kPreferredSize{kWidth, kTitleBarHeight + kContentHeight};
 
     MainContentView* contentView() const { return m_contentView; }

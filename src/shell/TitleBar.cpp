@@ -1,5 +1,6 @@
 #include "shell/TitleBar.h"
 
+#include "shell/MainWindow.h"
 #include "shell/TitleBarButton.h"
 #include "ui/ImageStore.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 constexpr int kHeight = 22;
-constexpr int kSidebarWidth = 230;
 } // namespace
 
 TitleBar::TitleBar(QWidget* parent)
@@ -22,10 +22,11 @@ TitleBar::TitleBar(QWidget* parent)
 
 void TitleBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    drawImage(painter, QStringLiteral("bg_lt"), QRect(0, 0, kSidebarWidth, kHeight),
+    drawImage(painter, QStringLiteral("bg_lt"), QRect(0, 0, MainWindow::kSidebarWidth, kHeight),
               QColor(57, 65, 79));
     drawImage(painter, QStringLiteral("bg_rt"),
-              QRect(kSidebarWidth, 0, width() - kSidebarWidth, kHeight), QColor(50, 57, 66));
+              QRect(MainWindow::kSidebarWidth, 0, width() - MainWindow::kSidebarWidth, kHeight),
+              QColor(50, 57, 66));
 }
 
 void TitleBar::resizeEvent(QResizeEvent* event) {

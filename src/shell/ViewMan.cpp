@@ -1,12 +1,13 @@
 #include "shell/ViewMan.h"
 
+#include "shell/MainWindow.h"
 #include "shell/ViewDelegate.h"
 
 #include <QWidget>
 #include <algorithm>
 
 namespace {
-constexpr QPoint kShownOrigin(230, 0);
+constexpr QPoint kShownOrigin(MainWindow::kSidebarWidth, 0);
 constexpr QPoint kHiddenOrigin(1000, 1000);
 } // namespace
 

@@ -60,7 +60,7 @@ QPushButton* ModuleStyle::backButton(QWidget* parent) {
 void ModuleStyle::addIntroduction(QWidget& page, const QString& title, const QString& description,
                                   int top) {
     auto* titleLabel = new QLabel(title, &page);
-    titleLabel->setGeometry(0, top, 860, 40);
+    titleLabel->setGeometry(0, top, kModuleAreaWidth, 40);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setFont(lightFont(28));
     setTextColor(*titleLabel, headline());

@@ -11,6 +11,10 @@ class QWidget;
 // Fonts, colours and flat buttons shared by the module screens.
 class ModuleStyle {
 public:
+    // The module area right of the sidebar, which every module screen fills.
+    static constexpr int kModuleAreaWidth = 860;
+    static constexpr int kModuleAreaHeight = 620;
+
     // "Helvetica Light", else a light sans face. Sizes are logical pixels, like the round
     // button's caption, so the layout does not depend on the screen's dots per inch.
     static QFont lightFont(int pixelSize);

@@ -40,8 +40,7 @@ TreeNode::Ptr leafAt(const TreeNode::Ptr& tree, const fs::path& path) {
 // joined with ";".
 std::string runJob(DuplicateRemoval& job) {
     std::string outcomes;
-    const std::atomic<bool> stop{false};
-    job.run(stop, [&](std::size_t, const DuplicateRemoval::Outcome& outcome) {
+    job.run({}, [&](std::size_t, const DuplicateRemoval::Outcome& outcome) {
         outcomes += (outcomes.empty() ? "" : ";") + (outcome.removed ? "removed" : outcome.reason);
     });
     return outcomes;
@@ -248,6 +247,24 @@ TEST(DuplicateRemoval, FreedBytesAreWhatTheFileSystemGotBack) {
     EXPECT_EQ(runJob(job), "removed;removed");
     EXPECT_EQ(job.freedBytes(), 21u);
     EXPECT_EQ(copies.intact(), "001");
+}
+
+// A stop asked while a copy goes (as when the screen closes) lets that copy finish and be
+// reported; no later copy is touched.
+TEST(DuplicateRemoval, AStopEndsTheJobAfterTheCopyUnderWay) {
+    Copies copies(4);
+    const TreeNode::Ptr tree = search(copies.root);
+    KaAuthorization rights(LinuxFileRemover::shared());
+    DuplicateRemoval job(leavesAt(tree, copies.at({0, 1, 2})), rights);
+    std::stop_source stop;
+    std::vector<std::size_t> reported;
+    job.run(stop.get_token(), [&](std::size_t index, const DuplicateRemoval::Outcome& outcome) {
+        EXPECT_TRUE(outcome.removed);
+        reported.push_back(index);
+        stop.request_stop();
+    });
+    EXPECT_EQ(reported, std::vector<std::size_t>{0});
+    EXPECT_EQ(copies.intact(), "0111");
 }
 
 TEST(DuplicateRemoval, ABundleGoesOnlyWhileItsTwinHoldsTheSameFiles) {

@@ -218,24 +218,30 @@ TEST(DuplicateSearch, AnUnreadableReferenceLeavesTheOthersToLaterPasses) {
     EXPECT_TRUE(*result == "logged;y: z y;" || *result == "logged;z: y z;") << *result;
 }
 
-TEST(DuplicateSearch, StopDuringTheWalkAndSecondStart) {
+// A stop before the search starts is what a screen closed right after starting one sends.
+TEST(DuplicateSearch, StopBeforeOrDuringTheWalkAndSecondStart) {
     TempTree tree;
     const fs::path root = tree.mkdir("root");
     tree.write("root/d/a", "same");
     tree.write("root/d/b", "same");
-    DuplicateFilesOpt opt;
-    const Log::Sink previous = Log::setSink([&](const std::string& line) {
-        if (line.starts_with("file:")) {
+    for (const bool beforeStart : {true, false}) {
+        DuplicateFilesOpt opt;
+        if (beforeStart) {
             opt.stopSearch();
         }
-    });
-    TreeNode::Ptr result = search(root, opt);
-    Log::setSink(previous);
-    EXPECT_FALSE(result);
+        const Log::Sink previous = Log::setSink([&](const std::string& line) {
+            if (!beforeStart && line.starts_with("file:")) {
+                opt.stopSearch();
+            }
+        });
+        const TreeNode::Ptr result = search(root, opt);
+        Log::setSink(previous);
+        EXPECT_FALSE(result) << beforeStart;
 
-    LogCapture log;
-    opt.beginSearchAtPath(root.string(), 0);
-    EXPECT_TRUE(log.contains("error need reinit"));
+        LogCapture log;
+        opt.beginSearchAtPath(root.string(), 0);
+        EXPECT_TRUE(log.contains("error need reinit")) << beforeStart;
+    }
     DuplicateFilesOpt fresh;
     EXPECT_TRUE(search(root, fresh));
     DuplicateFilesOpt nothing;

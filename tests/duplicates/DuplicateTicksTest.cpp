@@ -74,6 +74,17 @@ struct Player {
         }
         return text;
     }
+    // The copies named "i.j ..." of the tree.
+    std::vector<TreeNode::Ptr> leaves(const std::string& names) const {
+        std::vector<TreeNode::Ptr> found;
+        std::istringstream words(names);
+        for (std::string name; words >> name;) {
+            const std::size_t dot = name.find('.');
+            found.push_back(root->childAtIndex(std::stoul(name.substr(0, dot)))
+                                ->childAtIndex(std::stoul(name.substr(dot + 1))));
+        }
+        return found;
+    }
     std::string removalList() const {
         std::string text;
         for (const TreeNode::Ptr& leaf : ticks.allSelectNumArr()) {
@@ -117,6 +128,33 @@ TEST(DuplicateTicks, ClickSequencesGiveTicksLabelsAndTheRemovalList) {
         player.play(c.clicks);
         EXPECT_EQ(player.shown(), c.shown) << c.clicks;
         EXPECT_EQ(player.removalList(), c.removal) << c.clicks;
+    }
+}
+
+// The header box ticked "0.0 0.1 1.0"; a removal then took some of them.
+TEST(DuplicateTicks, AfterARemovalOnlyTheCopiesItKeptStayListed) {
+    struct Case {
+        const char* removed;
+        bool stoppedByUser;
+        const char* shown;
+        const char* removal;
+        bool keptSome;
+    };
+    const Case cases[] = {
+        {"0.0 0.1 1.0", false, "110 2/3|10 1/2", "", false},
+        {"0.0 1.0", false, "110 2/3|10 1/2", "0.1", true},
+        {"", false, "110 2/3|10 1/2", "0.0 0.1 1.0", true},
+        // A stopped removal leaves nothing ticked, whether or not it kept a copy.
+        {"0.0", true, "000 0/3|00 0/2", "", false},
+        {"", true, "000 0/3|00 0/2", "", false},
+    };
+    for (const Case& c : cases) {
+        Player player(treeOf({3, 2}));
+        player.play("H");
+        EXPECT_EQ(player.ticks.afterRemoval(player.leaves(c.removed), c.stoppedByUser), c.keptSome)
+            << c.removed << c.stoppedByUser;
+        EXPECT_EQ(player.shown(), c.shown) << c.removed << c.stoppedByUser;
+        EXPECT_EQ(player.removalList(), c.removal) << c.removed << c.stoppedByUser;
     }
 }
 

@@ -1,13 +1,16 @@
 #include "duplicates/DuplicateViewController.h"
 
+#include "common/Job.h"
 #include "common/KaAuthorization.h"
 #include "duplicates/DuplicateOutlineModel.h"
 #include "duplicates/DuplicateProgressView.h"
 #include "duplicates/DuplicateResultView.h"
 #include "duplicates/DuplicateStartView.h"
 #include "duplicates/MarkSureDeleteWC.h"
+#include "duplicates/SameFileDeleteViewControllerDelegate.h"
 #include "duplicates/SimpleNodeData.h"
 #include "platform/LinuxFileRemover.h"
+#include "support/LogLineHold.h"
 #include "support/TempTree.h"
 #include "ui/MLCircularIndicator.h"
 
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace fs = std::filesystem;
 
@@ -195,6 +199,53 @@ struct Screen {
     void waitForRemoval(const std::string& gone) const {
         QTRY_VERIFY(!groupNamed(logic().trees().root(0), gone));
         QTRY_VERIFY(!logic().isRemoving());
+    }
+};
+
+// Counts what the logic tells the module screen around it.
+struct CountingDelegate : SameFileDeleteViewControllerDelegate {
+    int calls = 0;
+    bool detailShown = false;
+
+    void changeToProgressView() override { ++calls; }
+    void changeToDetailView() override {
+        ++calls;
+        detailShown = true;
+    }
+    void backButtonAction() override { ++calls; }
+    void changeMainButtonStart(bool) override { ++calls; }
+    void toProWithValue(double) override { ++calls; }
+    void showRemovalProgress(bool) override { ++calls; }
+};
+
+// The logic on its own before a counting delegate, which outlives it: a test can close the
+// logic while its job is held and see that nothing reaches the screen that went.
+struct LogicAlone {
+    DuplicateFolder folder;
+    TestRemover remover;
+    KaAuthorization authorization{remover};
+    CountingDelegate delegate;
+    SameFileDeleteViewController* logic =
+        new SameFileDeleteViewController(&delegate, quick(authorization));
+
+    ~LogicAlone() { delete logic; }
+    LogicAlone() = default;
+    LogicAlone(const LogicAlone&) = delete;
+    LogicAlone& operator=(const LogicAlone&) = delete;
+
+    // Closes the logic; answers how long that took, in ms.
+    qint64 close() {
+        delegate.calls = 0;
+        QElapsedTimer closing;
+        closing.start();
+        delete logic;
+        logic = nullptr;
+        return closing.elapsed();
+    }
+    // Waits for the closed logic's job to end, then delivers whatever it posted.
+    static void settle() {
+        Job::shutdown(std::chrono::seconds(10));
+        QCoreApplication::processEvents();
     }
 };
 
@@ -594,6 +645,52 @@ private slots:
         QVERIFY(fs::exists(second));
         QVERIFY(fixture.logic().ticks().allSelectNumArr().empty());
         QCOMPARE(leafTicks(*notes), (std::vector<int>{0, 0}));
+    }
+
+    // Closing the screen while its removal waits (as on a password prompt) returns at once;
+    // the removal ends after the copy under way and reports to nobody.
+    void closingDuringARemovalNeverWaits() {
+        std::atomic<int> removals{0};
+        std::promise<void> release;
+        LogicAlone fixture;
+        // Held for long enough that a closing which waited for it could not pass for quick.
+        fixture.remover.beforeRemoval = [&removals,
+                                         released = release.get_future().share()](const fs::path&) {
+            ++removals;
+            released.wait_for(std::chrono::seconds(5));
+            return 0;
+        };
+        SameFileDeleteViewController& logic = *fixture.logic;
+        logic.viewDragAction(fixture.folder.path());
+        QTRY_VERIFY(fixture.delegate.detailShown);
+        const TreeNode::Ptr notes = groupNamed(logic.treeData(), "notes.txt");
+        logic.setObjectValue(
+            logic.resultView()->model()->indexOf(notes.get(), DuplicateOutlineModel::Checkbox));
+        const std::string first = data(*logic.ticks().allSelectNumArr().at(0)).name;
+        const std::string second = data(*logic.ticks().allSelectNumArr().at(1)).name;
+        logic.deleteFileButtonAction();
+        QTRY_COMPARE(removals.load(), 1);
+
+        QVERIFY(fixture.close() < 1000);
+        release.set_value();
+        LogicAlone::settle();
+        QCOMPARE(fixture.delegate.calls, 0);
+        QCOMPARE(removals.load(), 1);
+        QVERIFY(!fs::exists(first));
+        QVERIFY(fs::exists(second));
+    }
+
+    // Closing the screen while its search runs returns at once and stops the search.
+    void closingDuringASearchStopsIt() {
+        LogicAlone fixture;
+        LogLineHold held(" -INFO:search Path:");
+        fixture.logic->viewDragAction(fixture.folder.path());
+        held.waitUntilReached();
+        QVERIFY(fixture.close() < 1000);
+        held.release();
+        LogicAlone::settle();
+        QVERIFY(held.saw("findDuplicate result:0"));
+        QCOMPARE(fixture.delegate.calls, 0);
     }
 
     void searchAgainRunsANewSearchFromTheResults() {

@@ -3,7 +3,6 @@
 #include "common/CommUti.h"
 #include "common/Job.h"
 #include "common/KaAuthorization.h"
-#include "common/Log.h"
 #include "junk/FastCleanDetailView.h"
 #include "junk/FastCleanEndView.h"
 #include "junk/FastCleanItemsModel.h"
@@ -13,6 +12,7 @@
 #include "junk/FastTypeView.h"
 #include "platform/LinuxFileRemover.h"
 #include "shell/ShellFixture.h"
+#include "support/LogLineHold.h"
 #include "support/TempTree.h"
 #include "ui/MLCircularIndicator.h"
 
@@ -106,32 +106,13 @@ RemovalResult refuse(const fs::path& path) {
     return result;
 }
 
-// Holds a scan in its first category: the scan logs a skipped folder there and waits in
-// the log sink until released.
-class ScanHeldInFirstCategory {
-public:
-    explicit ScanHeldInFirstCategory(JunkHome& home) {
+// Holds a scan in its first category: the scan logs a skipped folder there, and waits in
+// the log until released.
+struct ScanHeldInFirstCategory : LogLineHold {
+    explicit ScanHeldInFirstCategory(JunkHome& home) : LogLineHold("/var/crash: a symbolic link") {
         home.tree.mkdir("sysroot/var");
         home.tree.symlink(home.tree.root().string(), "sysroot/var/crash");
-        m_previous = Log::setSink([this](const std::string& line) {
-            if (line.find("/var/crash: a symbolic link") != std::string::npos) {
-                m_reached.set_value();
-                m_released.wait();
-            }
-        });
     }
-    ~ScanHeldInFirstCategory() { Log::setSink(m_previous); }
-    ScanHeldInFirstCategory(const ScanHeldInFirstCategory&) = delete;
-    ScanHeldInFirstCategory& operator=(const ScanHeldInFirstCategory&) = delete;
-
-    void waitUntilReached() { m_reached.get_future().wait(); }
-    void release() { m_release.set_value(); }
-
-private:
-    std::promise<void> m_reached;
-    std::promise<void> m_release;
-    std::shared_future<void> m_released = m_release.get_future().share();
-    Log::Sink m_previous;
 };
 
 // One screen on a fixture home, shown offscreen so that clicks land.

@@ -634,8 +634,7 @@ std::string removeDuplicatesAsAlice(const Trap& trap) {
     }
     KaAuthorization authorization(LinuxFileRemover::shared());
     DuplicateRemoval job(ticked, authorization);
-    const std::atomic<bool> stop{false};
-    job.run(stop, [](std::size_t, const DuplicateRemoval::Outcome&) {});
+    job.run({}, [](std::size_t, const DuplicateRemoval::Outcome&) {});
     return "damaged:" + damagedSentinels();
 }
 
