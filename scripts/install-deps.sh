@@ -12,6 +12,7 @@ packages=(
     dbus xvfb xauth fonts-dejavu-core fonts-dejavu-extra
     libglib2.0-bin gsettings-desktop-schemas locales
     libxml2-utils polkitd
+    libsystemd-dev python3-dbus python3-gi packagekit packagekit-tools
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)

@@ -43,14 +43,18 @@ void AsMDeleteExecutor::waitForJob() {
 }
 
 bool AsMDeleteExecutor::removeTrahFile(const AsMDeleteItem& item) {
+    return removeItem(item).removed;
+}
+
+RemovalResult AsMDeleteExecutor::removeItem(const AsMDeleteItem& item) {
     const std::string path = item.path();
     auto route = RemovalRights::Escalation::NotNeeded;
-    const RemovalResult result = m_rights.removeEitherWay(path, {}, &route);
+    const RemovalResult result = m_rights.removeEitherWay(path, item.expectation(), &route);
     if (result.removed) {
         if (m_delegate != nullptr) {
             m_delegate->deleteRelatedFile(item);
         }
-        return true;
+        return result;
     }
     if (route == RemovalRights::Escalation::Denied) {
         Log::write("Alloc authorization failed!!!");
@@ -60,7 +64,7 @@ bool AsMDeleteExecutor::removeTrahFile(const AsMDeleteItem& item) {
     if (m_delegate != nullptr) {
         m_delegate->deleteRelatedFileFail(item);
     }
-    return false;
+    return result;
 }
 
 bool AsMDeleteExecutor::authDeleteAtPath(const std::string& path) {

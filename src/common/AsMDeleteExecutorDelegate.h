@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/FileRemover.h"
+
 #include <string>
 
-// One item of a removal job: anything that can name the path to delete.
+// One item of a removal job: anything that can name the path to delete, and what the item
+// was when it was found (checked right before it goes).
 class AsMDeleteItem {
 public:
     virtual ~AsMDeleteItem() = default;
     virtual std::string path() const = 0;
+    virtual RemovalExpectation expectation() const { return {}; }
 };
 
 // Told about each item of a job, on the job's worker thread, in list order.

@@ -1,6 +1,8 @@
 #include "platform/LinuxPlatform.h"
 
+#include "platform/LinuxAppUninstaller.h"
 #include "platform/LinuxFileRemover.h"
+#include "platform/LinuxOwnerResolver.h"
 #include "platform/LinuxSystemVersionSource.h"
 #include "platform/RemovalHelperProcess.h"
 #include "platform/ResourceFolder.h"
@@ -8,6 +10,8 @@
 
 PlatformServices LinuxPlatform::services() {
     static const LinuxSystemVersionSource systemVersion;
+    static LinuxOwnerResolver ownerResolver;
+    static LinuxAppUninstaller appUninstaller;
     PlatformServices services;
     services.fileRemover = &LinuxFileRemover::shared();
     services.privilegedHelper = [] {
@@ -20,6 +24,8 @@ PlatformServices LinuxPlatform::services() {
     services.firstLanguage = [] {
         return UserLanguages::first();
     };
+    services.ownerResolver = &ownerResolver;
+    services.appUninstaller = &appUninstaller;
     return services;
 }
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+class AppUninstaller;
 class FileRemover;
+class OwnerResolver;
 class PrivilegedHelper;
 class SystemVersionSource;
 
@@ -21,6 +23,9 @@ struct PlatformServices {
     std::function<std::filesystem::path()> settingsFile;
     // The user's first preferred interface language ("de", "pt_BR", ...).
     std::function<std::string()> firstLanguage;
+    // Who installed an application, and the one who removes it again.
+    OwnerResolver* ownerResolver = nullptr;
+    AppUninstaller* appUninstaller = nullptr;
 
     // Wires the services for the whole process and returns the ones wired before. Call it
     // before any thread uses them.

@@ -1,4 +1,5 @@
 #include "JsonText.h"
+#include "support/FakeProgram.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
@@ -218,4 +219,85 @@ TEST(Cli, JunkScanJsonNamesAFileThatIsNotUtf8) {
     const std::string item = "{\"path\":\"" + tree.home().string() +
                              R"(/.cache/odd\udcff\nname","name":"odd\udcff\nname",)";
     EXPECT_NE(run.out.find(item), std::string::npos) << run.out;
+}
+
+namespace {
+
+// An AppImage with leftovers, a Snap whose removal fails, and a word-named application.
+struct AppsFixture {
+    AppsFixture() {
+        programs.add("snap", "if [ \"$1\" = list ]; then echo 'Name Version Rev'; "
+                             "echo 'notes 2.0 7'; exit 0; fi\n"
+                             "echo 'error: cannot remove \"notes\": snap is in use' >&2; exit 1");
+        tree.setEnv("XDG_DATA_DIRS", (tree.sysroot() / "var/lib/snapd/desktop").string());
+        tree.write("home/Applications/Tool.AppImage", std::string(1200, 'x'));
+        tree.write("home/.config/Tool/settings.ini", "a=1");
+        tree.write("home/Downloads/Tool-notes.txt", "mine");
+        tree.write("sysroot/var/lib/snapd/desktop/applications/notes_notes.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n"
+                   "X-SnapInstanceName=notes\n");
+        tree.mkdir("home/snap/notes");
+        tree.mkdir("home/.config/notes");
+    }
+    std::string home(const std::string& relative) const {
+        return (tree.home() / relative).string();
+    }
+
+    TempTree tree;
+    FakePrograms programs{tree};
+};
+
+} // namespace
+
+TEST(Cli, AppsListsItemsWithTheirOwners) {
+    AppsFixture fixture;
+    const ShellCommand run = runCli("apps --json");
+    EXPECT_EQ(run.status, 0);
+    const auto json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json["items"].size(), 2u) << run.out;
+    EXPECT_EQ(json["items"][0].dump(),
+              nlohmann::json({{"name", "Tool"},
+                              {"id", "Tool"},
+                              {"path", fixture.home("Applications/Tool.AppImage")},
+                              {"kind", "applications"},
+                              {"owner", "appimage"},
+                              {"version", ""},
+                              {"bytes", 1200},
+                              {"size", "1.20 KB"}})
+                  .dump());
+    EXPECT_EQ(json["items"][1]["owner"], "snap");
+    EXPECT_EQ(json["items"][1]["id"], "notes");
+    EXPECT_EQ(json["items"][1]["version"], "2.0");
+    EXPECT_EQ(runCli("apps --kind widgets --json").out, "{\"items\":[]}\n");
+    EXPECT_EQ(runCli("apps --kind bogus").status, 2);
+}
+
+TEST(Cli, AppsRelatedAndRemove) {
+    AppsFixture fixture;
+    const auto related = nlohmann::json::parse(runCli("apps related Tool --json").out);
+    EXPECT_EQ(related["related"].dump(),
+              nlohmann::json::array(
+                  {{{"path", fixture.home(".config/Tool")}, {"bytes", 3}, {"ticked", true}}})
+                  .dump());
+    EXPECT_EQ(runCli("apps related nothing-like-it").status, 2);
+
+    const ShellCommand dryRun = runCli("apps remove Tool");
+    EXPECT_EQ(dryRun.status, 0);
+    EXPECT_NE(dryRun.out.find("would remove 0.00 KB"), std::string::npos) << dryRun.out;
+    EXPECT_TRUE(fs::exists(fixture.home("Applications/Tool.AppImage")));
+
+    const ShellCommand removed =
+        runCli("apps remove " + ShellCommand::quoted(fixture.home("Applications/Tool.AppImage")) +
+               " --yes");
+    EXPECT_EQ(removed.status, 0);
+    EXPECT_FALSE(fs::exists(fixture.home("Applications/Tool.AppImage")));
+    EXPECT_FALSE(fs::exists(fixture.home(".config/Tool")));
+    EXPECT_TRUE(fs::exists(fixture.home("Downloads/Tool-notes.txt")));
+
+    const ShellCommand refused = runCli("apps remove notes --yes", true);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("snap failed: error: cannot remove \"notes\": snap is in use"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_TRUE(fs::exists(fixture.home(".config/notes")));
 }

@@ -1,3 +1,4 @@
+#include "AppsCommand.h"
 #include "CliExit.h"
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     const SizeCommand size(app);
     const JunkCommand junk(app);
     const DuplicatesCommand duplicates(app);
+    const AppsCommand apps(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

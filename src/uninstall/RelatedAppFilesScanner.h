@@ -1,0 +1,37 @@
+#pragma once
+
+#include "uninstall/AMAppItem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Builds the Uninstaller's items, and finds the files an application left in the user's and
+// the machine's folders (settings, caches, logs, sandbox homes, data, downloaded installers).
+class RelatedAppFilesScanner {
+public:
+    using Items = std::vector<std::shared_ptr<AMAppItem>>;
+    // The two names an application's leftovers are recognised by.
+    struct Names {
+        std::string name; // N: the untranslated Name of its entry
+        std::string id;   // B: the desktop-file ID or the Flatpak app ID
+    };
+
+    // An item for a desktop entry, an AppImage, an extension folder or a plug-in; appFlag is
+    // the kind (0 applications, 1 widgets, 2 plug-ins). The owner is not looked up here.
+    static std::shared_ptr<AMAppItem> getAppItemWithFilePath(const std::string& path, int appFlag);
+    // The same with the size left for later ("0KB").
+    static std::shared_ptr<AMAppItem> constructItem(const std::string& path, int appFlag);
+    // The same with the size computed now.
+    static std::shared_ptr<AMAppItem> aConstructItem(const std::string& path, int appFlag);
+    static std::string getFileSizeItem(const std::string& path);
+    // The bytes an item takes: what its package records, else its files and its own entry.
+    static std::uint64_t itemBytes(const AMAppItem& item);
+
+    // The item first, then each related entry once, in the order found; entries that also
+    // belong to another listed application (others) are offered unticked. An AppImage's file
+    // follows its entry.
+    static Items relatedFilesToApplicationAtPath(const AMAppItem& item,
+                                                 const std::vector<Names>& others);
+    static Names namesOf(const AMAppItem& item) { return {item.relatedName, item.bundleID}; }
+};
