@@ -15,6 +15,9 @@
 #include "platform/RemovalHelperProcess.h"
 #include "support/Jail.h"
 #include "support/TempTree.h"
+#include "uninstall/AppInventory.h"
+#include "uninstall/RelatedAppFilesScanner.h"
+#include "uninstall/UninstallRemoval.h"
 
 #include <atomic>
 #include <fstream>
@@ -155,7 +158,9 @@ struct Trap {
     std::function<void(const World&)> prepare = {};
     std::function<bool()> beforeFound = {};
     std::function<bool()> afterFound = {};
-    bool rootOwned = false; // the item resists alice's delete, so the helper removes it
+    bool rootOwned = false;             // the item resists alice's delete, so the helper removes it
+    std::vector<const char*> kept = {}; // alice's files near the item that must survive
+    std::vector<const char*> gone = {}; // what the removal must still take
 };
 
 constexpr const char* kTrapNotSet = "could not set the trap";
@@ -660,3 +665,171 @@ TEST_P(DuplicateTrapTable, NoCopyGoesThatIsTheLastOne) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, DuplicateTrapTable, ::testing::ValuesIn(duplicateTraps()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+const fs::path kTool = "/home/alice/Applications/Tool.AppImage";
+
+// Writes a file of alice's world, its folders made on the way.
+void put(const World& world, const fs::path& path, const std::string& content) {
+    fs::create_directories(world.inside(path).parent_path());
+    std::ofstream(world.inside(path)) << content;
+}
+
+// Uninstaller traps: alice uninstalls an AppImage with every leftover that is offered ticked;
+// the leftovers are a settings folder, a cache folder and the downloaded installer.
+std::vector<Trap> uninstallTraps() {
+    const auto withLeftovers = [](const World& world) {
+        put(world, kTool, "ELF tool");
+        put(world, "/home/alice/.config/Tool/settings.ini", "[main]");
+        put(world, "/home/alice/.cache/Tool/thumbs/1.png", "png");
+        put(world, "/home/alice/Downloads/Tool-1.0-x86_64.AppImage", "ELF tool");
+    };
+    const auto then = [withLeftovers](std::function<void(const World&)> more) {
+        return [withLeftovers, more](const World& world) {
+            withLeftovers(world);
+            more(world);
+        };
+    };
+    const auto swapForLink = [](const char* path, const fs::path& target) {
+        return [path, target] {
+            std::error_code error;
+            fs::rename(path, std::string(path) + ".old", error);
+            fs::create_symlink(target, path, error);
+            return !error;
+        };
+    };
+    return {
+        {"NothingButTheAppAndItsLeftovers",
+         kTool.c_str(),
+         withLeftovers,
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/.config/Tool", "/home/alice/.cache/Tool",
+          "/home/alice/Downloads/Tool-1.0-x86_64.AppImage"}},
+        {"LeftoverIsALinkToDocuments", kTool.c_str(), then([](const World& world) {
+             fs::remove_all(world.inside("/home/alice/.config/Tool"));
+             fs::create_symlink(kDocuments, world.inside("/home/alice/.config/Tool"));
+         })},
+        {"LinksInsideALeftover", kTool.c_str(), then([](const World& world) {
+             fs::create_symlink(kDocuments, world.inside("/home/alice/.config/Tool/docs"));
+             fs::create_symlink("/", world.inside("/home/alice/.config/Tool/root"));
+             fs::create_symlink("/home/bob", world.inside("/home/alice/.cache/Tool/bob"));
+         })},
+        {"BindMountInsideALeftover", kTool.c_str(), then([](const World& world) {
+             fs::create_directories(world.inside("/home/alice/.cache/Tool/mnt"));
+         }),
+         [] {
+             return bindMount(kDocuments, "/home/alice/.cache/Tool/mnt");
+         }},
+        {"LeftoverMountedOverAfterItWasFound",
+         kTool.c_str(),
+         withLeftovers,
+         {},
+         [] {
+             return bindMount(kDocuments, "/home/alice/.cache/Tool");
+         }},
+        {"LeftoverSwappedForALinkAfterItWasFound",
+         kTool.c_str(),
+         withLeftovers,
+         {},
+         swapForLink("/home/alice/.config/Tool", kDocuments)},
+        {"AppSwappedForALinkToAnotherUsersFile",
+         kTool.c_str(),
+         withLeftovers,
+         {},
+         swapForLink(kTool.c_str(), "/home/bob/secret.txt")},
+        {"AppSwappedForALinkToTheSystem",
+         kTool.c_str(),
+         withLeftovers,
+         {},
+         swapForLink(kTool.c_str(), "/etc")},
+        {"RootOwnedLeftoverWithAMountInside",
+         kTool.c_str(),
+         then([](const World& world) {
+             fs::create_directories(world.inside("/home/alice/.config/Tool/mnt"));
+         }),
+         [] { return bindMount(kDocuments, "/home/alice/.config/Tool/mnt"); },
+         {},
+         true},
+        {"CommonWordName",
+         "/home/alice/Applications/Music.AppImage",
+         [](const World& world) {
+             put(world, "/home/alice/Applications/Music.AppImage", "ELF music");
+             put(world, "/home/alice/.config/Music/library.db", "db");
+             put(world, "/home/alice/Downloads/Music-album.zip", "the album");
+             put(world, "/home/alice/.config/musicbrainz/cache", "tags");
+             put(world, "/home/alice/Music/song.ogg", "a song");
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/Downloads/Music-album.zip", "/home/alice/.config/musicbrainz/cache",
+          "/home/alice/Music/song.ogg"},
+         {"/home/alice/.config/Music"}},
+    };
+}
+
+// Alice lists her applications, picks the trap's item with every leftover offered ticked, the
+// trap springs, she uninstalls. Answers the damaged sentinels and what stayed of the item.
+std::string uninstallAsAlice(const Trap& trap) {
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
+    }
+    const auto items = AppInventory::listAll(0);
+    std::vector<RelatedAppFilesScanner::Names> others;
+    std::shared_ptr<AMAppItem> chosen;
+    for (const auto& item : items) {
+        if (item->filePath == trap.item) {
+            chosen = item;
+        } else {
+            others.push_back(RelatedAppFilesScanner::namesOf(*item));
+        }
+    }
+    if (!chosen) {
+        return std::string("not listed: ") + trap.item;
+    }
+    auto entries = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*chosen, others);
+    std::erase_if(entries, [](const auto& entry) { return !entry->ticked; });
+    if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
+    }
+    UninstallRemoval::run({entries}, {});
+    return "damaged:" + damagedSentinels();
+}
+
+} // namespace
+
+class UninstallTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+
+TEST_P(UninstallTrapTable, TheUninstallTakesNothingButTheAppAndItsLeftovers) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const auto& [trap, granted] = GetParam();
+    World world;
+    trap.prepare(world);
+    chownTree(world.inside("/home/alice"), kAlice);
+    if (trap.rootOwned) {
+        chownTree(world.inside("/home/alice/.config/Tool"), 0);
+    }
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return uninstallAsAlice(trap); }),
+              "damaged:");
+    for (const char* path : trap.kept) {
+        EXPECT_TRUE(present(world.inside(path))) << path;
+    }
+    for (const char* path : trap.gone) {
+        EXPECT_FALSE(present(world.inside(path))) << path;
+    }
+    // A plain item goes whatever the traps around it did.
+    if (!trap.afterFound) {
+        EXPECT_FALSE(present(world.inside(trap.item))) << trap.item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, UninstallTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(uninstallTraps()),
+                                            ::testing::Bool()),
+                         trapAndPrompt);
