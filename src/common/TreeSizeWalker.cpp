@@ -1,5 +1,7 @@
 #include "common/TreeSizeWalker.h"
 
+#include "common/ParallelFor.h"
+#include "platform/DirectoryReader.h"
 #include "platform/FileIdentity.h"
 
 #include <dirent.h>
@@ -7,28 +9,17 @@
 #include <linux/openat2.h>
 #include <memory>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-constexpr size_t kBatchBytes = 64 * 1024;
-// A tree with fewer folders than this is done before a second thread would pay off.
+// A tree with fewer folders than this is done before another thread would pay off.
 constexpr std::uint64_t kFoldersBeforeSharing = 64;
-// Work is handed to the helper only while its queue is short, so most folders are still
+// Work is handed to other threads only while few folders wait, so most folders are still
 // opened relative to their parent.
-constexpr size_t kQueueLimit = 16;
-
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-};
+constexpr std::size_t kQueueLimit = 16;
 
 // Whether the open folder lies on the same mount as the top of the walk; only needed where
 // the kernel cannot refuse the crossing itself (openat2 arrived in Linux 5.6).
@@ -55,75 +46,46 @@ TreeSizeWalker::Measure TreeSizeWalker::walkTree(int parentFd, const char* name,
     if (::fstatat(parentFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return {};
     }
-    TreeSizeWalker walker(std::thread::hardware_concurrency() > 1, oneMount, veto);
+    TreeSizeWalker walker(oneMount, veto);
     if (!S_ISDIR(info.st_mode)) {
         return {static_cast<std::uint64_t>(info.st_size), walker.vetoes(info)};
     }
     // The top may be given as a whole path (its folders followed), but is itself no link.
-    const int fd =
-        oneMount ? walker.openFolder(parentFd, name) : ::openat(parentFd, name, kOpenFolder);
-    if (fd < 0) {
+    const UniqueFd fd = oneMount ? walker.openFolder(parentFd, name)
+                                 : UniqueFd(::openat(parentFd, name, kOpenFolder));
+    if (!fd.valid()) {
         return {};
     }
-    walker.m_topFd = fd;
-    {
-        FdCloser closer{fd};
-        walker.walkFolder(fd, ".");
-        walker.finishWalking();
+    walker.m_topFd = fd.get();
+    const unsigned threads = ParallelFor::threadCount({});
+    ParallelFor sharing({.maxThreads = threads});
+    if (threads > 1) {
+        walker.m_sharing = &sharing;
     }
+    sharing.run([&] { walker.walkFolder(fd.get(), "."); });
     return {walker.m_total.load(), walker.m_vetoed.load()};
 }
 
-int TreeSizeWalker::openFolder(int parentFd, const char* relative) const {
+UniqueFd TreeSizeWalker::openFolder(int parentFd, const char* relative) const {
     open_how how{};
     how.flags = kOpenFolder;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH |
                   (m_oneMount ? RESOLVE_NO_XDEV : 0);
     const long fd = ::syscall(SYS_openat2, parentFd, relative, &how, sizeof how);
     if (fd >= 0 || errno != ENOSYS) {
-        return static_cast<int>(fd);
+        return UniqueFd(static_cast<int>(fd));
     }
-    const int folder = ::openat(parentFd, relative, kOpenFolder);
-    if (folder >= 0 && m_oneMount && m_topFd >= 0 && !sameMount(folder, m_topFd)) {
-        ::close(folder);
+    UniqueFd folder(::openat(parentFd, relative, kOpenFolder));
+    if (folder.valid() && m_oneMount && m_topFd >= 0 && !sameMount(folder.get(), m_topFd)) {
+        folder.reset();
         errno = EXDEV;
-        return -1;
     }
     return folder;
 }
 
-void TreeSizeWalker::finishWalking() {
-    {
-        std::lock_guard lock(m_mutex);
-        --m_busy;
-        m_changed.notify_all();
-    }
-    if (m_helper.joinable()) {
-        // The starting thread helps with what is still queued.
-        drainQueue();
-        m_helper.join();
-    }
-}
-
-void TreeSizeWalker::drainQueue() {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return !m_queue.empty() || m_busy == 0; });
-        if (m_queue.empty()) {
-            return; // nobody is walking, so nothing more can be queued
-        }
-        const std::string relative = std::move(m_queue.front());
-        m_queue.pop_front();
-        ++m_busy;
-        lock.unlock();
-        if (const int fd = openFolder(m_topFd, relative.c_str()); fd >= 0) {
-            FdCloser closer{fd};
-            walkFolder(fd, relative);
-        }
-        lock.lock();
-        if (--m_busy == 0) {
-            m_changed.notify_all();
-        }
+void TreeSizeWalker::walkQueued(const std::string& relative) {
+    if (const UniqueFd fd = openFolder(m_topFd, relative.c_str()); fd.valid()) {
+        walkFolder(fd.get(), relative);
     }
 }
 
@@ -140,35 +102,26 @@ void TreeSizeWalker::walkFolder(int fd, const std::string& relative) {
         return;
     }
     // One batch buffer per thread: a folder is read to its end before its subfolders.
-    thread_local const std::unique_ptr<char[]> buffer(new char[kBatchBytes]);
+    thread_local const auto batch =
+        std::make_unique_for_overwrite<char[]>(DirectoryReader::kBatchBytes);
+    DirectoryReader reader(fd, {batch.get(), DirectoryReader::kBatchBytes});
     std::vector<std::string> folders;
     std::uint64_t sum = 0;
-    for (;;) {
-        const ssize_t read = ::getdents64(fd, buffer.get(), kBatchBytes);
-        if (read <= 0) {
-            break;
+    while (const DirectoryReader::Entry* entry = reader.next()) {
+        if (entry->type == DT_DIR) {
+            folders.emplace_back(entry->name);
+            continue;
         }
-        for (ssize_t offset = 0; offset < read;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
-            offset += entry->d_reclen;
-            if (isDotOrDotDot(entry->d_name)) {
-                continue;
-            }
-            if (entry->d_type == DT_DIR) {
-                folders.emplace_back(entry->d_name);
-                continue;
-            }
-            struct stat info {};
-            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                continue;
-            }
-            if (S_ISDIR(info.st_mode)) {
-                folders.emplace_back(entry->d_name);
-            } else if (vetoes(info)) {
-                return;
-            } else {
-                sum += static_cast<std::uint64_t>(info.st_size);
-            }
+        struct stat info {};
+        if (::fstatat(fd, entry->name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            folders.emplace_back(entry->name);
+        } else if (vetoes(info)) {
+            return;
+        } else {
+            sum += static_cast<std::uint64_t>(info.st_size);
         }
     }
     m_total.fetch_add(sum, std::memory_order_relaxed);
@@ -182,29 +135,20 @@ void TreeSizeWalker::walkChild(int parentFd, const std::string& parentRelative, 
     if (offerToHelper(relative)) {
         return;
     }
-    const int fd = openFolder(parentFd, name);
-    if (fd < 0) {
-        return;
+    if (const UniqueFd fd = openFolder(parentFd, name); fd.valid()) {
+        walkFolder(fd.get(), relative);
     }
-    FdCloser closer{fd};
-    walkFolder(fd, relative);
 }
 
 bool TreeSizeWalker::offerToHelper(const std::string& relative) {
-    if (!m_mayShare) {
+    if (m_sharing == nullptr) {
         return false;
     }
-    std::lock_guard lock(m_mutex);
-    if (!m_helper.joinable()) {
-        if (++m_foldersSeen < kFoldersBeforeSharing) {
-            return false;
-        }
-        m_helper = std::thread([this] { drainQueue(); });
-    }
-    if (m_queue.size() >= kQueueLimit) {
+    if (m_foldersSeen.load(std::memory_order_relaxed) < kFoldersBeforeSharing) {
+        m_foldersSeen.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
-    m_queue.push_back(relative);
-    m_changed.notify_one();
-    return true;
+    // Building the task costs allocations: not while the queue is full anyway.
+    return m_sharing->waiting() < kQueueLimit &&
+           m_sharing->offer([this, relative] { walkQueued(relative); }, kQueueLimit);
 }

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
+
+class ParallelFor;
 
 // Sums the logical sizes of a file tree quickly: folders are read in large batches with
 // getdents64 and entries examined with fstatat relative to their folder's descriptor, never
 // following symbolic links (a link counts its own length, folders count nothing). Large
-// trees are shared with a second thread. Unreadable folders count 0; a folder whose reading
+// trees are shared with the other cores. Unreadable folders count 0; a folder whose reading
 // fails midway keeps what was summed so far.
 class TreeSizeWalker {
 public:
@@ -35,29 +35,21 @@ public:
     static Measure measureAt(int folderFd, const char* name, const Veto& veto = {});
 
 private:
-    TreeSizeWalker(bool mayShare, bool oneMount, const Veto& veto)
-        : m_mayShare(mayShare), m_oneMount(oneMount), m_veto(veto) {}
+    TreeSizeWalker(bool oneMount, const Veto& veto) : m_oneMount(oneMount), m_veto(veto) {}
 
     static Measure walkTree(int parentFd, const char* name, bool oneMount, const Veto& veto);
-    int openFolder(int parentFd, const char* relative) const;
+    UniqueFd openFolder(int parentFd, const char* relative) const;
     void walkFolder(int fd, const std::string& relative);
     bool vetoes(const struct stat& file);
     void walkChild(int parentFd, const std::string& parentRelative, const char* name);
     bool offerToHelper(const std::string& relative);
-    void drainQueue();
-    void finishWalking();
+    void walkQueued(const std::string& relative);
 
-    const bool m_mayShare;
     const bool m_oneMount;
     const Veto& m_veto;
-    int m_topFd = -1; // the walked folder; queued folders are relative to it
+    int m_topFd = -1;                 // the walked folder; queued folders are relative to it
+    ParallelFor* m_sharing = nullptr; // while a large tree may be shared
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<bool> m_vetoed{false};
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::string> m_queue;
-    std::uint64_t m_foldersSeen = 0;
-    unsigned m_busy = 1; // the thread that starts the walk
-    std::thread m_helper;
+    std::atomic<std::uint64_t> m_foldersSeen{0};
 };

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "duplicates/crc.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -21,20 +22,13 @@ public:
     explicit OpenFile(const std::string& path) : OpenFile(AT_FDCWD, path.c_str()) {}
     OpenFile(int folderFd, const char* name)
         : m_fd(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {}
-    ~OpenFile() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return m_fd; }
+    int fd() const { return m_fd.get(); }
 
     // Reads up to size bytes; -1 on error.
     ssize_t read(unsigned char* buffer, std::size_t size) const {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t got = ::read(m_fd, buffer + done, size - done);
+            const ssize_t got = ::read(m_fd.get(), buffer + done, size - done);
             if (got < 0 && errno == EINTR) {
                 continue;
             }
@@ -50,7 +44,7 @@ public:
     }
 
 private:
-    int m_fd;
+    UniqueFd m_fd;
 };
 
 } // namespace

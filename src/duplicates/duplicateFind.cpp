@@ -1,13 +1,43 @@
 #include "duplicates/duplicateFind.h"
 
 #include "common/Log.h"
+#include "common/ParallelFor.h"
+#include "platform/UniqueFd.h"
 
 #include <algorithm>
 #include <fcntl.h>
+#include <iterator>
+#include <string_view>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <unordered_map>
+
+namespace {
+
+// Digests first kilobytes, keeping the folder of the last file open: files of one folder
+// come together, and each is then opened by its name alone.
+class FolderHeads {
+public:
+    void digest(fileAttrbItem& item) {
+        const std::size_t slash = item.filePathName.rfind('/');
+        const std::string_view folder(item.filePathName.data(), slash == 0 ? 1 : slash);
+        if (folder != m_folderPath) {
+            m_folderPath = folder;
+            m_folder.reset(::open(m_folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        if (m_folder.valid()) {
+            m_digests.getMD5_1KIn(m_folder.get(), item);
+        } else {
+            m_digests.getMD5_1K(item);
+        }
+    }
+
+private:
+    algorithm m_digests;
+    std::string m_folderPath;
+    UniqueFd m_folder;
+};
+
+} // namespace
 
 void duplicateFind::setSearchOption(bool searchHiddenFile, bool searchSystemDirectory) {
     m_bSearchHiddenFile = searchHiddenFile;
@@ -125,26 +155,24 @@ bool duplicateFind::searchFiles() {
     std::sort(shared.begin(), shared.end());
     digestHeads(shared);
 
-    std::atomic<std::size_t> next{0};
-    std::mutex groupsMutex;
-    std::vector<std::pair<std::size_t, FileItems>> groups;
-    auto work = [&] {
+    // A digest object holds a large read buffer: one per thread, with the groups it found.
+    struct Worker {
         algorithm digests;
-        std::vector<std::pair<std::size_t, FileItems>> found;
-        for (std::size_t i; !m_Stop && (i = next++) < classes.size();) {
-            searchSizeClass(*classes[i], digests, found);
-        }
-        std::lock_guard lock(groupsMutex);
-        std::move(found.begin(), found.end(), std::back_inserter(groups));
+        std::vector<std::pair<std::size_t, FileItems>> groups;
     };
-    const unsigned helpers = std::min<unsigned>(std::thread::hardware_concurrency(), 8);
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < helpers && classes.size() > 1; ++i) {
-        threads.emplace_back(work);
-    }
-    work();
-    for (auto& thread : threads) {
-        thread.join();
+    const ParallelFor::Options options{.maxThreads = std::min(ParallelFor::threadCount({}), 8U)};
+    std::vector<Worker> workers(ParallelFor::threadCount(options));
+    parallelFor(
+        classes.size(),
+        [&](std::size_t i, unsigned worker) {
+            if (!m_Stop) {
+                searchSizeClass(*classes[i], workers[worker].digests, workers[worker].groups);
+            }
+        },
+        options);
+    std::vector<std::pair<std::size_t, FileItems>> groups;
+    for (auto& worker : workers) {
+        std::move(worker.groups.begin(), worker.groups.end(), std::back_inserter(groups));
     }
     std::sort(groups.begin(), groups.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -156,38 +184,13 @@ bool duplicateFind::searchFiles() {
 
 void duplicateFind::digestHeads(const std::vector<std::size_t>& records) {
     constexpr std::size_t kChunk = 512;
-    std::atomic<std::size_t> nextChunk{0};
-    auto work = [&] {
-        algorithm digests;
-        std::string folderPath;
-        int folderFd = -1;
-        for (std::size_t chunk; !m_Stop && (chunk = nextChunk++) * kChunk < records.size();) {
-            const std::size_t end = std::min(records.size(), (chunk + 1) * kChunk);
-            for (std::size_t i = chunk * kChunk; i < end; ++i) {
-                fileAttrbItem& item = *m_allFileArray[records[i]];
-                const std::size_t slash = item.filePathName.rfind('/');
-                const std::string folder = item.filePathName.substr(0, slash == 0 ? 1 : slash);
-                if (folder != folderPath) {
-                    if (folderFd >= 0) {
-                        ::close(folderFd);
-                    }
-                    folderPath = folder;
-                    folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-                }
-                if (folderFd >= 0) {
-                    digests.getMD5_1KIn(folderFd, item);
-                } else {
-                    digests.getMD5_1K(item);
-                }
-            }
+    std::vector<FolderHeads> readers(ParallelFor::threadCount({}));
+    parallelFor((records.size() + kChunk - 1) / kChunk, [&](std::size_t chunk, unsigned worker) {
+        const std::size_t end = std::min(records.size(), (chunk + 1) * kChunk);
+        for (std::size_t i = chunk * kChunk; i < end && !m_Stop; ++i) {
+            readers[worker].digest(*m_allFileArray[records[i]]);
         }
-        if (folderFd >= 0) {
-            ::close(folderFd);
-        }
-    };
-    std::thread helper(work);
-    work();
-    helper.join();
+    });
 }
 
 void duplicateFind::searchSizeClass(const std::vector<std::size_t>& members, algorithm& digests,

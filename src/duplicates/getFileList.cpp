@@ -1,6 +1,7 @@
 #include "duplicates/getFileList.h"
 
 #include "common/Log.h"
+#include "common/ParallelFor.h"
 #include "duplicates/EntryStat.h"
 #include "platform/DirectoryReader.h"
 #include "platform/UniqueFd.h"
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <iterator>
 #include <set>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -244,20 +244,9 @@ void getFileList::listTopLevel(const std::string& root, const Folder& folder, Fi
         entries.push_back({entry->name, entry->type});
     }
     std::vector<Found> found(entries.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < entries.size();) {
-            listTopLevelEntry(root, folder, entries[i], found[i]);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < std::thread::hardware_concurrency() && i < entries.size(); ++i) {
-        helpers.emplace_back(work);
-    }
-    work();
-    for (auto& helper : helpers) {
-        helper.join();
-    }
+    parallelFor(entries.size(), [&](std::size_t i, unsigned) {
+        listTopLevelEntry(root, folder, entries[i], found[i]);
+    });
     const std::size_t before = files.size();
     bool severalNames = false;
     for (auto& part : found) {

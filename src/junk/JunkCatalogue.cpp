@@ -6,10 +6,13 @@
 #include "platform/DirectoryReader.h"
 #include "platform/Domains.h"
 #include "platform/MountTable.h"
+#include "platform/UniqueFd.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -93,13 +96,27 @@ bool isRotatedLogName(std::string_view name) {
            allOf(name.substr(dash + 1), ::isdigit) && isLogName(name.substr(0, dash));
 }
 
-// The folders in a folder, by name, so that listings come out the same every time.
+bool isFolderEntry(int folderFd, const DirectoryReader::Entry& entry) {
+    struct stat info {};
+    return entry.type == DT_DIR ||
+           (entry.type == DT_UNKNOWN &&
+            ::fstatat(folderFd, entry.name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(info.st_mode));
+}
+
+// The folders in a folder, links left out, by name so that listings come out the same every
+// time. Each becomes a root whose entries may be removed: the scan opens it again and checks
+// it on its descriptor.
 std::vector<fs::path> subfolders(const fs::path& folder) {
     std::vector<fs::path> folders;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (entry.is_directory(error) && !entry.is_symlink(error)) {
-            folders.push_back(entry.path());
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) {
+        return folders;
+    }
+    DirectoryReader reader(fd.get());
+    while (const DirectoryReader::Entry* entry = reader.next()) {
+        if (isFolderEntry(fd.get(), *entry)) {
+            folders.push_back(folder / entry->name);
         }
     }
     std::sort(folders.begin(), folders.end());
