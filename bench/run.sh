@@ -88,3 +88,19 @@ hyperfine --style basic --warmup 1 --runs "$dup_runs" --export-json "$out/dups.j
 t_ours=$(mean_of "$out/dups.json" 1)
 echo "RATIO duplicates: tidewell/jdupes $(ratio "$t_ours" "$(mean_of "$out/dups.json" 2)")," \
     "tidewell/fdupes $(ratio "$t_ours" "$(mean_of "$out/dups.json" 3)")"
+
+echo "== Shredding: srm against shred on a 1 GiB file (same passes, then unlink)"
+srm_tool="$build/libexec/tidewell/srm"
+shred_runs=${TIDEWELL_BENCH_SHRED_RUNS:-3}
+victim="$PWD/$out/shred-victim.bin"
+# A freshly written file each run, flushed before the clock starts.
+prepare="head -c 1G /dev/zero > '$victim' && sync"
+for pair in "fsvrz 1" "fEvrz 3"; do
+    read -r letters passes <<< "$pair"
+    hyperfine --style basic --runs "$shred_runs" --prepare "$prepare" \
+        --export-json "$out/shred-$passes.json" \
+        -n "srm -$letters" "$srm_tool -$letters '$victim'" \
+        -n "shred -n $passes -z -u" "shred -n $passes -z -u '$victim'"
+    echo "RATIO shred $passes pass(es) + zeros: srm/shred" \
+        "$(ratio "$(mean_of "$out/shred-$passes.json" 1)" "$(mean_of "$out/shred-$passes.json" 2)")"
+done

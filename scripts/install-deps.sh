@@ -13,6 +13,7 @@ packages=(
     libglib2.0-bin gsettings-desktop-schemas locales
     libxml2-utils polkitd
     libsystemd-dev python3-dbus python3-gi packagekit packagekit-tools
+    libssl-dev
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PassScheme.h"
+#include "RandomStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+// Writes passes over the whole length of an open file, each pass in large page-aligned
+// writes followed by fdatasync, so each pass reaches the disk before the next starts.
+class FileOverwriter {
+public:
+    // Called after each pass has reached the disk, with the file and the pass number; tests
+    // read the file back there.
+    using PassDone = std::function<void(int fd, std::size_t pass)>;
+
+    // A multiple of the page size and of three, so every write starts a pattern afresh.
+    static constexpr std::size_t kChunkBytes = 3 * 1024 * 1024;
+
+    explicit FileOverwriter(RandomStream& random, PassDone passDone = {});
+
+    // 0, or the errno of the first failed write or sync.
+    int overwrite(int fd, std::uint64_t length, std::span<const Pass> passes);
+
+private:
+    int writePass(int fd, std::uint64_t length, const Pass& pass);
+    std::span<std::byte> chunk() { return {m_buffer.get(), kChunkBytes}; }
+
+    RandomStream& m_random;
+    PassDone m_passDone;
+    std::unique_ptr<std::byte, void (*)(void*)> m_buffer;
+};

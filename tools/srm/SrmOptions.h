@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PassScheme.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command line of srm: one option string ("-fsvrz", "-fEvrz", "-fmvrz", "-fvrz", or any
+// combination of those letters) followed by the paths.
+struct SrmOptions {
+    PassScheme::Kind scheme = PassScheme::Kind::Gutmann35;
+    bool force = false;     // f: never prompt, a missing file is no error
+    bool verbose = false;   // v: one line per removed item
+    bool recursive = false; // r: folders, depth first
+    bool zeroFill = false;  // z: a last pass of zeros
+    std::vector<std::string> paths;
+
+    // The options, or nothing with the reason in error.
+    static std::optional<SrmOptions> parse(const std::vector<std::string_view>& args,
+                                           std::string& error);
+};
