@@ -15,7 +15,12 @@ public:
 
     explicit MarkSureDeleteWC(MarkSureDeleteWCDelegate* delegate, QWidget* parent = nullptr);
 
+    // A line under the message in the warning colour (what cannot be had back at all);
+    // empty hides it.
+    void setWarning(const QString& text);
+
     QLabel* messageLabel() const { return m_message; }
+    QLabel* warningLabel() const { return m_warning; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* closeButton() const { return m_close; }
@@ -31,9 +36,11 @@ protected:
 
 private:
     QPushButton* makeButton(const QString& caption, const QString& colour, int x);
+    void setupKeyboard();
 
     MarkSureDeleteWCDelegate* m_delegate;
     QLabel* m_message = nullptr;
+    QLabel* m_warning = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_close = nullptr;
