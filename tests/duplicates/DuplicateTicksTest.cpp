@@ -17,7 +17,9 @@ TreeNode::Ptr node(std::unique_ptr<SimpleNodeData> data) {
 TreeNode::Ptr treeOf(const std::vector<int>& sizes) {
     TreeNode::Ptr root = node(SimpleNodeData::groupDataWithName("Root"));
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        TreeNode::Ptr group = node(SimpleNodeData::groupDataWithName("g" + std::to_string(i)));
+        std::string name = "g";
+        name += std::to_string(i);
+        TreeNode::Ptr group = node(SimpleNodeData::groupDataWithName(name));
         for (int j = 0; j < sizes[i]; ++j) {
             group->insertChild(
                 node(SimpleNodeData::leafDataWithName(std::to_string(i) + "." + std::to_string(j))),
@@ -70,7 +72,8 @@ struct Player {
             for (const TreeNode::Ptr& leaf : group->children()) {
                 text += std::to_string(DuplicateTrees::data(*leaf).selectNum);
             }
-            text += " " + DuplicateTicks::label(*group);
+            text += ' ';
+            text += DuplicateTicks::label(*group);
         }
         return text;
     }
@@ -90,7 +93,8 @@ struct Player {
         std::string text;
         for (const TreeNode::Ptr& group : root->children()) {
             const TreeNode::Ptr copy = DuplicateTicks::keptCopy(*group);
-            text += (text.empty() ? "" : " ") + (copy ? DuplicateTrees::data(*copy).name : "-");
+            text += text.empty() ? "" : " ";
+            text += copy ? DuplicateTrees::data(*copy).name : "-";
         }
         return text;
     }
