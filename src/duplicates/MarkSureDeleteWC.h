@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/TitledDialog.h"
 
 class MarkSureDeleteWCDelegate;
 class QLabel;
@@ -8,34 +8,21 @@ class QPushButton;
 
 // The confirmation before files are deleted for good: a modal window with its own title bar,
 // a message, Cancel and Continue. Continue tells the delegate; every way out closes the window.
-class MarkSureDeleteWC : public QDialog {
+class MarkSureDeleteWC : public TitledDialog {
     Q_OBJECT
 public:
-    static constexpr int kTitleBarHeight = 40;
-
     explicit MarkSureDeleteWC(MarkSureDeleteWCDelegate* delegate, QWidget* parent = nullptr);
 
     QLabel* messageLabel() const { return m_message; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* okButton() const { return m_ok; }
-    QPushButton* closeButton() const { return m_close; }
 
     void cancelButtonAction();
     void okButtonAction();
-    void closeWindow();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QPushButton* makeButton(const QString& caption, const QString& colour, int x);
-
     MarkSureDeleteWCDelegate* m_delegate;
     QLabel* m_message = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_ok = nullptr;
-    QPushButton* m_close = nullptr;
-    QPoint m_dragOffset;
 };
