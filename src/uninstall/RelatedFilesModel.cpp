@@ -3,6 +3,7 @@
 #include "common/CommUti.h"
 #include "ui/ImageStore.h"
 #include "ui/UiText.h"
+#include "uninstall/UninstallListModel.h"
 
 #include <QFileInfo>
 
@@ -86,16 +87,10 @@ Qt::ItemFlags RelatedFilesModel::flags(const QModelIndex& index) const {
 
 QString RelatedFilesModel::tickImage(const QModelIndex& index) const {
     if (const auto* entry = entryAt(index)) {
-        return m_ticks.isTicked(**entry) ? QStringLiteral("sel") : QStringLiteral("unsel");
+        return UninstallListModel::tickImage(m_ticks.isTicked(**entry) ? TickState::Sel
+                                                                       : TickState::Unsel);
     }
-    switch (m_ticks.itemTick(static_cast<std::size_t>(index.row()))) {
-    case RelatedFilesTicks::Tick::Sel:
-        return QStringLiteral("sel");
-    case RelatedFilesTicks::Tick::Halfsel:
-        return QStringLiteral("halfsel");
-    default:
-        return QStringLiteral("unsel");
-    }
+    return UninstallListModel::tickImage(m_ticks.itemTick(static_cast<std::size_t>(index.row())));
 }
 
 QVariant RelatedFilesModel::display(const QModelIndex& index) const {

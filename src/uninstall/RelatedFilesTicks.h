@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uninstall/AMAppItem.h"
+#include "uninstall/TickState.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@ class RelatedFilesTicks {
 public:
     using Entry = std::shared_ptr<AMAppItem>;
     using Entries = std::vector<Entry>;
-    enum class Tick { Unsel, Sel, Halfsel };
+    using Tick = TickState;
 
     explicit RelatedFilesTicks(std::vector<Entries> lists = {});
 

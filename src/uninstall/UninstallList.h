@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uninstall/AMAppItem.h"
+#include "uninstall/TickState.h"
 
 #include <array>
 #include <memory>
@@ -17,7 +18,7 @@ public:
     using Items = std::vector<Item>;
     static constexpr int kKindCount = 3;
 
-    enum class Tick { Unsel, Sel, Halfsel };
+    using Tick = TickState;
     enum class SortColumn { Name, Size };
 
     // Adds found items; rows passing the search are shown at once when their kind is shown.

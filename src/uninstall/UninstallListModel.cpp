@@ -8,7 +8,7 @@
 namespace {
 
 QString tickName(bool ticked) {
-    return ticked ? QStringLiteral("sel") : QStringLiteral("unsel");
+    return UninstallListModel::tickImage(ticked ? TickState::Sel : TickState::Unsel);
 }
 
 } // namespace
@@ -140,11 +140,11 @@ QIcon UninstallListModel::iconOf(const AMAppItem& item) const {
     return icon;
 }
 
-QString UninstallListModel::tickImage() const {
-    switch (m_list.headerTick()) {
-    case UninstallList::Tick::Sel:
+QString UninstallListModel::tickImage(TickState tick) {
+    switch (tick) {
+    case TickState::Sel:
         return QStringLiteral("sel");
-    case UninstallList::Tick::Halfsel:
+    case TickState::Halfsel:
         return QStringLiteral("halfsel");
     default:
         return QStringLiteral("unsel");
@@ -157,7 +157,7 @@ QVariant UninstallListModel::headerData(int section, Qt::Orientation orientation
     }
     if (role == Qt::DecorationRole) {
         if (section == CheckBox) {
-            return ImageStore::pixmap(tickImage(), {kBoxSide, kBoxSide});
+            return ImageStore::pixmap(tickImage(m_list.headerTick()), {kBoxSide, kBoxSide});
         }
         if (section == m_sortColumn) {
             return ImageStore::pixmap(m_ascending ? QStringLiteral("ic_ascend")

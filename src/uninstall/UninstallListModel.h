@@ -18,6 +18,8 @@ public:
 
     // "CheckBox", "appname", "version", "Size", "system", "bundleID", "uninstall".
     static QString identifier(int column);
+    // The image of a tick: "sel", "unsel" or "halfsel".
+    static QString tickImage(TickState tick);
 
     UninstallListModel(const UninstallList& list, QObject* parent);
 
@@ -43,7 +45,6 @@ private:
     QVariant display(const AMAppItem& item, int column) const;
     QVariant decoration(const UninstallList::Item& item, int row, int column) const;
     QIcon iconOf(const AMAppItem& item) const;
-    QString tickImage() const;
 
     const UninstallList& m_list;
     std::function<void(const UninstallList::Item&)> m_sizeWanted;
