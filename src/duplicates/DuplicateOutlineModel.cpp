@@ -115,6 +115,10 @@ QVariant DuplicateOutlineModel::data(const QModelIndex& index, int role) const {
         return decoration(*node, index.column());
     case Qt::ToolTipRole:
         return UiText::fromStd(DuplicateTrees::data(*node).name);
+    case KeptRole:
+        return index.column() == AllSelectNum && isKept(*node);
+    case Qt::AccessibleTextRole:
+        return index.column() == Checkbox ? QVariant(boxName(*node)) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() == NameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -129,7 +133,10 @@ QVariant DuplicateOutlineModel::display(const TreeNode& node, int column) const 
     case NameColumn:
         return UiText::fromStd(data.name);
     case AllSelectNum:
-        return data.isLeaf ? QVariant() : QVariant(UiText::fromStd(DuplicateTicks::label(node)));
+        if (data.isLeaf) {
+            return isKept(node) ? QVariant(QStringLiteral("Kept")) : QVariant();
+        }
+        return UiText::fromStd(DuplicateTicks::label(node));
     case FileSize:
         return UiText::fromStd(CommUti::convertVolSpace(data.fileSize));
     case ModifyDate:
@@ -139,6 +146,23 @@ QVariant DuplicateOutlineModel::display(const TreeNode& node, int column) const 
     default:
         return {};
     }
+}
+
+bool DuplicateOutlineModel::isKept(const TreeNode& node) {
+    const TreeNode* group = node.nodeParent();
+    return DuplicateTrees::data(node).isLeaf && group != nullptr &&
+           DuplicateTicks::keptCopy(*group).get() == &node;
+}
+
+QString DuplicateOutlineModel::boxName(const TreeNode& node) {
+    const SimpleNodeData& data = DuplicateTrees::data(node);
+    QString state = QStringLiteral("not ticked");
+    if (data.selectNum == DuplicateTicks::Sel) {
+        state = QStringLiteral("ticked");
+    } else if (data.selectNum == DuplicateTicks::Half) {
+        state = QStringLiteral("partly ticked");
+    }
+    return QStringLiteral("%1: %2").arg(UiText::fromStd(data.name), state);
 }
 
 QVariant DuplicateOutlineModel::decoration(const TreeNode& node, int column) const {
@@ -167,6 +191,9 @@ QVariant DuplicateOutlineModel::headerData(int section, Qt::Orientation orientat
     static const char* const kTitles[ColumnCount] = {"", "Name", "Selected", "Size", "Modified"};
     if (role == Qt::DisplayRole) {
         return QLatin1String(kTitles[section]);
+    }
+    if (role == Qt::AccessibleTextRole && section == Checkbox) {
+        return QStringLiteral("Select all");
     }
     if (role == Qt::DecorationRole) {
         if (section == Checkbox) {

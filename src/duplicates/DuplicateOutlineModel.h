@@ -15,6 +15,9 @@ public:
     static constexpr int kGroupIconSide = 30;
     static constexpr int kLeafIconSide = 20;
     static constexpr int kBoxSide = 16;
+    // True on the "allSelectNum" cell of the copy its group keeps (DuplicateTicks::keptCopy),
+    // which reads "Kept".
+    static constexpr int KeptRole = Qt::UserRole + 1;
 
     // The column's identifier: "Checkbox", "NameColumn", "allSelectNum", "FileSize",
     // "ModifyDate".
@@ -45,6 +48,9 @@ public:
 
 private:
     QVariant display(const TreeNode& node, int column) const;
+    static bool isKept(const TreeNode& node);
+    // A screen reader's name for a tick box, which is only an image.
+    static QString boxName(const TreeNode& node);
     QVariant decoration(const TreeNode& node, int column) const;
 
     TreeNode::Ptr m_root;

@@ -50,8 +50,12 @@ void DuplicateRemoval::addGroup(const TreeNode& group,
 }
 
 void DuplicateRemoval::run(std::stop_token stop, const Report& report) {
-    for (std::size_t index = 0; index < m_order.size() && !stop.stop_requested(); ++index) {
+    std::size_t index = 0;
+    for (; index < m_order.size() && !stop.stop_requested(); ++index) {
         report(index, removeAt(index));
+    }
+    if (index < m_order.size()) {
+        m_summary.setStopped();
     }
     m_rights.freeAuthorization();
 }
@@ -67,9 +71,14 @@ DuplicateRemoval::Outcome DuplicateRemoval::removeAt(std::size_t index) {
         if (!result.removed) {
             outcome.reason = result.error == ESTALE ? kChanged : result.reason;
         }
-        m_freedBytes += result.freedBytes;
+        m_summary.addFreed(result.freedBytes);
     }
     copy.state = outcome.removed ? State::Removed : State::Kept;
+    if (!outcome.removed) {
+        // The remover's reasons name the item; a change found here is named after the copy.
+        m_summary.addStayed(
+            outcome.reason == kChanged ? copy.path + ": " + kChanged : outcome.reason, copy.bytes);
+    }
     return outcome;
 }
 

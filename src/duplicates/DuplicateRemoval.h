@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RemovalSummary.h"
 #include "duplicates/TreeNode.h"
 #include "platform/FileRemover.h"
 
@@ -20,6 +21,9 @@ class KaAuthorization;
 class DuplicateRemoval {
 public:
     static constexpr const char* kChanged = "changed since the search";
+    // The words of the removal's end.
+    static constexpr RemovalSummary::Wording kEndWording{"Removal completed", "Removal incomplete",
+                                                         "copy", "copies", "Removal stopped"};
 
     struct Outcome {
         bool removed = false;
@@ -41,7 +45,10 @@ public:
 
     // What the job's removals really freed so far, in bytes (a file with another name left
     // frees nothing).
-    std::uint64_t freedBytes() const { return m_freedBytes; }
+    std::uint64_t freedBytes() const { return m_summary.freedBytes(); }
+    // What the job freed, the copies that stayed and why, and whether a stop cut it short.
+    // Read it on the worker, or once the job has ended.
+    const RemovalSummary& summary() const { return m_summary; }
 
 private:
     enum class State { Outside, Pending, Removed, Kept };
@@ -69,5 +76,5 @@ private:
     std::vector<std::size_t> m_order; // job index to copy index
     std::vector<Copy> m_copies;
     std::vector<Group> m_groups;
-    std::uint64_t m_freedBytes = 0;
+    RemovalSummary m_summary;
 };

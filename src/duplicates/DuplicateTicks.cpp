@@ -63,6 +63,42 @@ DuplicateTicks::State DuplicateTicks::headerState(const TreeNode* root) {
     return !anyTicked ? Unsel : (allSel ? Sel : Half);
 }
 
+TreeNode::Ptr DuplicateTicks::keptCopy(const TreeNode& group) {
+    TreeNode::Ptr kept;
+    for (const TreeNode::Ptr& leaf : group.children()) {
+        if (DuplicateTrees::data(*leaf).selectNum == Sel) {
+            continue;
+        }
+        if (kept) {
+            return nullptr;
+        }
+        kept = leaf;
+    }
+    return kept;
+}
+
+std::string DuplicateTicks::lastCopyText(const TreeNode& group) {
+    return DuplicateTrees::data(group).name + "\nNo copy will remain.";
+}
+
+std::string DuplicateTicks::lostGroupsText(std::size_t groups) {
+    if (groups == 0) {
+        return {};
+    }
+    return std::to_string(groups) + (groups == 1 ? " group" : " groups") + " will lose every copy.";
+}
+
+std::size_t DuplicateTicks::groupsLosingEveryCopy() const {
+    std::unordered_set<const TreeNode*> groups;
+    for (const TreeNode::Ptr& leaf : m_allSelectNumArr) {
+        const TreeNode* group = leaf->nodeParent();
+        if (group && tickedCount(*group) == group->numberOfChildren()) {
+            groups.insert(group);
+        }
+    }
+    return groups.size();
+}
+
 TreeNode::Ptr DuplicateTicks::lastChild(const TreeNode& group) {
     return group.numberOfChildren() == 0 ? nullptr
                                          : group.childAtIndex(group.numberOfChildren() - 1);

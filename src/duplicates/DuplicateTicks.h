@@ -24,6 +24,14 @@ public:
     // The header's state over the groups of a tree: Unsel when no group is ticked, Sel when
     // every group is, else Half.
     static State headerState(const TreeNode* root);
+    // The copy a removal leaves of a group whose other copies are all ticked (by the keep-one
+    // rule or by hand); null while no copy or more than one copy stays unticked.
+    static TreeNode::Ptr keptCopy(const TreeNode& group);
+    // What the question before ticking a group's last copy adds: the group's name and that
+    // nothing of it will be left.
+    static std::string lastCopyText(const TreeNode& group);
+    // "2 groups will lose every copy.", or empty for none.
+    static std::string lostGroupsText(std::size_t groups);
 
     // A click on a group's box: ticks all copies but the last when none was ticked, else
     // unticks them all.
@@ -50,6 +58,8 @@ public:
     void clear();
 
     const std::vector<TreeNode::Ptr>& allSelectNumArr() const { return m_allSelectNumArr; }
+    // The groups, across every category, whose copies are all ticked.
+    std::size_t groupsLosingEveryCopy() const;
 
 private:
     static TreeNode::Ptr lastChild(const TreeNode& group);

@@ -1,7 +1,18 @@
 #include "duplicates/DuplicateViewController.h"
 
+#include "duplicates/DuplicateOutlineModel.h"
+#include "duplicates/DuplicateRemoval.h"
+#include "duplicates/DuplicateResultView.h"
+#include "duplicates/DuplicateSampleTree.h"
+#include "duplicates/DuplicateTicks.h"
+#include "duplicates/MarkSureDeleteWC.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTreeView>
 
 DuplicateViewController::DuplicateViewController(QWidget* parent)
     : DuplicateViewController(SameFileDeleteViewController::Options{}, parent) {}
@@ -70,4 +81,65 @@ void DuplicateViewController::toProWithValue(double value) {
 
 void DuplicateViewController::showRemovalProgress(bool removing) {
     m_mainButton->setIsScaning(removing);
+}
+
+void DuplicateViewController::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && m_mainButton->isEnabled()) {
+        m_mainButton->click();
+    } else if (key != Qt::Key_Escape || !cancelRunning()) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool DuplicateViewController::cancelRunning() {
+    if (m_logic->isRemoving()) {
+        m_logic->stopRemoveBtnClicked();
+    } else if (m_indexPage == 1) {
+        m_logic->stopScanBtnClicked();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::vector<ScreenshotPage> DuplicateViewController::screenshotPages() {
+    const auto keptCopy = [this]() -> std::unique_ptr<QWidget> {
+        showSampleResult();
+        // The group's box keeps one copy, which the outline marks.
+        const TreeNode::Ptr holiday = m_logic->treeData()->childAtIndex(0);
+        m_logic->setObjectValue(m_logic->resultView()->model()->indexOf(
+            holiday.get(), DuplicateOutlineModel::Checkbox));
+        return nullptr;
+    };
+    const auto lastCopyQuestion = []() -> std::unique_ptr<QWidget> {
+        return std::unique_ptr<QWidget>(SameFileDeleteViewController::lastCopyQuestion(
+            *DuplicateSampleTree::build()->childAtIndex(1), nullptr));
+    };
+    const auto confirmation = []() -> std::unique_ptr<QWidget> {
+        auto confirm = std::make_unique<MarkSureDeleteWC>(nullptr);
+        confirm->setWarning(UiText::fromStd(DuplicateTicks::lostGroupsText(1)));
+        return confirm;
+    };
+    const auto removalEnd = [this]() -> std::unique_ptr<QWidget> {
+        showSampleResult();
+        RemovalSummary sample;
+        sample.addFreed(2'710'000);
+        sample.addStayed("/home/you/Backup/old-laptop/phone/DCIM/holiday.jpg: Permission denied",
+                         2'400'000);
+        m_logic->resultView()->showSummary(&sample);
+        return nullptr;
+    };
+    return {{QStringLiteral("kept-copy"), keptCopy},
+            {QStringLiteral("last-copy-question"), lastCopyQuestion},
+            {QStringLiteral("removal-confirmation"), confirmation},
+            {QStringLiteral("removal-end"), removalEnd}};
+}
+
+void DuplicateViewController::showSampleResult() {
+    m_logic->updatePathString(QStringLiteral("/home/you"));
+    m_logic->showSearchResult(DuplicateSampleTree::build());
+    m_logic->resultView()->outlineView()->expandAll();
+    changeToDetailView();
 }

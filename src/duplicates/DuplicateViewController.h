@@ -33,11 +33,19 @@ public:
     void toProWithValue(double value) override;
     void showRemovalProgress(bool removing) override;
 
+    std::vector<ScreenshotPage> screenshotPages() override;
+
     int indexPage() const { return m_indexPage; }
     MLCircularIndicator* mainButton() const { return m_mainButton; }
     SameFileDeleteViewController* logic() const { return m_logic; }
 
+protected:
+    // Esc stops the search or the removal; Enter presses the round button.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    bool cancelRunning();
+    void showSampleResult();
     void setMainButton(const QString& caption, bool scanning, bool enabled);
 
     int m_indexPage = 0;

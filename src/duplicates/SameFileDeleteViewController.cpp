@@ -41,11 +41,15 @@ constexpr int kPollMs = 100;
 constexpr int kSpinnerFrames = 12;
 constexpr int kStepCap = 95;
 
-QMessageBox* sheet(QWidget* window, const QString& text, QMessageBox::StandardButtons buttons) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(), text, buttons, window);
+// A question or notice on the main window, gone once answered.
+QMessageBox* sheet(QMessageBox* box) {
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     return box;
+}
+
+QMessageBox* warning(const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent) {
+    return new QMessageBox(QMessageBox::Warning, QString(), text, buttons, parent);
 }
 
 } // namespace
@@ -87,7 +91,11 @@ void SameFileDeleteViewController::setupTopBar() {
         button->setStyleSheet(ModuleStyle::flatButtonSheet() +
                               QStringLiteral("QPushButton { text-align: right; }"));
         button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::TabFocus);
     }
+    // The top bar comes first in the Tab order, before the page under it.
+    setTabOrder(m_progressView->stopButton(), m_folderButton);
+    setTabOrder(m_folderButton, m_searchButton);
     connect(m_folderButton, &QPushButton::clicked, this,
             &SameFileDeleteViewController::clickScanBtn);
     connect(m_searchButton, &QPushButton::clicked, this,
@@ -128,6 +136,10 @@ void SameFileDeleteViewController::connectResultView() {
     });
     connect(m_resultView->stopRemoveButton(), &QPushButton::clicked, this,
             &SameFileDeleteViewController::stopRemoveBtnClicked);
+    connect(m_resultView, &DuplicateResultView::tickRequested, this,
+            &SameFileDeleteViewController::setObjectValue);
+    connect(m_resultView, &DuplicateResultView::tickAllRequested, this,
+            &SameFileDeleteViewController::setAllSelectOrNoSelect);
 }
 
 void SameFileDeleteViewController::showPage(Page page) {
@@ -216,6 +228,7 @@ void SameFileDeleteViewController::resetOulineView() {
     m_trees.clear();
     m_resultView->model()->setTree(nullptr);
     m_resultView->showResults(false);
+    m_resultView->showSummary(nullptr);
 }
 
 void SameFileDeleteViewController::getPathForSreachDuplicate() {
@@ -240,7 +253,14 @@ void SameFileDeleteViewController::getPrograss() {
 
 void SameFileDeleteViewController::searchFinished() {
     TreeNode::Ptr all;
-    if (m_duplicateOpt && m_duplicateOpt->getDuplicateFiles(all)) {
+    showSearchResult(m_duplicateOpt && m_duplicateOpt->getDuplicateFiles(all) ? all : nullptr);
+    finishSearchLater();
+}
+
+void SameFileDeleteViewController::showSearchResult(TreeNode::Ptr all) {
+    resetOulineView();
+    m_ticks.clear();
+    if (all) {
         m_trees.constructSubtrees(std::move(all));
     }
     m_resultView->segment()->button(0)->setChecked(true);
@@ -249,7 +269,6 @@ void SameFileDeleteViewController::searchFinished() {
         m_resultView->outlineView()->expand(m_resultView->model()->index(0, 0));
     }
     m_progressView->progressAnimation()->setValue(100);
-    finishSearchLater();
 }
 
 void SameFileDeleteViewController::finishSearchLater() {
@@ -384,11 +403,19 @@ void SameFileDeleteViewController::setObjectValue(const QModelIndex& index) {
     afterTickChange();
 }
 
-void SameFileDeleteViewController::askToTickAll(const TreeNode::Ptr& leaf) {
+QMessageBox* SameFileDeleteViewController::lastCopyQuestion(const TreeNode& group,
+                                                            QWidget* parent) {
     QMessageBox* box =
-        sheet(window(), QStringLiteral("Are you sure you want to delete all the duplicate files?"),
-              QMessageBox::Ok | QMessageBox::Cancel);
-    box->setInformativeText(QStringLiteral(" "));
+        warning(QStringLiteral("Are you sure you want to delete all the duplicate files?"),
+                QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box->setInformativeText(UiText::fromStd(DuplicateTicks::lastCopyText(group)));
+    // Losing every copy is not what Enter should do by reflex.
+    box->setDefaultButton(QMessageBox::Cancel);
+    return box;
+}
+
+void SameFileDeleteViewController::askToTickAll(const TreeNode::Ptr& leaf) {
+    QMessageBox* box = sheet(lastCopyQuestion(*leaf->nodeParent(), window()));
     box->setProperty("NODE", QVariant::fromValue(static_cast<void*>(leaf.get())));
     connect(box, &QMessageBox::finished, this, [this, leaf](int result) {
         if (result == QMessageBox::Ok && !m_removing) {
@@ -453,11 +480,18 @@ void SameFileDeleteViewController::didClickTableColumn(int column) {
 
 // ---- Removal
 
+MarkSureDeleteWC* SameFileDeleteViewController::removalConfirmation(QWidget* parent) {
+    auto* confirm = new MarkSureDeleteWC(this, parent);
+    confirm->setWarning(
+        UiText::fromStd(DuplicateTicks::lostGroupsText(m_ticks.groupsLosingEveryCopy())));
+    return confirm;
+}
+
 void SameFileDeleteViewController::removeBtnClicked() {
     if (m_removing || m_ticks.allSelectNumArr().empty()) {
         return;
     }
-    auto* confirm = new MarkSureDeleteWC(this, window());
+    MarkSureDeleteWC* confirm = removalConfirmation(window());
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     confirm->setWindowModality(Qt::ApplicationModal);
     confirm->move(window()->geometry().center() - confirm->rect().center());
@@ -471,6 +505,7 @@ void SameFileDeleteViewController::deleteFileButtonAction() {
 
 void SameFileDeleteViewController::doRemoveDuplicateAction() {
     m_removing = true;
+    m_resultView->showSummary(nullptr);
     m_searchButton->setEnabled(false);
     m_folderButton->setEnabled(false);
     m_delegate->changeMainButtonStart(false);
@@ -480,7 +515,6 @@ void SameFileDeleteViewController::doRemoveDuplicateAction() {
 void SameFileDeleteViewController::delDuplicateItems() {
     m_isClickStopRemove = false;
     m_delNodesArr.clear();
-    m_keptReasons.clear();
     m_removal =
         std::make_shared<DuplicateRemoval>(m_ticks.allSelectNumArr(), *m_options.authorization);
     m_bSearchFinished = false;
@@ -500,7 +534,7 @@ void SameFileDeleteViewController::delDuplicateItems() {
             removal->run(stop, [&](std::size_t index, const DuplicateRemoval::Outcome& outcome) {
                 post(std::bind_front(reported, index, outcome));
             });
-            post(std::bind_front(ended, removal->freedBytes()));
+            post(std::bind_front(ended, removal->summary()));
         });
 }
 
@@ -508,9 +542,6 @@ void SameFileDeleteViewController::removalReported(std::size_t index,
                                                    const DuplicateRemoval::Outcome& outcome) {
     if (outcome.removed) {
         removedAt(index);
-    } else {
-        m_keptReasons << UiText::fromStd(DuplicateTrees::data(*m_removal->leaves()[index]).name +
-                                         ": " + outcome.reason);
     }
     updateProgressIndicator();
 }
@@ -531,9 +562,9 @@ void SameFileDeleteViewController::updateProgressIndicator() {
     m_delegate->toProWithValue(m_removeStep / 100.0);
 }
 
-void SameFileDeleteViewController::deleteFinished(std::uint64_t freedBytes) {
+void SameFileDeleteViewController::deleteFinished(const RemovalSummary& summary) {
     if (m_ticks.afterRemoval(m_delNodesArr, m_isClickStopRemove)) {
-        alertCanNotRemoveSome();
+        alertCanNotRemoveSome(summary);
         reloadOutline();
     }
     updateCheckBox();
@@ -546,7 +577,9 @@ void SameFileDeleteViewController::deleteFinished(std::uint64_t freedBytes) {
     m_folderButton->setEnabled(true);
     m_folderButton->show();
     m_delegate->showRemovalProgress(false);
-    m_freedBytes = freedBytes;
+    // The page says what the removal freed and what stayed, after the sheet has gone too.
+    m_resultView->showSummary(&summary);
+    m_freedBytes = summary.freedBytes();
     Log::write("Duplicate removal freed %llu bytes", static_cast<unsigned long long>(m_freedBytes));
     m_removal.reset();
     m_delNodesArr.clear();
@@ -556,11 +589,15 @@ void SameFileDeleteViewController::deleteFinished(std::uint64_t freedBytes) {
     reloadOutline();
 }
 
-void SameFileDeleteViewController::alertCanNotRemoveSome() {
+void SameFileDeleteViewController::alertCanNotRemoveSome(const RemovalSummary& summary) {
     QMessageBox* box =
-        sheet(window(), QStringLiteral("Some files that require admin access can't be removed!"),
-              QMessageBox::Ok);
-    box->setInformativeText(m_keptReasons.join(QLatin1Char('\n')));
+        sheet(warning(QStringLiteral("Some files that require admin access can't be removed!"),
+                      QMessageBox::Ok, window()));
+    QStringList lines{UiText::fromStd(summary.stayedLine(DuplicateRemoval::kEndWording))};
+    for (const std::string& reason : summary.firstReasons()) {
+        lines << UiText::fromStd(reason);
+    }
+    box->setInformativeText(lines.join(QLatin1Char('\n')));
     connect(box, &QMessageBox::finished, this, [this] { setSelectCount(); });
     box->open();
 }

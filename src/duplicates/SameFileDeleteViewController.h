@@ -7,7 +7,6 @@
 #include "duplicates/MarkSureDeleteWCDelegate.h"
 #include "ui/JobRunner.h"
 
-#include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -17,8 +16,10 @@ class DuplicateProgressView;
 class DuplicateResultView;
 class DuplicateStartView;
 class KaAuthorization;
+class MarkSureDeleteWC;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QModelIndex;
 class QPushButton;
 class QStackedWidget;
@@ -62,6 +63,13 @@ public:
     void stopRemoveBtnClicked();
     // The context menu of a row: Open and Reveal in Folder for a copy, null otherwise.
     QMenu* menuForRow(const QModelIndex& index);
+
+    // Shows a search's result tree as a finished search does (null: nothing found).
+    void showSearchResult(TreeNode::Ptr all);
+    // The question before the last unticked copy of a group is ticked; Cancel is the default.
+    static QMessageBox* lastCopyQuestion(const TreeNode& group, QWidget* parent);
+    // The removal confirmation, naming the groups that would lose every copy.
+    MarkSureDeleteWC* removalConfirmation(QWidget* parent);
 
     bool bSearchFinished() const { return m_bSearchFinished; }
     // True from a confirmed removal until it has ended. Safe from any thread.
@@ -109,8 +117,8 @@ private:
     void removalReported(std::size_t index, const DuplicateRemoval::Outcome& outcome);
     void removedAt(std::size_t index);
     void updateProgressIndicator();
-    void deleteFinished(std::uint64_t freedBytes);
-    void alertCanNotRemoveSome();
+    void deleteFinished(const RemovalSummary& summary);
+    void alertCanNotRemoveSome(const RemovalSummary& summary);
 
     void openFinderWhenClickItems(const QString& path);
     void showInFinderWhenClickItems(const QString& path);
@@ -133,7 +141,6 @@ private:
     // The removal's own copy of the ticked list, so tick changes cannot disturb it.
     std::shared_ptr<DuplicateRemoval> m_removal;
     std::vector<TreeNode::Ptr> m_delNodesArr;
-    QStringList m_keptReasons; // "path: why" of each copy the removal left
     std::uint64_t m_freedBytes = 0;
     std::atomic<bool> m_removing{false};
     bool m_isClickStopRemove = false;

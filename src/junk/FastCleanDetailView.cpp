@@ -1,9 +1,12 @@
 #include "junk/FastCleanDetailView.h"
 
 #include "junk/FastTypeView.h"
+#include "ui/ImageCheckBox.h"
 #include "ui/ModuleStyle.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -43,6 +46,8 @@ void FastCleanDetailView::createRows(const std::vector<std::shared_ptr<TCTreeNod
     for (int index = 0; index < static_cast<int>(categories.size()); ++index) {
         auto* row = new FastTypeView(index, delegate, this);
         row->setGeometry(rowGeometry(index));
+        row->checkBox()->installEventFilter(this);
+        row->detailButton()->installEventFilter(this);
         row->show();
         m_allListViewArr.push_back(row);
     }
@@ -56,4 +61,31 @@ void FastCleanDetailView::setFoundSize(const QString& size) {
 
 void FastCleanDetailView::setHeadline(const QString& text) {
     m_totalSizeLabel->setText(text.toHtmlEscaped());
+}
+
+bool FastCleanDetailView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            moveFocus(*static_cast<QWidget*>(watched), key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FastCleanDetailView::moveFocus(const QWidget& from, int step) {
+    const auto* row = static_cast<const FastTypeView*>(from.parentWidget());
+    const bool details = &from == row->detailButton();
+    const int count = static_cast<int>(m_allListViewArr.size());
+    // Rows that found nothing offer neither control and are passed over.
+    for (int index = row->tag() + step; index >= 0 && index < count; index += step) {
+        const FastTypeView* next = m_allListViewArr[static_cast<std::size_t>(index)];
+        QWidget* target = details ? static_cast<QWidget*>(next->detailButton())
+                                  : static_cast<QWidget*>(next->checkBox());
+        if (target->isVisible() && target->isEnabled()) {
+            target->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }

@@ -30,7 +30,13 @@ public:
     QLabel* totalSizeLabel() const { return m_totalSizeLabel; }
     QLabel* pathLabel() const { return m_pathLabel; }
 
+protected:
+    // Up and Down move between the rows' check boxes, or between their detail buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void moveFocus(const QWidget& from, int step);
+
     std::vector<FastTypeView*> m_allListViewArr;
     QLabel* m_totalSizeLabel = nullptr;
     QLabel* m_pathLabel = nullptr;

@@ -55,6 +55,12 @@ QVariant FastCleanItemsModel::data(const QModelIndex& index, int role) const {
         if (role == CheckImageRole) {
             return item.selectState == 1 ? QStringLiteral("sel") : QStringLiteral("unsel");
         }
+        if (role == Qt::AccessibleTextRole) {
+            // The box is an image: a screen reader reads the item and its tick instead.
+            return QStringLiteral("%1: %2").arg(
+                UiText::fromStd(item.title),
+                item.selectState == 1 ? QStringLiteral("ticked") : QStringLiteral("not ticked"));
+        }
         break;
     case Name:
         if (role == Qt::DisplayRole) {

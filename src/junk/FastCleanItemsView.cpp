@@ -6,10 +6,12 @@
 #include "junk/FastCleanTicks.h"
 #include "junk/JunkClean.h"
 #include "junk/TCTreeNode.h"
+#include "ui/ImageCheckBox.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -27,6 +29,7 @@ QString tableSheet() {
         " color: rgb(225, 229, 235); border: 1px solid rgb(62, 70, 81); border-radius: 4px;"
         " selection-background-color: rgb(36, 94, 150); selection-color: white;"
         " outline: 0; }"
+        "QTableView:focus { border: 1px solid rgb(57, 184, 251); }"
         "QTableView::item { border: none; padding: 0 12px 0 0; }"
         "QHeaderView::section { background: rgb(57, 65, 79); color: rgb(141, 146, 157);"
         " border: none; border-bottom: 1px solid rgb(62, 70, 81); padding: 0 12px 0 8px; }"
@@ -43,6 +46,7 @@ FastCleanItemsView::FastCleanItemsView(QWidget* parent) : QWidget(parent) {
     setupHeaderLine();
     setupTable();
     setupSelectAllButton();
+    setupTabOrder();
 }
 
 void FastCleanItemsView::setupHeaderLine() {
@@ -78,6 +82,7 @@ void FastCleanItemsView::setupTable() {
     m_subDetailTableView->setTextElideMode(Qt::ElideMiddle);
     m_subDetailTableView->verticalHeader()->hide();
     m_subDetailTableView->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_subDetailTableView->installEventFilter(this);
 
     QHeaderView* header = m_subDetailTableView->horizontalHeader();
     header->setFixedHeight(kHeaderHeight);
@@ -97,18 +102,21 @@ void FastCleanItemsView::setupTable() {
 }
 
 void FastCleanItemsView::setupSelectAllButton() {
-    m_selectAllButton = new QPushButton(m_subDetailTableView->horizontalHeader());
+    m_selectAllButton = new ImageCheckBox(FastCleanCheckDelegate::kBoxSide,
+                                          m_subDetailTableView->horizontalHeader());
     m_selectAllButton->setGeometry(FastCleanCheckDelegate::kBoxLeft, 12,
                                    FastCleanCheckDelegate::kBoxSide,
                                    FastCleanCheckDelegate::kBoxSide);
-    m_selectAllButton->setIconSize(
-        {FastCleanCheckDelegate::kBoxSide, FastCleanCheckDelegate::kBoxSide});
-    m_selectAllButton->setFlat(true);
-    m_selectAllButton->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
-    m_selectAllButton->setCursor(Qt::PointingHandCursor);
+    m_selectAllButton->setAccessibleName(QStringLiteral("Select all"));
     setSelectAllState(FastCleanTicks::All);
-    connect(m_selectAllButton, &QPushButton::clicked, this,
+    connect(m_selectAllButton, &ImageCheckBox::clicked, this,
             &FastCleanItemsView::setAllSelectOrNoSelect);
+}
+
+void FastCleanItemsView::setupTabOrder() {
+    // Top down: Back, the select-all box in the header, then the items.
+    setTabOrder(m_backToDetailButton, m_selectAllButton);
+    setTabOrder(m_selectAllButton, m_subDetailTableView);
 }
 
 void FastCleanItemsView::showCategory(std::shared_ptr<TCTreeNode> category) {
@@ -138,6 +146,25 @@ void FastCleanItemsView::setAllSelectOrNoSelect() {
     changeSelectLabel();
 }
 
+void FastCleanItemsView::focusFirstItem() {
+    m_subDetailTableView->setFocus(Qt::TabFocusReason);
+    if (m_model->rowCount() > 0) {
+        m_subDetailTableView->setCurrentIndex(m_model->index(0, FastCleanItemsModel::Name));
+    }
+}
+
+bool FastCleanItemsView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        const QModelIndex current = m_subDetailTableView->currentIndex();
+        if (current.isValid()) {
+            selectListButton(current.row());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FastCleanItemsView::changeSelectLabel() {
     const auto& category = selectTreeNode();
     const std::int64_t ticked = category ? FastCleanTicks::tickedCount(*category) : 0;
@@ -155,7 +182,6 @@ void FastCleanItemsView::setAllSelectBut() {
 
 void FastCleanItemsView::setSelectAllState(int state) {
     m_aSelectAllState = state;
-    m_selectAllButton->setIcon(ModuleStyle::fixedIcon(
-        QLatin1String(FastCleanTicks::image(static_cast<FastCleanTicks::State>(state))),
-        {FastCleanCheckDelegate::kBoxSide, FastCleanCheckDelegate::kBoxSide}));
+    m_selectAllButton->setImage(
+        QLatin1String(FastCleanTicks::image(static_cast<FastCleanTicks::State>(state))));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 class FastCleanItemsModel;
+class ImageCheckBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -25,6 +26,8 @@ public:
     void selectListButton(int row);
     // Ticks every item, or unticks them all when all are ticked.
     void setAllSelectOrNoSelect();
+    // Puts the keyboard on the first item.
+    void focusFirstItem();
 
     // 0 none ticked, 1 all ticked, 2 some ticked.
     int aSelectAllState() const { return m_aSelectAllState; }
@@ -33,16 +36,21 @@ public:
     QLabel* selectFileLabel() const { return m_selectFileLabel; }
     QTableView* subDetailTableView() const { return m_subDetailTableView; }
     QPushButton* backToDetailButton() const { return m_backToDetailButton; }
-    QPushButton* selectAllButton() const { return m_selectAllButton; }
+    ImageCheckBox* selectAllButton() const { return m_selectAllButton; }
     FastCleanItemsModel* model() const { return m_model; }
 
 signals:
     void backToDetailRequested();
 
+protected:
+    // Space in the table ticks the current item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setupHeaderLine();
     void setupTable();
     void setupSelectAllButton();
+    void setupTabOrder();
     void changeSelectLabel();
     void setAllSelectBut();
     void setSelectAllState(int state);
@@ -53,5 +61,5 @@ private:
     QLabel* m_selectFileLabel = nullptr;
     QTableView* m_subDetailTableView = nullptr;
     QPushButton* m_backToDetailButton = nullptr;
-    QPushButton* m_selectAllButton = nullptr;
+    ImageCheckBox* m_selectAllButton = nullptr;
 };

@@ -10,10 +10,12 @@
 #include "junk/FastCleanStartView.h"
 #include "junk/FastCleanTicks.h"
 #include "junk/FastTypeView.h"
+#include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -109,6 +111,8 @@ void FastCleanViewController::beginScanFile() {
     m_scanner = std::make_shared<FastCleanScanFile>();
     m_allTypeArr = m_scanner->getAllList();
     m_detailView->createRows(m_allTypeArr, this);
+    // The rows come first in the Tab order, the round button under them last.
+    setTabOrder(typeView(kCategoryCount - 1)->detailButton(), m_mainButton);
     resetRowsForScan();
     m_detailView->pathLabel()->clear();
     m_cleanEndView->completedLabel()->hide();
@@ -196,9 +200,13 @@ void FastCleanViewController::detailButtonAction(int tag) {
     if (tag < 0 || tag >= static_cast<int>(m_allTypeArr.size())) {
         return;
     }
+    const bool fromKeyboard = typeView(tag)->detailButton()->hasFocus();
     m_mainButton->hide();
     m_subDetailView->showCategory(m_allTypeArr[static_cast<std::size_t>(tag)]);
     showPage(m_subDetailView);
+    if (fromKeyboard) {
+        m_subDetailView->focusFirstItem();
+    }
 }
 
 void FastCleanViewController::backToDetailButtonAction() {
@@ -230,21 +238,21 @@ void FastCleanViewController::beginCleanFile() {
     const auto finished = std::bind_front(&FastCleanViewController::finishClean, this);
     m_job.start([categories = m_allTypeArr, remove = m_removeFile,
                  finished](std::stop_token stop, const JobRunner::Post& post) {
-        const std::uint64_t cleaned = JunkClean::cleanTicked(categories, remove, stop).freedBytes;
+        const RemovalSummary summary = JunkClean::cleanTicked(categories, remove, stop).summary();
         // Administrator rights last only as long as the clean.
         KaAuthorization::shareKaAuthorization().freeAuthorization();
-        post(std::bind_front(finished, cleaned));
+        post(std::bind_front(finished, summary));
     });
 }
 
-void FastCleanViewController::finishClean(std::uint64_t cleaned) {
-    m_cleanTotalSize = static_cast<std::int64_t>(cleaned);
+void FastCleanViewController::finishClean(const RemovalSummary& summary) {
+    m_cleanTotalSize = static_cast<std::int64_t>(summary.freedBytes());
     m_cleanEndView->backHomeButton()->setEnabled(true);
-    cleanEnd();
+    cleanEnd(summary);
     m_isCanClick = true;
 }
 
-void FastCleanViewController::cleanEnd() {
+void FastCleanViewController::cleanEnd(const RemovalSummary& summary) {
     for (FastTypeView* row : m_detailView->allListViewArr()) {
         TCTreeNode& category = *m_allTypeArr[static_cast<std::size_t>(row->tag())];
         category.bytes = JunkClean::exactTotal(category, false);
@@ -254,22 +262,84 @@ void FastCleanViewController::cleanEnd() {
         row->detailButton()->setVisible(!empty);
         row->setSizeString(UiText::fromStd(category.size));
         row->checkBox()->setEnabled(!empty);
-        row->setCheckImage(empty ? QStringLiteral("disable") : QStringLiteral("unsel"));
+        // Items that could not be removed are still ticked; the box says so when it shows.
+        row->setCheckImage(QLatin1String(FastCleanTicks::rowImage(category)));
         row->checkBox()->hide();
         row->setBusy(false);
     }
     m_totalSize = 0;
     m_indexPage = Idle;
     setMainButton(QStringLiteral("Scan"), false, true);
-    m_cleanEndView->cleanValueLabel()->setText(
-        UiText::fromStd(CommUti::longlongConvertVolSpace(m_cleanTotalSize)));
+    showCleanResult(summary);
+}
+
+void FastCleanViewController::showCleanResult(const RemovalSummary& summary) {
+    m_cleanEndView->showSummary(summary);
     m_cleanEndView->completedLabel()->show();
     showPage(m_cleanEndView);
 }
 
 void FastCleanViewController::backHomeButtonAction() {
-    m_indexPage = Idle;
     m_cleanEndView->completedLabel()->hide();
+    if (FastCleanTicks::anyTicked(m_allTypeArr)) {
+        showResultsAgain();
+        return;
+    }
+    m_indexPage = Idle;
     showPage(m_mainView);
     setMainButton(QStringLiteral("Scan"), false, true);
+}
+
+void FastCleanViewController::showResultsAgain() {
+    // What the clean left is offered as the scan's results were: ticked, ready to try again.
+    m_indexPage = Results;
+    showPage(m_detailView);
+    setMainButton(QStringLiteral("Clean"), false, true);
+    for (FastTypeView* row : m_detailView->allListViewArr()) {
+        row->checkBox()->show();
+    }
+    refreshTicks();
+}
+
+void FastCleanViewController::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && m_mainButton->isVisible() && m_mainButton->isEnabled()) {
+        m_mainButton->click();
+    } else if (key != Qt::Key_Escape || !goBack()) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool FastCleanViewController::goBack() {
+    if (m_pages->currentWidget() == m_subDetailView) {
+        const auto row =
+            std::find(m_allTypeArr.begin(), m_allTypeArr.end(), m_subDetailView->selectTreeNode());
+        backToDetailButtonAction();
+        typeView(static_cast<int>(row - m_allTypeArr.begin()))
+            ->detailButton()
+            ->setFocus(Qt::TabFocusReason);
+    } else if (m_pages->currentWidget() == m_cleanEndView &&
+               m_cleanEndView->backHomeButton()->isEnabled()) {
+        backHomeButtonAction();
+        m_mainButton->setFocus(Qt::TabFocusReason);
+    } else if (m_indexPage == Scanning && m_mainButton->isEnabled()) {
+        m_mainButton->click();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::vector<ScreenshotPage> FastCleanViewController::screenshotPages() {
+    const auto failedClean = [this]() -> std::unique_ptr<QWidget> {
+        RemovalSummary sample;
+        sample.addFreed(1'284'500'000);
+        sample.addStayed("/home/you/.cache/thumbnails/large: Permission denied", 2'400'000);
+        sample.addStayed("/home/you/.local/share/Trash/files/holiday.mov: Device or resource busy",
+                         310'000'000);
+        showCleanResult(sample);
+        return nullptr;
+    };
+    return {{QStringLiteral("clean-failed"), failedClean}};
 }

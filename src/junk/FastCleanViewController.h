@@ -13,6 +13,7 @@
 #include <memory>
 
 class FastCleanScanFile;
+class RemovalSummary;
 
 class FastCleanDetailView;
 class FastCleanEndView;
@@ -46,8 +47,12 @@ public:
     void checkBoxButtonAction(int tag) override;
     void detailButtonAction(int tag) override;
     void backToDetailButtonAction();
+    // Back from the clean result: to the start page, or to the category list while items
+    // that could not be removed are still ticked there.
     void backHomeButtonAction();
     void stopButtonAction();
+
+    std::vector<ScreenshotPage> screenshotPages() override;
 
     // 0 idle, 1 scanning, 2 results (and cleaning).
     int indexPage() const { return m_indexPage; }
@@ -63,10 +68,16 @@ public:
     // Row i of the category list; null before the first scan.
     FastTypeView* typeView(int index) const;
 
+protected:
+    // Esc goes back (or stops the scan); Enter presses the round button.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void setupPages();
     void setupMainButton();
     void showPage(QWidget* page);
+    // Answers whether Esc had something to go back from.
+    bool goBack();
     void setMainButton(const QString& caption, bool scanning, bool enabled);
 
     void beginScanFile();
@@ -78,8 +89,10 @@ private:
     void refreshTicks();
 
     void beginCleanFile();
-    void finishClean(std::uint64_t cleaned);
-    void cleanEnd();
+    void finishClean(const RemovalSummary& summary);
+    void cleanEnd(const RemovalSummary& summary);
+    void showCleanResult(const RemovalSummary& summary);
+    void showResultsAgain();
 
     JunkClean::Remove m_removeFile;
     // This screen's own scanner, shared with the scan job while it runs.

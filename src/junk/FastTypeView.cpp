@@ -3,6 +3,7 @@
 #include "junk/FastCleanTicks.h"
 #include "junk/FastTypeViewDelegate.h"
 #include "junk/TCTreeNode.h"
+#include "ui/ImageCheckBox.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
@@ -47,12 +48,8 @@ void FastTypeView::setupLabels() {
 }
 
 void FastTypeView::setupButtons(FastTypeViewDelegate* delegate) {
-    m_checkBox = new QPushButton(this);
+    m_checkBox = new ImageCheckBox(kBoxSide, this);
     m_checkBox->setGeometry(12, (kHeight - 24) / 2, 24, 24);
-    m_checkBox->setIconSize({kBoxSide, kBoxSide});
-    m_checkBox->setFlat(true);
-    m_checkBox->setStyleSheet(QStringLiteral("QPushButton { border: none; background: none; }"));
-    m_checkBox->setCursor(Qt::PointingHandCursor);
 
     m_detailButton = new QPushButton(QStringLiteral("Details"), this);
     m_detailButton->setGeometry(652, (kHeight - 24) / 2, 76, 24);
@@ -63,8 +60,9 @@ void FastTypeView::setupButtons(FastTypeViewDelegate* delegate) {
     m_detailButton->setFont(ModuleStyle::font(13));
     m_detailButton->setStyleSheet(ModuleStyle::flatButtonSheet());
     m_detailButton->setCursor(Qt::PointingHandCursor);
+    m_detailButton->setFocusPolicy(Qt::TabFocus);
 
-    connect(m_checkBox, &QPushButton::clicked, this,
+    connect(m_checkBox, &ImageCheckBox::clicked, this,
             [this, delegate] { delegate->checkBoxButtonAction(m_tag); });
     connect(m_detailButton, &QPushButton::clicked, this,
             [this, delegate] { delegate->detailButtonAction(m_tag); });
@@ -80,7 +78,10 @@ void FastTypeView::setupLoadingView() {
 
 void FastTypeView::setCategory(const TCTreeNode& category) {
     m_iconImageView->setPixmap(ImageStore::pixmap(UiText::fromStd(category.image), {48, 48}));
-    m_titleLabel->setText(UiText::fromStd(category.title));
+    const QString title = UiText::fromStd(category.title);
+    m_titleLabel->setText(title);
+    m_checkBox->setAccessibleName(title);
+    m_detailButton->setAccessibleName(QStringLiteral("%1 details").arg(title));
     m_subTitleLabel->setText(UiText::fromStd(category.subTitle));
     setSizeString(UiText::fromStd(category.size));
 }
@@ -93,8 +94,11 @@ void FastTypeView::setSizeString(const QString& size) {
 }
 
 void FastTypeView::setCheckImage(const QString& name) {
-    m_checkImage = name;
-    m_checkBox->setIcon(ModuleStyle::fixedIcon(name, {kBoxSide, kBoxSide}));
+    m_checkBox->setImage(name);
+}
+
+QString FastTypeView::checkImage() const {
+    return m_checkBox->image();
 }
 
 void FastTypeView::setBusy(bool busy) {

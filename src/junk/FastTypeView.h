@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class FastTypeViewDelegate;
+class ImageCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -27,14 +28,14 @@ public:
     void setSizeString(const QString& size);
     // One of "sel", "unsel", "halfsel", "disable".
     void setCheckImage(const QString& name);
-    QString checkImage() const { return m_checkImage; }
+    QString checkImage() const;
     void setBusy(bool busy);
 
     QLabel* iconImageView() const { return m_iconImageView; }
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* subTitleLabel() const { return m_subTitleLabel; }
     QLabel* sizeLabel() const { return m_sizeLabel; }
-    QPushButton* checkBox() const { return m_checkBox; }
+    ImageCheckBox* checkBox() const { return m_checkBox; }
     QPushButton* detailButton() const { return m_detailButton; }
     QFrame* loadingView() const { return m_loadingView; }
 
@@ -47,12 +48,11 @@ private:
     void setupLoadingView();
 
     int m_tag;
-    QString m_checkImage;
     QLabel* m_iconImageView = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_subTitleLabel = nullptr;
     QLabel* m_sizeLabel = nullptr;
-    QPushButton* m_checkBox = nullptr;
+    ImageCheckBox* m_checkBox = nullptr;
     QPushButton* m_detailButton = nullptr;
     QFrame* m_loadingView = nullptr;
 };

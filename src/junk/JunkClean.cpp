@@ -17,7 +17,7 @@ JunkClean::Report JunkClean::cleanTicked(const Categories& categories, const Rem
             if (result.removed) {
                 removed.push_back(item.get());
             } else {
-                report.failures.push_back({item->path, result.reason});
+                report.failures.push_back({item->path, result.reason, item->bytes});
             }
         }
         std::erase_if(items, [&](const auto& item) {
@@ -25,6 +25,15 @@ JunkClean::Report JunkClean::cleanTicked(const Categories& categories, const Rem
         });
     }
     return report;
+}
+
+RemovalSummary JunkClean::Report::summary() const {
+    RemovalSummary summary;
+    summary.addFreed(freedBytes);
+    for (const Failure& failure : failures) {
+        summary.addStayed(failure.reason, failure.bytes);
+    }
+    return summary;
 }
 
 std::uint64_t JunkClean::exactTotal(const TCTreeNode& category, bool tickedOnly) {

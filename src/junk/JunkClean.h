@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RemovalSummary.h"
 #include "junk/TCTreeNode.h"
 
 #include <cstdint>
@@ -23,11 +24,18 @@ public:
     struct Failure {
         std::string path;
         std::string reason;
+        std::uint64_t bytes = 0; // the item's size as found
     };
     struct Report {
         std::uint64_t freedBytes = 0; // what the removals really freed, in bytes
         std::vector<Failure> failures;
+
+        // The figures and texts of the clean's end page.
+        RemovalSummary summary() const;
     };
+    // The end page's words.
+    static constexpr RemovalSummary::Wording kEndWording{"Cleaning completed",
+                                                         "Cleaning incomplete", "item", "items"};
 
     // A stop leaves the items not yet reached as they are.
     static Report cleanTicked(const Categories& categories, const Remove& remove,

@@ -41,6 +41,8 @@ public:
     void setDelegate(MLIndicatorViewDelegate* delegate) { m_delegate = delegate; }
 
     QSize sizeHint() const override { return {kSide, kSide}; }
+    // A click as the mouse makes it (nothing while disabled): for a screen's default key.
+    void click();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -56,7 +58,6 @@ private:
     static constexpr int kSide = 80;
 
     void setEntered(bool entered);
-    void click();
     void drawFace(QPainter& painter) const;
     void drawOuterRing(QPainter& painter) const;
     void drawProgress(QPainter& painter) const;

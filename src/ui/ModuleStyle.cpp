@@ -29,7 +29,13 @@ QString ModuleStyle::flatButtonSheet() {
     return QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(57, "
                           "184, 251); padding: 0; text-align: left; }"
                           "QPushButton:hover { color: rgb(120, 205, 252); }"
-                          "QPushButton:disabled { color: rgb(100, 108, 120); }");
+                          "QPushButton:disabled { color: rgb(100, 108, 120); }"
+                          "QPushButton:focus { border: 1px solid rgb(57, 184, 251);"
+                          " border-radius: 3px; }");
+}
+
+QString ModuleStyle::focusSheet() {
+    return QStringLiteral("QPushButton:focus { border: 2px solid rgb(225, 229, 235); }");
 }
 
 QIcon ModuleStyle::fixedIcon(const QString& name, QSize size) {
@@ -54,6 +60,7 @@ QPushButton* ModuleStyle::backButton(QWidget* parent) {
     button->setFont(font(13));
     button->setStyleSheet(flatButtonSheet());
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

@@ -28,6 +28,12 @@ public:
     // An empty category's "0.00 KB", dimmer than the sizes that count.
     static QColor emptySizeText() { return {141, 146, 157}; }
     static QColor accent() { return {57, 184, 251}; }
+    // What could not be done, on an end page (7:1).
+    static QColor warningText() { return {255, 190, 92}; }
+    // A small tag in a list row ("Kept"): its own background, so it reads the same on a
+    // highlighted row (7.8:1).
+    static QColor tagBackground() { return {28, 70, 48}; }
+    static QColor tagText() { return {170, 235, 190}; }
 
     // The module colours for a page. The page paints no background of its own: inside the
     // main window the module area's rounded background shows through.
@@ -35,8 +41,11 @@ public:
     // An image that looks the same on a disabled button ("disable" is an image of its own).
     static QIcon fixedIcon(const QString& name, QSize size);
     static void setTextColor(QWidget& widget, const QColor& color);
-    // A flat button with an image and/or a text in the accent colour.
+    // A flat button with an image and/or a text in the accent colour, framed while it has
+    // the focus. Give it Qt::TabFocus so that only the keyboard brings the frame.
     static QString flatButtonSheet();
+    // The focus frame of a filled button.
+    static QString focusSheet();
     // The "Back" link at the top left of a page.
     static QPushButton* backButton(QWidget* parent);
     // A start page's module name and description, centred across the page from top down.

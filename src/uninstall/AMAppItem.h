@@ -25,6 +25,7 @@ public:
     Kind kind = Kind::Application;
     std::uint64_t bytes = 0; // the size as a number, once computed
     std::string relatedName; // the name its leftovers are looked for by
+    std::string iconName;    // the entry's Icon: a theme name or a file
     PackageOwner owner;
     RemovalExpectation found; // the item as found, for the remover's last check
     bool ticked = true;       // a related entry's tick when it is offered

@@ -31,6 +31,7 @@ void fillFromDesktopEntry(AMAppItem& item, const fs::path& path) {
         item.name = entry->name;
     }
     item.relatedName = entry->untranslatedName.empty() ? item.name : entry->untranslatedName;
+    item.iconName = entry->icon;
     if (!entry->flatpakId.empty()) {
         item.bundleID = entry->flatpakId;
     } else if (!entry->snapInstanceName.empty()) {

@@ -84,7 +84,7 @@ UninstallRemoval::Report UninstallRemoval::run(const std::vector<Entries>& ticke
                 report.failures.push_back({entry->filePath, result.reason});
             }
             if (progress) {
-                progress(*entry, result.removed, ++done, all);
+                progress(*entry, result, ++done, all);
             }
         }
     }

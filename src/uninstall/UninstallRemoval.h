@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileRemover.h"
 #include "uninstall/AMAppItem.h"
 
 #include <cstdint>
@@ -27,8 +28,9 @@ public:
         std::uint64_t freedBytes = 0;
         std::vector<Failure> failures;
     };
-    // After each entry: the entry, whether it went, and how many of all are done.
-    using Progress = std::function<void(const AMAppItem& entry, bool removed, int done, int all)>;
+    // After each entry: the entry, how its removal ended, and how many of all are done.
+    using Progress =
+        std::function<void(const AMAppItem& entry, const RemovalResult& result, int done, int all)>;
 
     // ticked: per chosen item its ticked entries, the item's own entry first when ticked.
     static Report run(const std::vector<Entries>& ticked, const Progress& progress,

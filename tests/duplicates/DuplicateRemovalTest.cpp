@@ -233,6 +233,13 @@ TEST(DuplicateRemoval, AnEditRightBeforeTheUnlinkKeepsTheCopy) {
     EXPECT_EQ(runJob(job), DuplicateRemoval::kChanged);
     EXPECT_TRUE(fs::exists(copies.paths[0]));
     EXPECT_EQ(job.freedBytes(), 0u);
+    // The end of the removal names the copy that stayed.
+    const RemovalSummary& summary = job.summary();
+    EXPECT_EQ(summary.heading(DuplicateRemoval::kEndWording), "Removal incomplete");
+    EXPECT_EQ(summary.stayedLine(DuplicateRemoval::kEndWording),
+              "1 copy (21 byte) could not be removed.");
+    EXPECT_EQ(summary.firstReasons(),
+              std::vector<std::string>{copies.paths[0].string() + ": changed since the search"});
 }
 
 // Two copies go, but one of them has another name outside the search: only the other's
@@ -265,6 +272,7 @@ TEST(DuplicateRemoval, AStopEndsTheJobAfterTheCopyUnderWay) {
     });
     EXPECT_EQ(reported, std::vector<std::size_t>{0});
     EXPECT_EQ(copies.intact(), "0111");
+    EXPECT_EQ(job.summary().heading(DuplicateRemoval::kEndWording), "Removal stopped");
 }
 
 TEST(DuplicateRemoval, ABundleGoesOnlyWhileItsTwinHoldsTheSameFiles) {

@@ -37,7 +37,8 @@ std::vector<std::string> describe(const TreeNode::Ptr& root, const fs::path& bas
     for (const auto& group : root->children()) {
         std::string line = data(group).name + ":";
         for (const auto& leaf : group->children()) {
-            line += " " + fs::path(data(leaf).name).lexically_relative(base).string();
+            line += ' ';
+            line += fs::path(data(leaf).name).lexically_relative(base).string();
         }
         groups.push_back(line);
     }

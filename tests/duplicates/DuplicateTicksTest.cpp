@@ -17,7 +17,9 @@ TreeNode::Ptr node(std::unique_ptr<SimpleNodeData> data) {
 TreeNode::Ptr treeOf(const std::vector<int>& sizes) {
     TreeNode::Ptr root = node(SimpleNodeData::groupDataWithName("Root"));
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        TreeNode::Ptr group = node(SimpleNodeData::groupDataWithName("g" + std::to_string(i)));
+        std::string name = "g";
+        name += std::to_string(i);
+        TreeNode::Ptr group = node(SimpleNodeData::groupDataWithName(name));
         for (int j = 0; j < sizes[i]; ++j) {
             group->insertChild(
                 node(SimpleNodeData::leafDataWithName(std::to_string(i) + "." + std::to_string(j))),
@@ -70,7 +72,8 @@ struct Player {
             for (const TreeNode::Ptr& leaf : group->children()) {
                 text += std::to_string(DuplicateTrees::data(*leaf).selectNum);
             }
-            text += " " + DuplicateTicks::label(*group);
+            text += ' ';
+            text += DuplicateTicks::label(*group);
         }
         return text;
     }
@@ -84,6 +87,16 @@ struct Player {
                                 ->childAtIndex(std::stoul(name.substr(dot + 1))));
         }
         return found;
+    }
+    // The copy each group keeps ("i.j"), or "-" where none is singled out.
+    std::string kept() const {
+        std::string text;
+        for (const TreeNode::Ptr& group : root->children()) {
+            const TreeNode::Ptr copy = DuplicateTicks::keptCopy(*group);
+            text += text.empty() ? "" : " ";
+            text += copy ? DuplicateTrees::data(*copy).name : "-";
+        }
+        return text;
     }
     std::string removalList() const {
         std::string text;
@@ -129,6 +142,43 @@ TEST(DuplicateTicks, ClickSequencesGiveTicksLabelsAndTheRemovalList) {
         EXPECT_EQ(player.shown(), c.shown) << c.clicks;
         EXPECT_EQ(player.removalList(), c.removal) << c.clicks;
     }
+}
+
+// The copy shown as kept is the one a removal would leave; a group that leaves none is
+// counted for the removal's confirmation.
+TEST(DuplicateTicks, KeptCopiesAndGroupsThatLoseEveryCopy) {
+    struct Case {
+        std::vector<int> groups;
+        const char* clicks;
+        const char* kept;
+        std::size_t lost;
+    };
+    const Case cases[] = {
+        {{3}, "", "-", 0},
+        {{3}, "G0", "0.2", 0},
+        {{3}, "L0.2 L0.0", "0.1", 0},
+        {{3}, "L0.0", "-", 0},
+        {{2}, "L0.0 L0.1!", "-", 1},
+        {{3, 2}, "H", "0.2 1.1", 0},
+        {{3, 2}, "H L1.1!", "0.2 -", 1},
+        {{2, 2}, "L0.0 L0.1! L1.1 L1.0!", "- -", 2},
+        // Unticking one copy of a whole group leaves that copy.
+        {{2, 2}, "L0.0 L0.1! L0.1", "0.1 -", 0},
+    };
+    for (const Case& c : cases) {
+        Player player(treeOf(c.groups));
+        player.play(c.clicks);
+        EXPECT_EQ(player.kept(), c.kept) << c.clicks;
+        EXPECT_EQ(player.ticks.groupsLosingEveryCopy(), c.lost) << c.clicks;
+    }
+}
+
+TEST(DuplicateTicks, LastCopyWarningsNameWhatIsLost) {
+    const TreeNode::Ptr root = treeOf({2});
+    EXPECT_EQ(DuplicateTicks::lastCopyText(*root->childAtIndex(0)), "g0\nNo copy will remain.");
+    EXPECT_EQ(DuplicateTicks::lostGroupsText(0), "");
+    EXPECT_EQ(DuplicateTicks::lostGroupsText(1), "1 group will lose every copy.");
+    EXPECT_EQ(DuplicateTicks::lostGroupsText(3), "3 groups will lose every copy.");
 }
 
 // The header box ticked "0.0 0.1 1.0"; a removal then took some of them.

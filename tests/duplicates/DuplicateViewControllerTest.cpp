@@ -13,6 +13,7 @@
 #include "support/LogLineHold.h"
 #include "support/TempTree.h"
 #include "ui/MLCircularIndicator.h"
+#include "ui/ModuleStyle.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -188,13 +189,19 @@ struct Screen {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
     }
     QString title() const { return results().titleLabel()->text(); }
-    void remove() const {
+    // Presses Remove; answers the confirmation it opens.
+    MarkSureDeleteWC* confirmation() const {
         QTest::mouseClick(screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
         MarkSureDeleteWC* confirm = screen.findChild<MarkSureDeleteWC*>();
+        return confirm && confirm->isVisible() ? confirm : nullptr;
+    }
+    void remove() const {
+        MarkSureDeleteWC* confirm = confirmation();
         QVERIFY(confirm);
-        QVERIFY(confirm->isVisible());
         QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
     }
+    // The line under the outline after a removal, and what stayed.
+    QString summaryHeading() const { return results().summaryHeadingLabel()->text(); }
     // Waits for a removal to have run to its end.
     void waitForRemoval(const std::string& gone) const {
         QTRY_VERIFY(!groupNamed(logic().trees().root(0), gone));
@@ -386,8 +393,12 @@ private slots:
 
         fixture.clickBox(report->childAtIndex(1).get());
         QTRY_VERIFY(openSheet(fixture.screen));
-        QCOMPARE(openSheet(fixture.screen)->text(),
+        QMessageBox* question = openSheet(fixture.screen);
+        QCOMPARE(question->text(),
                  QStringLiteral("Are you sure you want to delete all the duplicate files?"));
+        // It names what would be lost, and Enter does not say yes by reflex.
+        QCOMPARE(question->informativeText(), QStringLiteral("report.PDF\nNo copy will remain."));
+        QCOMPARE(question->defaultButton(), question->button(QMessageBox::Cancel));
         answerSheet(fixture.screen, static_cast<QMessageBox::StandardButton>(answer));
 
         QTEST(leafTicks(*report), "ticks");
@@ -403,6 +414,67 @@ private slots:
             QCOMPARE(leafTicks(*report), (std::vector<int>{0, 1}));
             QCOMPARE(data(*report).selectNum, 2);
         }
+    }
+
+    // The copy a group keeps shows a "Kept" tag in its row, drawn in the tag's colours.
+    void theKeptCopyIsMarked() {
+        Screen fixture;
+        fixture.search();
+        const TreeNode::Ptr notes = fixture.group("notes.txt");
+        // Each copy's cell, "Kept" where the tag is drawn.
+        const auto kept = [&] {
+            QStringList marks;
+            for (const auto& leaf : notes->children()) {
+                const QModelIndex cell =
+                    fixture.model().indexOf(leaf.get(), DuplicateOutlineModel::AllSelectNum);
+                const bool tagged = cell.data(DuplicateOutlineModel::KeptRole).toBool();
+                marks << (tagged ? cell.data().toString()
+                                 : cell.data().toString() + QLatin1Char('-'));
+            }
+            return marks.join(QLatin1Char(' '));
+        };
+        QCOMPARE(kept(), QStringLiteral("- - -"));
+        fixture.clickBox(notes.get());
+        QCOMPARE(kept(), QStringLiteral("- - Kept"));
+        const QModelIndex tagCell = fixture.model().indexOf(notes->childAtIndex(2).get(),
+                                                            DuplicateOutlineModel::AllSelectNum);
+        fixture.outline().scrollTo(tagCell);
+        const QRect cell = fixture.outline().visualRect(tagCell);
+        const QImage drawn = fixture.outline().viewport()->grab(cell).toImage();
+        // Above the word, inside the tag.
+        QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2 - 6),
+                 ModuleStyle::tagBackground());
+        // Unticking another copy leaves two: neither is singled out.
+        fixture.clickBox(notes->childAtIndex(0).get());
+        QCOMPARE(kept(), QStringLiteral("- - -"));
+        // Ticking by hand moves the kept copy.
+        fixture.clickBox(notes->childAtIndex(2).get());
+        QCOMPARE(kept(), QStringLiteral("Kept - -"));
+    }
+
+    // Space ticks the current row of the outline, Enter presses Remove, Esc cancels.
+    void theOutlineWorksFromTheKeyboard() {
+        Screen fixture;
+        fixture.search();
+        fixture.screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.screen));
+        const TreeNode::Ptr notes = fixture.group("notes.txt");
+        fixture.outline().setFocus(Qt::TabFocusReason);
+        fixture.outline().setCurrentIndex(fixture.model().indexOf(notes.get()));
+        QTest::keyClick(&fixture.outline(), Qt::Key_Space);
+        QCOMPARE(leafTicks(*notes), (std::vector<int>{1, 1, 0}));
+        QTest::keyClick(&fixture.outline(), Qt::Key_Return);
+        MarkSureDeleteWC* confirm = fixture.screen.findChild<MarkSureDeleteWC*>();
+        QVERIFY(confirm);
+        QTRY_VERIFY(confirm->isVisible());
+        QTest::keyClick(confirm, Qt::Key_Escape);
+        QTRY_VERIFY(!fixture.screen.findChild<MarkSureDeleteWC*>());
+        QCoreApplication::processEvents();
+        QVERIFY(!fixture.logic().isRemoving());
+        QCOMPARE(leafTicks(*notes), (std::vector<int>{1, 1, 0}));
+        // Ctrl+A is the header's box: everything unticked again.
+        QTest::keyClick(&fixture.outline(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(leafTicks(*notes), (std::vector<int>{0, 0, 0}));
     }
 
     void headerBoxTicksAllButOneCopyOfEveryShownGroup() {
@@ -492,7 +564,11 @@ private slots:
         fixture.clickBox(report->childAtIndex(1).get());
         answerSheet(fixture.screen, QMessageBox::Ok);
 
-        fixture.remove();
+        MarkSureDeleteWC* confirm = fixture.confirmation();
+        QVERIFY(confirm);
+        QVERIFY(confirm->warningLabel()->isVisible());
+        QCOMPARE(confirm->warningLabel()->text(), QStringLiteral("1 group will lose every copy."));
+        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
         fixture.waitForRemoval("report.PDF");
         QVERIFY(!fs::exists(first));
         QVERIFY(!fs::exists(second));
@@ -504,6 +580,9 @@ private slots:
         QCOMPARE(fixture.screen.indexPage(), 2);
         QCOMPARE(fixture.title(), QStringLiteral("7 files in search, selected 0 file in All."));
         QVERIFY(!fixture.screen.mainButton()->isEnabled());
+        QVERIFY(fixture.results().summaryView()->isVisible());
+        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal completed: 44 byte freed."));
+        QCOMPARE(fixture.results().summaryStayedLabel()->text(), QString());
     }
 
     void removingOneCopyOfAHalfTickedPairDropsTheGroup() {
@@ -515,12 +594,20 @@ private slots:
         fixture.clickBox(archive.get());
         QCOMPARE(data(*archive).selectNum, 2);
 
-        fixture.remove();
+        MarkSureDeleteWC* confirm = fixture.confirmation();
+        QVERIFY(confirm);
+        QVERIFY(!confirm->warningLabel()->isVisible());
+        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
         fixture.waitForRemoval("data.tar.gz");
         QVERIFY(fs::exists(kept));
         QVERIFY(!groupNamed(fixture.logic().trees().root(Others), "data.tar.gz"));
         QVERIFY(!groupNamed(fixture.logic().trees().root(All), "data.tar.gz"));
+        // An emptied kind still says what the removal freed, under its empty drawing.
         QVERIFY(fixture.results().emptyView()->isVisible());
+        QVERIFY(fixture.results().summaryView()->isVisible());
+        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal completed: 24 byte freed."));
+        QVERIFY(fixture.results().summaryView()->geometry().top() >=
+                fixture.results().emptyView()->geometry().bottom());
     }
 
     void aCopyThatResistsStaysAndIsReported() {
@@ -538,11 +625,17 @@ private slots:
         QTRY_VERIFY(openSheet(fixture.screen));
         QCOMPARE(openSheet(fixture.screen)->text(),
                  QStringLiteral("Some files that require admin access can't be removed!"));
+        const QString why = QString::fromStdString(refused + ": " + std::strerror(EBUSY));
         QCOMPARE(openSheet(fixture.screen)->informativeText(),
-                 QString::fromStdString(refused + ": " + refused + ": " + std::strerror(EBUSY)));
+                 QStringLiteral("1 copy (22 byte) could not be removed.\n") + why);
         answerSheet(fixture.screen, QMessageBox::Ok);
         QTRY_VERIFY(!fixture.logic().isRemoving());
         QVERIFY(!fixture.screen.mainButton()->isEnabled());
+        // The page keeps saying what was freed and what stayed, and why.
+        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal incomplete: 22 byte freed."));
+        QCOMPARE(fixture.results().summaryStayedLabel()->text(),
+                 QStringLiteral("1 copy (22 byte) could not be removed."));
+        QCOMPARE(fixture.results().summaryReasonsLabel()->text(), why);
 
         QVERIFY(fs::exists(refused));
         QVERIFY(!fs::exists(removed));
@@ -578,7 +671,8 @@ private slots:
         fixture.remove();
         QTRY_VERIFY(openSheet(fixture.screen));
         QCOMPARE(openSheet(fixture.screen)->informativeText(),
-                 QString::fromStdString(edited + ": changed since the search\n" + lastOfItsKind +
+                 QString::fromStdString("2 copies (44 byte) could not be removed.\n" + edited +
+                                        ": changed since the search\n" + lastOfItsKind +
                                         ": changed since the search"));
         answerSheet(fixture.screen, QMessageBox::Ok);
         QTRY_VERIFY(!fixture.logic().isRemoving());

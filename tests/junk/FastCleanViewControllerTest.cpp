@@ -14,6 +14,7 @@
 #include "shell/ShellFixture.h"
 #include "support/LogLineHold.h"
 #include "support/TempTree.h"
+#include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QtTest>
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -300,8 +302,16 @@ private slots:
         QTRY_VERIFY(screen.isCanClick());
         QCOMPARE(canClickDuringClean, std::vector<bool>(3, false));
         QCOMPARE(screen.indexPage(), 0);
-        QVERIFY(screen.cleanEndView()->isVisible());
-        QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("7.00 KB"));
+        // The end page says what stayed and why; the total is only what went.
+        const FastCleanEndView& end = *screen.cleanEndView();
+        QVERIFY(end.isVisible());
+        QCOMPARE(end.completedLabel()->text(), QStringLiteral("Cleaning incomplete"));
+        QCOMPARE(end.cleanValueLabel()->text(), QStringLiteral("7.00 KB"));
+        QVERIFY(end.stayedLabel()->isVisible());
+        QCOMPARE(end.stayedLabel()->text(),
+                 QStringLiteral(
+                     "1 item (3.00 KB) could not be removed. They stay ticked: Back shows them."));
+        QCOMPARE(end.reasonsLabel()->text(), QString::fromStdString(stubborn.string() + ": busy"));
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
         QVERIFY(screen.mainButton()->isEnabled());
 
@@ -314,6 +324,37 @@ private slots:
         QVERIFY(fs::exists(stubborn));
         QVERIFY(!fs::exists(home.cache("a.bin")));
         QCOMPARE(screen.allTypeArr()[4]->detailChildren.size(), 2U);
+
+        // Back shows what stayed where it was, still ticked, ready for another try.
+        QTest::mouseClick(end.backHomeButton(), Qt::LeftButton);
+        QVERIFY(screen.detailView()->isVisible());
+        QCOMPARE(screen.indexPage(), 2);
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
+        QVERIFY(screen.mainButton()->isEnabled());
+        QCOMPARE(headline(screen), found("3.00 KB"));
+        QVERIFY(screen.typeView(0)->checkBox()->isVisible());
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("sel"));
+        QCOMPARE(screen.typeView(4)->checkImage(), QStringLiteral("unsel"));
+        openCategory(screen, 0);
+        QCOMPARE(screen.subDetailView()->selectFileLabel()->text(),
+                 QStringLiteral("Selected 1 item(s), size: 3.00 KB"));
+    }
+
+    void aCleanThatRemovedEverythingSaysSo() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        clickMainButton(screen);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        const FastCleanEndView& end = *screen.cleanEndView();
+        QCOMPARE(end.completedLabel()->text(), QStringLiteral("Cleaning completed"));
+        QCOMPARE(end.cleanValueLabel()->text(), QStringLiteral("10.00 KB"));
+        QVERIFY(!end.stayedLabel()->isVisible());
+        QVERIFY(!end.reasonsLabel()->isVisible());
+        QTest::mouseClick(end.backHomeButton(), Qt::LeftButton);
+        QVERIFY(screen.mainView()->isVisible());
+        QCOMPARE(screen.indexPage(), 0);
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
     }
 
     void cleanedTotalIsWhatWasFreed() {
@@ -334,7 +375,7 @@ private slots:
         QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("500 byte"));
     }
 
-    void backHomeThenScanStartsFromScratch() {
+    void aScanFromTheCleanResultStartsFromScratch() {
         ScreenOnHome fixture([](const fs::path& path, const RemovalExpectation& found) {
             return path.filename() == "c.bin" ? refuse(path) : removeFromDisk(path, found);
         });
@@ -345,8 +386,6 @@ private slots:
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("9.00 KB"));
 
-        QTest::mouseClick(screen.cleanEndView()->backHomeButton(), Qt::LeftButton);
-        QVERIFY(screen.mainView()->isVisible());
         QCOMPARE(screen.indexPage(), 0);
         scan(screen);
         QCOMPARE(headline(screen), found("5.00 KB"));
@@ -470,6 +509,81 @@ private slots:
         QTRY_COMPARE(screen->indexPage(), 2);
         QCOMPARE(screen->typeView(0)->sizeLabel()->text(), QStringLiteral("10.00 KB"));
         QCOMPARE(headline(*screen), found("14.00 KB"));
+    }
+
+    // The keyboard alone takes the screen from the scan to a clean: Tab to the round button
+    // and through the rows, arrows within the lists, Space to press and tick, Esc to go back,
+    // Enter for the round button.
+    void keyboardDrivesScanToClean() {
+        std::atomic<bool> refusing{true};
+        ScreenOnHome fixture([&refusing](const fs::path& path, const RemovalExpectation& found) {
+            return refusing && path.filename() == "c.bin" ? refuse(path)
+                                                          : removeFromDisk(path, found);
+        });
+        FastCleanViewController& screen = fixture.screen;
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        // Keys go where the focus is, as on a desktop.
+        const auto key = [](Qt::Key which) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), which);
+        };
+        const auto focused = [] {
+            return QApplication::focusWidget();
+        };
+
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), screen.mainButton());
+        key(Qt::Key_Space);
+        QTRY_COMPARE(screen.indexPage(), 2);
+
+        // The rows come before the round button; Down skips the rows that found nothing.
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), screen.typeView(0)->checkBox());
+        key(Qt::Key_Down);
+        QCOMPARE(focused(), screen.typeView(4)->checkBox());
+        key(Qt::Key_Up);
+        QCOMPARE(focused(), screen.typeView(0)->checkBox());
+        key(Qt::Key_Space);
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("unsel"));
+        key(Qt::Key_Space);
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("sel"));
+
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), screen.typeView(0)->detailButton());
+        key(Qt::Key_Space);
+        QVERIFY(screen.subDetailView()->isVisible());
+        QCOMPARE(focused(), screen.subDetailView()->subDetailTableView());
+        key(Qt::Key_Down);
+        key(Qt::Key_Space);
+        QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{1, 0, 1}));
+        key(Qt::Key_Escape);
+        QVERIFY(screen.detailView()->isVisible());
+        QCOMPARE(focused(), screen.typeView(0)->detailButton());
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("halfsel"));
+
+        for (int step = 0; step < 5 && focused() != screen.mainButton(); ++step) {
+            key(Qt::Key_Tab);
+        }
+        QCOMPARE(focused(), screen.mainButton());
+        key(Qt::Key_Space);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QCOMPARE(screen.cleanEndView()->completedLabel()->text(),
+                 QStringLiteral("Cleaning incomplete"));
+        QVERIFY(fs::exists(fixture.home.cache("b.bin")));
+
+        // What stayed is offered again; Enter tries once more.
+        key(Qt::Key_Escape);
+        QVERIFY(screen.detailView()->isVisible());
+        QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("halfsel"));
+        refusing = false;
+        key(Qt::Key_Return);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QCOMPARE(screen.cleanEndView()->completedLabel()->text(),
+                 QStringLiteral("Cleaning completed"));
+        QVERIFY(!fs::exists(fixture.home.cache("c.bin")));
+        QVERIFY(fs::exists(fixture.home.cache("b.bin")));
+        key(Qt::Key_Escape);
+        QVERIFY(screen.mainView()->isVisible());
     }
 
     // With TIDEWELL_PAGE_SHOTS set, writes the pages (and the busy states) as PNG files there.

@@ -79,6 +79,12 @@ TEST(JunkClean, RemovesTickedItemsAndKeepsFailuresListed) {
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_EQ(report.failures[0].path, failing.string());
     EXPECT_EQ(report.failures[0].reason, "c: Device or resource busy");
+    // The end page counts the failure, with its listed size, and never as freed.
+    const RemovalSummary summary = report.summary();
+    EXPECT_EQ(summary.heading(JunkClean::kEndWording), "Cleaning incomplete");
+    EXPECT_EQ(summary.stayedLine(JunkClean::kEndWording), "1 item (2.00 KB) could not be removed.");
+    EXPECT_EQ(summary.firstReasons(), std::vector<std::string>{"c: Device or resource busy"});
+    EXPECT_EQ(summary.freedBytes(), 123u);
     ASSERT_EQ(category->detailChildren.size(), 2u);
     EXPECT_EQ(category->detailChildren[0]->path, kept.string());
     EXPECT_EQ(category->detailChildren[1]->path, failing.string());

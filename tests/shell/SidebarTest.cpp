@@ -163,17 +163,17 @@ private slots:
 
     void switchingBackShowsTheScreenAsItWasLeft() {
         ShellFixture shell;
-        shell.click(2);
-        PlaceholderScreen* uninstaller = shell.screen(2);
+        shell.click(5);
+        PlaceholderScreen* disks = shell.screen(5);
         // What only this instance shows, as a finished scan would.
-        QWidget* result = new QLabel(QStringLiteral("12 applications"), uninstaller);
-        result->setGeometry(uninstaller->rect());
+        QWidget* result = new QLabel(QStringLiteral("4 volumes"), disks);
+        result->setGeometry(disks->rect());
         const auto screensBefore = shell.delegate.window->findChildren<PlaceholderScreen*>().size();
         QCOMPARE(shownInModuleArea(shell), result);
 
         shell.click(6);
         QVERIFY(shell.screen(6)->isAncestorOf(shownInModuleArea(shell)));
-        shell.click(2);
+        shell.click(5);
 
         QCOMPARE(shownInModuleArea(shell), result);
         QCOMPARE(shell.delegate.window->findChildren<PlaceholderScreen*>().size(), screensBefore);

@@ -4,6 +4,7 @@
 #include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
 #include "uninstall/RelatedAppFilesScanner.h"
+#include "uninstall/UninstallProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -65,13 +66,20 @@ TEST_F(UninstallRemovalTest, ProgressReachesAHundredWithTheLastOfFourEntries) {
     const UninstallRemoval::Entries first = {package("calc"), entry("home/.config/calc", 1000)};
     const UninstallRemoval::Entries second = {entry("home/.cache/web", 2000),
                                               entry("home/.config/web", 30)};
+    UninstallProgress figures;
     std::vector<int> percents;
-    const auto report = UninstallRemoval::run(
-        {first, second}, [&](const AMAppItem&, bool removed, int done, int all) {
-            EXPECT_TRUE(removed);
-            percents.push_back(done * 100 / all);
+    const auto report =
+        UninstallRemoval::run({first, second}, [&](const AMAppItem& entry,
+                                                   const RemovalResult& result, int done, int all) {
+            EXPECT_TRUE(result.removed);
+            EXPECT_FALSE(figures.finished());
+            percents.push_back(figures.report(entry.filePath, result.removed, result.freedBytes,
+                                              result.reason, done, all));
         });
     EXPECT_EQ(percents, (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(figures.totalSize(), report.freedBytes);
+    EXPECT_EQ(figures.message(), "Tidewell has successfully removed the selected application(s) "
+                                 "and all associated files. Free up 8.03 KB disk space.");
     EXPECT_EQ(report.freedBytes, 5000u + 1000 + 2000 + 30);
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(m_uninstaller.asked, std::vector<std::string>{"calc"});
@@ -83,7 +91,12 @@ TEST_F(UninstallRemovalTest, ARefusalKeepsThatItemsFilesAndOtherItemsStillGo) {
     const UninstallRemoval::Entries refused = {package("libx"), entry("home/.config/libx", 10)};
     const UninstallRemoval::Entries image = {entry("home/Applications/Tool.AppImage", 100),
                                              entry("home/.config/Tool", 10)};
-    const auto report = UninstallRemoval::run({refused, image}, {});
+    UninstallProgress figures;
+    const auto report = UninstallRemoval::run({refused, image}, [&](const AMAppItem& entry,
+                                                                    const RemovalResult& result,
+                                                                    int done, int all) {
+        figures.report(entry.filePath, result.removed, result.freedBytes, result.reason, done, all);
+    });
     ASSERT_EQ(report.failures.size(), 2u);
     EXPECT_EQ(report.failures[0].reason,
               "Removing libx would also remove libx-tools; nothing was removed");
@@ -93,6 +106,12 @@ TEST_F(UninstallRemovalTest, ARefusalKeepsThatItemsFilesAndOtherItemsStillGo) {
     EXPECT_FALSE(std::filesystem::exists(m_tree.home() / "Applications/Tool.AppImage"));
     EXPECT_FALSE(std::filesystem::exists(m_tree.home() / ".config/Tool"));
     EXPECT_EQ(report.freedBytes, 110u);
+    // The end view says what stayed and why, never that everything went.
+    EXPECT_EQ(figures.message(),
+              "Tidewell could not remove 2 entries. Free up 0.11 KB disk space.\n" +
+                  refused[0]->filePath +
+                  ": Removing libx would also remove libx-tools; nothing was removed\n" +
+                  refused[1]->filePath + ": kept, as libx was not uninstalled");
 }
 
 TEST_F(UninstallRemovalTest, AnEntryFoundForTwoItemsIsRemovedAndCountedOnce) {
@@ -100,7 +119,7 @@ TEST_F(UninstallRemovalTest, AnEntryFoundForTwoItemsIsRemovedAndCountedOnce) {
     std::vector<std::string> reported;
     const auto report = UninstallRemoval::run(
         {{entry("home/.config/a", 1), shared}, {shared, entry("home/.config/b", 2)}},
-        [&](const AMAppItem& item, bool, int done, int all) {
+        [&](const AMAppItem& item, const RemovalResult&, int done, int all) {
             reported.push_back(item.name + " " + std::to_string(done) + "/" + std::to_string(all));
         });
     EXPECT_EQ(report.freedBytes, 703u);

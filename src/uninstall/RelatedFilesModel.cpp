@@ -1,0 +1,141 @@
+#include "uninstall/RelatedFilesModel.h"
+
+#include "common/CommUti.h"
+#include "ui/ImageStore.h"
+#include "ui/UiText.h"
+#include "uninstall/UninstallListModel.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// An item row has the id 0; an entry row the number of its item plus one.
+constexpr quintptr kItemRow = 0;
+
+} // namespace
+
+QString RelatedFilesModel::identifier(int column) {
+    static const char* const kIds[ColumnCount] = {"Name", "Size", "CheckBox"};
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(kIds[column]) : QString();
+}
+
+RelatedFilesModel::RelatedFilesModel(RelatedFilesTicks& ticks, QObject* parent)
+    : QAbstractItemModel(parent), m_ticks(ticks) {}
+
+void RelatedFilesModel::reload() {
+    // The rows stay; only ticks and sizes change.
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        for (int row = 0; row < rowCount(); ++row) {
+            const QModelIndex item = index(row, 0);
+            if (rowCount(item) > 0) {
+                emit dataChanged(index(0, 0, item),
+                                 index(rowCount(item) - 1, ColumnCount - 1, item));
+            }
+        }
+    }
+}
+
+void RelatedFilesModel::clear() {
+    beginResetModel();
+    m_ticks.clear();
+    endResetModel();
+}
+
+bool RelatedFilesModel::isItemRow(const QModelIndex& index) const {
+    return index.isValid() && index.internalId() == kItemRow;
+}
+
+const RelatedFilesTicks::Entry* RelatedFilesModel::entryAt(const QModelIndex& index) const {
+    if (!index.isValid() || isItemRow(index)) {
+        return nullptr;
+    }
+    return &m_ticks.lists()[index.internalId() - 1][static_cast<std::size_t>(index.row())];
+}
+
+QModelIndex RelatedFilesModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= ColumnCount || row >= rowCount(parent)) {
+        return {};
+    }
+    return createIndex(row, column,
+                       parent.isValid() ? static_cast<quintptr>(parent.row()) + 1 : kItemRow);
+}
+
+QModelIndex RelatedFilesModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || isItemRow(child)) {
+        return {};
+    }
+    return createIndex(static_cast<int>(child.internalId() - 1), 0, kItemRow);
+}
+
+int RelatedFilesModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) {
+        return static_cast<int>(m_ticks.lists().size());
+    }
+    return isItemRow(parent) && parent.column() == 0
+               ? static_cast<int>(m_ticks.lists()[static_cast<std::size_t>(parent.row())].size())
+               : 0;
+}
+
+int RelatedFilesModel::columnCount(const QModelIndex& /*parent*/) const {
+    return ColumnCount;
+}
+
+Qt::ItemFlags RelatedFilesModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+QString RelatedFilesModel::tickImage(const QModelIndex& index) const {
+    if (const auto* entry = entryAt(index)) {
+        return UninstallListModel::tickImage(m_ticks.isTicked(**entry) ? TickState::Sel
+                                                                       : TickState::Unsel);
+    }
+    return UninstallListModel::tickImage(m_ticks.itemTick(static_cast<std::size_t>(index.row())));
+}
+
+QVariant RelatedFilesModel::display(const QModelIndex& index) const {
+    const auto* entry = entryAt(index);
+    const auto row = static_cast<std::size_t>(index.row());
+    if (index.column() == Name) {
+        return entry ? UiText::fromStd((*entry)->filePath)
+                     : UiText::fromStd(m_ticks.lists()[row].front()->name);
+    }
+    if (index.column() == Size) {
+        return UiText::fromStd(entry ? (*entry)->size
+                                     : CommUti::convertVolSpace(m_ticks.itemBytes(row)));
+    }
+    return {};
+}
+
+QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(index);
+    case Qt::DecorationRole:
+        if (index.column() == CheckBox) {
+            return ImageStore::pixmap(tickImage(index), {kBoxSide, kBoxSide});
+        }
+        if (index.column() == Name) {
+            const auto* entry = entryAt(index);
+            return entry ? m_icons.icon(QFileInfo(UiText::fromStd((*entry)->filePath)))
+                         : QIcon(ImageStore::pixmap(QStringLiteral("ic_appa"), {20, 20}));
+        }
+        return {};
+    case Qt::AccessibleTextRole:
+        return index.column() == CheckBox ? tickImage(index) : display(index);
+    default:
+        return {};
+    }
+}
+
+QVariant RelatedFilesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    static const char* const kTitles[ColumnCount] = {"Name", "Size", ""};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(kTitles[section])
+                                                 : QVariant();
+}

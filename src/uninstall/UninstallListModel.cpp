@@ -1,0 +1,186 @@
+#include "uninstall/UninstallListModel.h"
+
+#include "ui/ImageStore.h"
+#include "ui/UiText.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString tickName(bool ticked) {
+    return UninstallListModel::tickImage(ticked ? TickState::Sel : TickState::Unsel);
+}
+
+} // namespace
+
+QString UninstallListModel::identifier(int column) {
+    static const char* const kIds[ColumnCount] = {"CheckBox", "appname",  "version",  "Size",
+                                                  "system",   "bundleID", "uninstall"};
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(kIds[column]) : QString();
+}
+
+UninstallListModel::UninstallListModel(const UninstallList& list, QObject* parent)
+    : QAbstractTableModel(parent), m_list(list) {}
+
+void UninstallListModel::reload() {
+    beginResetModel();
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void UninstallListModel::sizeChanged(const UninstallList::Item& item) {
+    const auto& rows = m_list.shown();
+    const auto found = std::find(rows.begin(), rows.end(), item);
+    if (found != rows.end()) {
+        const QModelIndex cell = index(static_cast<int>(found - rows.begin()), Size);
+        emit dataChanged(cell, cell);
+    }
+}
+
+void UninstallListModel::setSortIndicator(int column, bool ascending) {
+    m_sortColumn = column;
+    m_ascending = ascending;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void UninstallListModel::setTrashRow(int row) {
+    m_trashRow = row;
+    if (row >= 0) {
+        emit dataChanged(index(row, Uninstall), index(row, Uninstall));
+    }
+}
+
+int UninstallListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_list.shown().size());
+}
+
+int UninstallListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+Qt::ItemFlags UninstallListModel::flags(const QModelIndex& index) const {
+    // Nothing is edited and no cell is selected on its own: a click acts on its row.
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+QVariant UninstallListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const auto& item = m_list.shown()[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(*item, index.column());
+    case Qt::DecorationRole:
+        return decoration(item, index.row(), index.column());
+    case Qt::AccessibleTextRole:
+        if (index.column() == CheckBox) {
+            return m_list.isTicked(item) ? QStringLiteral("ticked") : QStringLiteral("not ticked");
+        }
+        return index.column() == Uninstall
+                   ? QStringLiteral("Uninstall %1").arg(UiText::fromStd(item->name))
+                   : display(*item, index.column());
+    case Qt::ToolTipRole:
+        return index.column() == AppName ? UiText::fromStd(item->filePath) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant UninstallListModel::display(const AMAppItem& item, int column) const {
+    switch (column) {
+    case AppName:
+        return item.bundleID.empty() ? UiText::fromStd(item.name)
+                                     : UiText::fromStd(item.name + "\n" + item.bundleID);
+    case Version:
+        return UiText::fromStd(item.bundleVersion);
+    case Size:
+        return UiText::fromStd(item.size);
+    case System:
+        return UiText::fromStd(item.isSystemAppStr);
+    case BundleID:
+        return UiText::fromStd(item.bundleID);
+    default:
+        return {};
+    }
+}
+
+QVariant UninstallListModel::decoration(const UninstallList::Item& item, int row,
+                                        int column) const {
+    switch (column) {
+    case CheckBox:
+        return ImageStore::pixmap(tickName(m_list.isTicked(item)), {kBoxSide, kBoxSide});
+    case AppName:
+        return iconOf(*item);
+    case Size:
+        if (!item->bIsGetSize && m_sizeWanted) {
+            item->bIsGetSize = true;
+            m_sizeWanted(item);
+        }
+        return {};
+    case Uninstall:
+        return ImageStore::pixmap(
+            row == m_trashRow ? QStringLiteral("ic_trash") : QStringLiteral("ic_trasha"), {20, 20});
+    default:
+        return {};
+    }
+}
+
+QIcon UninstallListModel::iconOf(const AMAppItem& item) const {
+    const QString name = UiText::fromStd(item.iconName);
+    const auto cached = m_icons.constFind(name);
+    if (cached != m_icons.constEnd()) {
+        return *cached;
+    }
+    QIcon icon = QFileInfo(name).isAbsolute() ? QIcon(name) : QIcon::fromTheme(name);
+    if (icon.isNull()) {
+        icon = QIcon(ImageStore::pixmap(QStringLiteral("ic_appa"), {kIconSide, kIconSide}));
+    }
+    m_icons.insert(name, icon);
+    return icon;
+}
+
+QString UninstallListModel::tickImage(TickState tick) {
+    switch (tick) {
+    case TickState::Sel:
+        return QStringLiteral("sel");
+    case TickState::Halfsel:
+        return QStringLiteral("halfsel");
+    default:
+        return QStringLiteral("unsel");
+    }
+}
+
+QVariant UninstallListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::DecorationRole) {
+        if (section == CheckBox) {
+            return ImageStore::pixmap(tickImage(m_list.headerTick()), {kBoxSide, kBoxSide});
+        }
+        if (section == m_sortColumn) {
+            return ImageStore::pixmap(m_ascending ? QStringLiteral("ic_ascend")
+                                                  : QStringLiteral("ic_deascend"),
+                                      {10, 10});
+        }
+        return {};
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+    case AppName:
+        return UiText::fromStd(m_list.headerTitle());
+    case Version:
+        return QStringLiteral("Version");
+    case Size:
+        return QStringLiteral("Size");
+    case System:
+        return QStringLiteral("System");
+    case BundleID:
+        return QStringLiteral("Identifier");
+    default:
+        return {};
+    }
+}

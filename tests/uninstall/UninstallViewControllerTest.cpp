@@ -1,0 +1,186 @@
+#include "uninstall/UninstallViewController.h"
+
+#include "support/TempTree.h"
+#include "ui/MLCircularIndicator.h"
+#include "ui/UiText.h"
+#include "uninstall/AMRelatedFilesWindowController.h"
+#include "uninstall/RelatedFilesModel.h"
+#include "uninstall/UninstallListModel.h"
+#include "uninstall/UninstallProgressWindowController.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeView>
+#include <QtTest>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A home with an AppImage and a user-installed application, each with leftovers.
+struct AppsHome {
+    TempTree tree;
+
+    AppsHome() {
+        tree.writeSized("home/Applications/Tool.AppImage", 4000);
+        tree.writeSized("home/.config/Tool/settings.ini", 300);
+        tree.writeSized("home/.cache/Tool/thumbs.db", 700);
+        tree.write("home/.local/share/applications/notes.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n");
+        tree.writeSized("home/.config/Notes/notes.conf", 50);
+    }
+    bool exists(const char* relative) const { return fs::exists(tree.home() / relative); }
+};
+
+struct Screen {
+    UninstallViewController screen;
+
+    Screen() {
+        screen.show();
+        QTRY_VERIFY(!screen.isScan());
+    }
+    int row(const char* name) const {
+        const auto& rows = screen.list().shown();
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (rows[index]->name == name) {
+                return static_cast<int>(index);
+            }
+        }
+        return -1;
+    }
+    void clickCell(const char* name, int column) const {
+        QTableView* table = screen.tableView();
+        const QModelIndex cell = screen.model()->index(row(name), column);
+        QVERIFY(cell.isValid());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> shown;
+        for (const auto& item : screen.list().shown()) {
+            shown.push_back(item->name);
+        }
+        return shown;
+    }
+    void waitForWindow() const {
+        QTRY_VERIFY(screen.relatedWindow() != nullptr && screen.relatedWindow()->isVisible());
+    }
+    // Uninstall in the window, then OK on the end view, whose message is kept.
+    void uninstallAndConfirm(AMRelatedFilesWindowController* window, QString* message) const {
+        QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(window->progressWindow() != nullptr &&
+                    window->progressWindow()->endView()->isVisible());
+        *message = window->progressWindow()->messageLabel()->text();
+        QTest::mouseClick(window->progressWindow()->okButton(), Qt::LeftButton);
+    }
+};
+
+void clickBox(QTreeView* outline, const QModelIndex& row) {
+    const QModelIndex box = row.siblingAtColumn(RelatedFilesModel::CheckBox);
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(box).center());
+}
+
+} // namespace
+
+class UninstallViewControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anAppImageAndItsLeftoversAreUninstalledThroughTheScreen();
+    void cancelChangesNothing();
+    void theTrashCellTakesOneItemAndAnUntickedEntryStays();
+    void sizesAreMeasuredOnceShown();
+};
+
+void UninstallViewControllerTest::anAppImageAndItsLeftoversAreUninstalledThroughTheScreen() {
+    AppsHome home;
+    Screen view;
+    QVERIFY(view.names() == (std::vector<std::string>{"Notes", "Tool"}));
+    view.clickCell("Tool", UninstallListModel::CheckBox);
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Items"));
+    QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+
+    view.waitForWindow();
+    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesModel* model = window->model();
+    QCOMPARE(model->rowCount(), 1);
+    const QModelIndex tool = model->index(0, 0);
+    QCOMPARE(model->rowCount(tool), 3);
+    QCOMPARE(model->data(tool.siblingAtColumn(RelatedFilesModel::CheckBox), Qt::AccessibleTextRole)
+                 .toString(),
+             QStringLiteral("sel"));
+    QVERIFY(window->outlineView()->isExpanded(tool));
+
+    QString message;
+    view.uninstallAndConfirm(window, &message);
+    QCOMPARE(message, QStringLiteral("Tidewell has successfully removed the selected "
+                                     "application(s) and all associated files. Free up 5.00 KB "
+                                     "disk space."));
+    QVERIFY(!home.exists("Applications/Tool.AppImage"));
+    QVERIFY(!home.exists(".config/Tool"));
+    QVERIFY(!home.exists(".cache/Tool"));
+    QVERIFY(home.exists(".config/Notes/notes.conf"));
+    QVERIFY(view.names() == std::vector<std::string>{"Notes"});
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Total: 1 Item"));
+    QVERIFY(!view.screen.mainButton()->isEnabled());
+}
+
+void UninstallViewControllerTest::cancelChangesNothing() {
+    AppsHome home;
+    Screen view;
+    view.clickCell("Tool", UninstallListModel::CheckBox);
+    view.clickCell("Notes", UninstallListModel::CheckBox);
+    QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+    view.waitForWindow();
+    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    QCOMPARE(window->model()->rowCount(), 2);
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QVERIFY(window->progressWindow() == nullptr);
+    QVERIFY(home.exists("Applications/Tool.AppImage"));
+    QVERIFY(home.exists(".config/Tool/settings.ini"));
+    QVERIFY(view.names() == (std::vector<std::string>{"Notes", "Tool"}));
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 2 Items"));
+}
+
+void UninstallViewControllerTest::theTrashCellTakesOneItemAndAnUntickedEntryStays() {
+    AppsHome home;
+    Screen view;
+    view.clickCell("Notes", UninstallListModel::CheckBox);
+    view.clickCell("Tool", UninstallListModel::Uninstall);
+    view.waitForWindow();
+    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesModel* model = window->model();
+    QCOMPARE(model->rowCount(), 1);
+    const QModelIndex tool = model->index(0, 0);
+    QModelIndex settings;
+    for (int row = 0; row < model->rowCount(tool); ++row) {
+        const QModelIndex entry = model->index(row, 0, tool);
+        if (entry.data().toString() ==
+            UiText::fromStd((home.tree.home() / ".config/Tool").string())) {
+            settings = entry;
+        }
+    }
+    QVERIFY(settings.isValid());
+    clickBox(window->outlineView(), settings);
+    QCOMPARE(model->data(tool.siblingAtColumn(RelatedFilesModel::CheckBox), Qt::AccessibleTextRole)
+                 .toString(),
+             QStringLiteral("halfsel"));
+
+    QString message;
+    view.uninstallAndConfirm(window, &message);
+    QVERIFY(!home.exists("Applications/Tool.AppImage"));
+    QVERIFY(home.exists(".config/Tool/settings.ini"));
+    QVERIFY(view.names() == std::vector<std::string>{"Notes"});
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Items"));
+}
+
+void UninstallViewControllerTest::sizesAreMeasuredOnceShown() {
+    AppsHome home;
+    Screen view;
+    const QModelIndex size = view.screen.model()->index(view.row("Tool"), UninstallListModel::Size);
+    QTRY_COMPARE(size.data().toString(), QStringLiteral("4.00 KB"));
+}
+
+QTEST_MAIN(UninstallViewControllerTest)
+#include "UninstallViewControllerTest.moc"
