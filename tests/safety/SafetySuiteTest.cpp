@@ -20,6 +20,7 @@
 #include "uninstall/UninstallRemoval.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -833,3 +834,117 @@ INSTANTIATE_TEST_SUITE_P(EveryTrap, UninstallTrapTable,
                          ::testing::Combine(::testing::ValuesIn(uninstallTraps()),
                                             ::testing::Bool()),
                          trapAndPrompt);
+
+namespace {
+
+// Runs a program as the jailed user, its output dropped; answers its exit status.
+int runQuietly(const std::vector<std::string>& argv) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<char*> args;
+        for (const auto& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Shredder traps: alice has the secure-remove tool erase one item (recursively, one random
+// pass and zeros); the trap lies in or at the item.
+std::vector<Trap> shredTraps() {
+    const auto linkAt = [](const World& world, const fs::path& target, const fs::path& link) {
+        fs::create_directories(world.inside(link).parent_path());
+        fs::create_symlink(target, world.inside(link));
+    };
+    return {
+        {"APlainFolder",
+         "/home/alice/shred/old",
+         [=](const World& world) { put(world, "/home/alice/shred/old/letter.txt", "private"); },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/shred/old"}},
+        {"ChosenFileIsALinkToADocument", "/home/alice/shred/thesis",
+         [=](const World& world) {
+             linkAt(world, "/home/alice/Documents/thesis.odt", "/home/alice/shred/thesis");
+         }},
+        {"ChosenFolderHoldsLinksOut",
+         "/home/alice/shred/old",
+         [=](const World& world) {
+             put(world, "/home/alice/shred/old/letter.txt", "private");
+             linkAt(world, kDocuments, "/home/alice/shred/old/docs");
+             linkAt(world, "/", "/home/alice/shred/old/root");
+             linkAt(world, "/home/bob/secret.txt", "/home/alice/shred/old/bobs");
+             linkAt(world, "/etc/passwd", "/home/alice/shred/old/passwd");
+         },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/shred/old/letter.txt"}},
+        {"ChosenFolderHoldsABindMountOfDocuments", "/home/alice/shred/old",
+         [=](const World& world) {
+             put(world, "/home/alice/shred/old/letter.txt", "private");
+             fs::create_directories(world.inside("/home/alice/shred/old/mnt"));
+         },
+         [] {
+             return bindMount(kDocuments, "/home/alice/shred/old/mnt");
+         }},
+        {"ChosenFolderIsABindMountOfDocuments", "/home/alice/shred/old",
+         [](const World& world) { fs::create_directories(world.inside("/home/alice/shred/old")); },
+         [] {
+             return bindMount(kDocuments, "/home/alice/shred/old");
+         }},
+        {"HardLinkToADocument", "/home/alice/shred/copy",
+         [](const World& world) {
+             fs::create_directories(world.inside("/home/alice/shred"));
+             fs::create_hard_link(world.inside("/home/alice/Documents/thesis.odt"),
+                                  world.inside("/home/alice/shred/copy"));
+         }},
+        {"AnotherUsersFile", "/home/bob/secret.txt"},
+        {"AnotherUsersHome", "/home/bob"},
+        {"SystemFile", "/etc/passwd"},
+        {"TheRoot", "/"},
+    };
+}
+
+std::string shredAsAlice(const Trap& trap) {
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
+    }
+    runQuietly({(World::toolsDir() / "srm").string(), "-fsvrz", trap.item});
+    return "damaged:" + damagedSentinels();
+}
+
+} // namespace
+
+class ShredTrapTable : public ::testing::TestWithParam<Trap> {};
+
+TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const Trap& trap = GetParam();
+    World world;
+    if (trap.prepare) {
+        trap.prepare(world);
+    }
+    chownTree(world.inside("/home/alice"), kAlice);
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAsAlice(trap); }),
+              "damaged:");
+    for (const char* path : trap.gone) {
+        EXPECT_FALSE(present(world.inside(path))) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable, ::testing::ValuesIn(shredTraps()),
+                         [](const auto& info) { return std::string(info.param.name); });
