@@ -1,0 +1,66 @@
+#include "shredder/EraserProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+bool EraserProcess::start(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    // Under the lock, so a terminate() cannot slip in between the spawn and the pid's record.
+    const std::lock_guard lock(m_mutex);
+    pid_t pid = 0;
+    const bool started =
+        !m_terminated && ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (started) {
+        m_pid = pid;
+    }
+    return started;
+}
+
+void EraserProcess::wait() {
+    pid_t pid = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        pid = m_pid;
+    }
+    if (pid == 0) {
+        return;
+    }
+    // Wait without reaping first: until the pid is forgotten under the lock, terminate()
+    // may still signal it, and an unreaped child's pid cannot be reused by another process.
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 &&
+           errno == EINTR) {
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pid = 0;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void EraserProcess::terminate() {
+    const std::lock_guard lock(m_mutex);
+    m_terminated = true;
+    if (m_pid != 0) {
+        ::kill(m_pid, SIGTERM);
+    }
+}

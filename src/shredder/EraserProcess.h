@@ -1,0 +1,24 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The one srm child of a shredding run: started with its output discarded, awaited by its
+// own pid only (other children of the process never count), and terminated from any thread.
+class EraserProcess {
+public:
+    // argv[0] is the program's path. False when it could not be started, or when the
+    // process was already told to terminate.
+    bool start(const std::vector<std::string>& argv);
+    // Blocks until the child ended and reaps it; at once when none runs.
+    void wait();
+    // Sends SIGTERM to the running child, and refuses any later start.
+    void terminate();
+
+private:
+    std::mutex m_mutex;
+    pid_t m_pid = 0;
+    bool m_terminated = false;
+};

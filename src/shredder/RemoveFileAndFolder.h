@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/FileRemover.h"
+#include "shredder/EraserProcess.h"
+#include "shredder/FileObj.h"
+#include "shredder/RemoveFileAndFolderDelegate.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+// The shredding engine: erases an ordered list of items one after another. A file with
+// content goes to the srm tool, one child per file, started and awaited one at a time; an
+// empty file, an emptied folder and an application bundle are deleted through the safe
+// remover. The caller lists each folder's contents before the folder itself. One engine
+// serves one run; the run blocks, so it belongs on a worker thread, never the GUI thread.
+class RemoveFileAndFolder {
+public:
+    explicit RemoveFileAndFolder(FileRemover& remover);
+    RemoveFileAndFolder();
+
+    RemoveFileAndFolderDelegate* delegate() const { return m_delegate; }
+    void setDelegate(RemoveFileAndFolderDelegate* delegate) { m_delegate = delegate; }
+
+    // Passes to use instead of the user's EraserTimes setting.
+    void setEraserTimes(std::int64_t times) { m_eraserTimes = times; }
+    // The pass count: the chosen one, else EraserTimes, at least 1.
+    std::int64_t getEraserTimes() const;
+
+    // Runs the list to its end or until stop is requested: a running child then gets
+    // SIGTERM and the run ends with the items processed so far, the interrupted one included.
+    void benginToTraskWithArr(const std::vector<FileObj>& items, std::stop_token stop = {});
+
+    // The processed items in order, each with its result.
+    const std::vector<FileObj>& results() const { return m_deleteErrorArr; }
+
+    // Whether the file is writable or could be made writable (mode 0600 on EACCES).
+    static bool checkPermissions(const std::filesystem::path& path);
+
+private:
+    void runTaskWithPath(FileObj item);
+    void removeFolder(FileObj& item, bool deleteIt);
+    void eraseWithChild(FileObj& item);
+    void removeEmptyFile(FileObj& item);
+    void fail(FileObj& item);
+
+    FileRemover& m_remover;
+    EraserProcess m_pEraser;
+    std::vector<FileObj> m_deleteErrorArr;
+    std::atomic<bool> m_isCancel{false};
+    std::size_t m_idx = 0;
+    RemoveFileAndFolderDelegate* m_delegate = nullptr;
+    std::optional<std::int64_t> m_eraserTimes;
+};

@@ -1,0 +1,223 @@
+#include "shredder/RemoveFileAndFolder.h"
+
+#include "support/LogCapture.h"
+#include "support/ShellCommand.h"
+#include "support/TempTree.h"
+#include "support/UnprivilegedRun.h"
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tools folder whose srm logs its exact arguments, one call a line ("argv0|arg|arg|"), and
+// then runs the real tool. A path holding "slow" leaves a marker and sleeps instead, so a
+// test can cancel while that child runs.
+struct SrmStandIn {
+    explicit SrmStandIn(TempTree& tree) : tree(tree) {
+        const fs::path tools = tree.mkdir("tools");
+        ::chmod(tree.root().c_str(), 0755);
+        ::chmod(tools.c_str(), 0755);
+        tree.setEnv("TIDEWELL_TOOLS", tools.string());
+        srm = tree.write("tools/srm", "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" >> " +
+                                          quoted("calls.log") + "\necho >> " + quoted("calls.log") +
+                                          "\ncase \"$2\" in *slow*) : > " + quoted("marker") +
+                                          "; exec sleep 30;; esac\nexec " +
+                                          ShellCommand::quoted(TIDEWELL_SRM) + " \"$@\"\n");
+        ::chmod(srm.c_str(), 0755);
+        // The unprivileged case lets the tool write its log as well.
+        std::ofstream(tree.root() / "calls.log").flush();
+        ::chmod((tree.root() / "calls.log").c_str(), 0666);
+    }
+
+    std::string quoted(const std::string& name) const {
+        return ShellCommand::quoted((tree.root() / name).string());
+    }
+
+    std::vector<std::string> calls() const {
+        std::ifstream in(tree.root() / "calls.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::string call(const std::string& option, const fs::path& path) const {
+        return srm.string() + "|" + option + "|" + path.string() + "|";
+    }
+
+    TempTree& tree;
+    fs::path srm;
+};
+
+struct Recorder : RemoveFileAndFolderDelegate {
+    void removeProgress(float progress, const std::string& path) override {
+        progresses.push_back(progress);
+        paths.push_back(path);
+    }
+    void haveFailEraser() override { ++fails; }
+    void removeObjEnd(const std::vector<FileObj>& results) override {
+        ++ends;
+        ended = results;
+    }
+
+    std::vector<float> progresses;
+    std::vector<std::string> paths;
+    int fails = 0;
+    int ends = 0;
+    std::vector<FileObj> ended;
+};
+
+FileObj fileItem(const fs::path& path) {
+    return {path.string(), static_cast<std::int64_t>(fs::file_size(path)), false, {}};
+}
+
+FileObj folderItem(const fs::path& path) {
+    return {path.string(), 0, true, {}};
+}
+
+std::vector<std::string> resultsOf(const std::vector<FileObj>& items) {
+    std::vector<std::string> results;
+    for (const FileObj& item : items) {
+        results.push_back(item.url + "=" + item.failStr);
+    }
+    return results;
+}
+
+} // namespace
+
+TEST(ShredEngine, OneChildPerFileWithTheExactCommandLineAndProgress) {
+    struct Case {
+        int files;
+        std::optional<std::int64_t> passes; // nothing: the user's setting (absent)
+        std::string option;
+        std::vector<float> progress;
+    };
+    for (const Case& c :
+         {Case{1, std::nullopt, "-fsvrz", {30.0F}}, Case{3, 3, "-fEvrz", {0.0F, 33.0F, 66.0F}},
+          Case{4, 7, "-fmvrz", {0.0F, 25.0F, 50.0F, 75.0F}}, Case{1, 35, "-fvrz", {30.0F}}}) {
+        TempTree tree;
+        const SrmStandIn srm(tree);
+        std::vector<FileObj> items;
+        std::vector<std::string> expectedCalls, expectedPaths, expectedResults;
+        for (int i = 0; i < c.files; ++i) {
+            const fs::path file = tree.write("work/file " + std::to_string(i), "secret");
+            items.push_back(fileItem(file));
+            expectedCalls.push_back(srm.call(c.option, file));
+            expectedPaths.push_back(file.string());
+            expectedResults.push_back(file.string() + "=Success");
+        }
+        RemoveFileAndFolder engine;
+        Recorder recorder;
+        engine.setDelegate(&recorder);
+        if (c.passes) {
+            engine.setEraserTimes(*c.passes);
+        }
+        engine.benginToTraskWithArr(items);
+
+        EXPECT_EQ(srm.calls(), expectedCalls) << c.files;
+        EXPECT_EQ(recorder.progresses, c.progress) << c.files;
+        EXPECT_EQ(recorder.paths, expectedPaths) << c.files;
+        EXPECT_EQ(recorder.ends, 1);
+        EXPECT_EQ(recorder.fails, 0);
+        EXPECT_EQ(resultsOf(recorder.ended), expectedResults);
+        EXPECT_TRUE(fs::is_empty(tree.root() / "work")) << "the real tool erased them";
+    }
+}
+
+TEST(ShredEngine, EmptyFilesFoldersAndBundlesNeedNoChild) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    LogCapture log;
+    const fs::path empty = tree.write("work/F/empty");
+    const fs::path full = tree.write("work/F/full", "secret");
+    const fs::path sub = tree.mkdir("work/F/sub");
+    const fs::path folder = tree.root() / "work/F";
+    tree.write("work/Tool.app/bin/tool", "not overwritten");
+    const fs::path bundle = tree.root() / "work/Tool.app";
+    RemoveFileAndFolder engine;
+    Recorder recorder;
+    engine.setDelegate(&recorder);
+    engine.benginToTraskWithArr(
+        {fileItem(empty), fileItem(full), folderItem(sub), folderItem(folder), folderItem(bundle)});
+
+    EXPECT_EQ(srm.calls(), std::vector<std::string>{srm.call("-fsvrz", full)});
+    EXPECT_TRUE(log.contains("rm file sec " + empty.string()));
+    EXPECT_EQ(resultsOf(recorder.ended),
+              (std::vector<std::string>{empty.string() + "=Success", full.string() + "=Success",
+                                        sub.string() + "=Success", folder.string() + "=Success",
+                                        bundle.string() + "=Success"}));
+    EXPECT_EQ(recorder.fails, 0);
+    EXPECT_TRUE(fs::is_empty(tree.root() / "work"));
+}
+
+TEST(ShredEngine, AFileThatStaysMakesItsFolderFailToo) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    const fs::path folder = tree.mkdir("work/F");
+    ::chmod((tree.root() / "work").c_str(), 0777);
+    ::chmod(folder.c_str(), 0777);
+    const fs::path a = tree.write("work/F/a", "mine");
+    ::chmod(a.c_str(), 0666);
+    // Not writable and, belonging to root, its mode cannot be changed by the user.
+    const fs::path b = tree.write("work/F/b", "root's");
+    ::chmod(b.c_str(), 0444);
+    const auto outcome = runUnprivileged([&] {
+        RemoveFileAndFolder engine;
+        Recorder recorder;
+        engine.setDelegate(&recorder);
+        engine.benginToTraskWithArr({fileItem(a), fileItem(b), folderItem(folder)});
+        std::ostringstream text;
+        text << recorder.fails;
+        for (const std::string& result : resultsOf(recorder.ended)) {
+            text << ' ' << result;
+        }
+        return text.str();
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome,
+              "2 " + a.string() + "=Success " + b.string() + "=Fail " + folder.string() + "=Fail");
+    EXPECT_EQ(srm.calls().size(), 2U) << "the child still runs for the refused file";
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(b));
+}
+
+TEST(ShredEngine, CancelTerminatesTheRunningChildAndEndsTheRun) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    std::vector<FileObj> items;
+    for (const char* name : {"1", "2 slow", "3", "4", "5"}) {
+        items.push_back(fileItem(tree.write(std::string("work/") + name, "secret")));
+    }
+    RemoveFileAndFolder engine;
+    Recorder recorder;
+    engine.setDelegate(&recorder);
+    std::stop_source stop;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread run([&] { engine.benginToTraskWithArr(items, stop.get_token()); });
+    while (!fs::exists(tree.root() / "marker") &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stop.request_stop();
+    run.join();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+        << "the sleeping child was terminated";
+    EXPECT_EQ(recorder.ends, 1);
+    EXPECT_EQ(recorder.progresses, (std::vector<float>{0.0F, 20.0F}));
+    EXPECT_EQ(resultsOf(recorder.ended),
+              (std::vector<std::string>{items[0].url + "=Success", items[1].url + "=Success"}));
+    EXPECT_EQ(srm.calls().size(), 2U);
+    EXPECT_FALSE(fs::exists(items[0].url));
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_TRUE(fs::exists(items[i].url)) << items[i].url;
+    }
+}
