@@ -301,3 +301,80 @@ TEST(Cli, AppsRelatedAndRemove) {
         << refused.out;
     EXPECT_TRUE(fs::exists(fixture.home(".config/notes")));
 }
+
+TEST(Cli, ShredListsInEraseOrderAndChangesNothingWithoutYes) {
+    TempTree tree;
+    tree.write("pick/F/a", "12345");
+    tree.write("pick/F/sub/b", "xy");
+    tree.write("pick/F/sub/empty");
+    tree.symlink((tree.root() / "outside").string(), "pick/F/link");
+    tree.write("outside/kept", "not reached through the link");
+    const std::string root = (tree.root() / "pick").string();
+    const ShellCommand run = runCli("shred --json " + ShellCommand::quoted(root + "/F"));
+    EXPECT_EQ(run.status, 0);
+    const std::string linkBytes = std::to_string((tree.root() / "outside").string().size());
+    EXPECT_EQ(run.out, "{\"items\":["
+                       "{\"path\":\"" +
+                           root +
+                           "/F/a\",\"bytes\":5,\"dir\":false},"
+                           "{\"path\":\"" +
+                           root + "/F/link\",\"bytes\":" + linkBytes +
+                           ",\"dir\":false},"
+                           "{\"path\":\"" +
+                           root +
+                           "/F/sub/b\",\"bytes\":2,\"dir\":false},"
+                           "{\"path\":\"" +
+                           root +
+                           "/F/sub/empty\",\"bytes\":0,\"dir\":false},"
+                           "{\"path\":\"" +
+                           root +
+                           "/F/sub\",\"bytes\":0,\"dir\":true},"
+                           "{\"path\":\"" +
+                           root + "/F\",\"bytes\":0,\"dir\":true}]}\n");
+    EXPECT_TRUE(fs::exists(tree.root() / "pick/F/sub/b"));
+}
+
+TEST(Cli, ShredWithYesErasesAndReportsEachItem) {
+    TempTree tree;
+    const fs::path file = tree.write("pick/one", "secret");
+    tree.write("pick/F/a", "secret");
+    tree.write("outside/kept", "stays");
+    tree.symlink((tree.root() / "outside").string(), "pick/F/link");
+    const std::string root = (tree.root() / "pick").string();
+    const std::string missing = (tree.root() / "missing").string();
+    const ShellCommand run =
+        runCli("shred --passes 3 --yes --json " + ShellCommand::quoted(missing) + " / " +
+                   ShellCommand::quoted(file.string()) + " " + ShellCommand::quoted(root + "/F"),
+               true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(missing + ": no such file or folder\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/: the root folder is never erased\n"), std::string::npos);
+    EXPECT_NE(run.out.find("{\"items\":["
+                           "{\"path\":\"" +
+                           missing +
+                           "\",\"result\":\"Fail\"},"
+                           "{\"path\":\"/\",\"result\":\"Fail\"},"
+                           "{\"path\":\"" +
+                           root +
+                           "/one\",\"result\":\"Success\"},"
+                           "{\"path\":\"" +
+                           root +
+                           "/F/a\",\"result\":\"Success\"},"
+                           "{\"path\":\"" +
+                           root +
+                           "/F/link\",\"result\":\"Success\"},"
+                           "{\"path\":\"" +
+                           root + "/F\",\"result\":\"Success\"}]}\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(root + "/F"));
+    EXPECT_TRUE(fs::exists(tree.root() / "outside/kept")) << "the link was not followed";
+
+    const fs::path plain = tree.write("again/file", "secret");
+    const ShellCommand text = runCli("shred --yes " + ShellCommand::quoted(plain.string()));
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, "Success\t" + plain.string() + "\n");
+    EXPECT_FALSE(fs::exists(plain));
+    EXPECT_EQ(runCli("shred --passes 2 --yes " + ShellCommand::quoted(plain.string())).status, 2);
+}

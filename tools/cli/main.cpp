@@ -2,6 +2,7 @@
 #include "CliExit.h"
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
+#include "ShredCommand.h"
 #include "SizeCommand.h"
 #include "platform/LinuxPlatform.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     const JunkCommand junk(app);
     const DuplicatesCommand duplicates(app);
     const AppsCommand apps(app);
+    const ShredCommand shred(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {
