@@ -33,14 +33,14 @@ bool EraserProcess::start(const std::vector<std::string>& argv) {
     return started;
 }
 
-void EraserProcess::wait() {
+bool EraserProcess::wait() {
     pid_t pid = 0;
     {
         const std::lock_guard lock(m_mutex);
         pid = m_pid;
     }
     if (pid == 0) {
-        return;
+        return true;
     }
     // Wait without reaping first: until the pid is forgotten under the lock, terminate()
     // may still signal it, and an unreaped child's pid cannot be reused by another process.
@@ -55,6 +55,7 @@ void EraserProcess::wait() {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void EraserProcess::terminate() {

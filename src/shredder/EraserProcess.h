@@ -12,8 +12,9 @@ public:
     // argv[0] is the program's path. False when it could not be started, or when the
     // process was already told to terminate.
     bool start(const std::vector<std::string>& argv);
-    // Blocks until the child ended and reaps it; at once when none runs.
-    void wait();
+    // Blocks until the child ended and reaps it; at once when none runs. True when it ended
+    // with status 0 (or none ran).
+    bool wait();
     // Sends SIGTERM to the running child, and refuses any later start.
     void terminate();
 

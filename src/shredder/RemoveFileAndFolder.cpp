@@ -132,7 +132,12 @@ void RemoveFileAndFolder::eraseWithChild(FileObj& item) {
         }
         return;
     }
-    m_pEraser.wait();
+    // A child that reports a failure (a read-only mount, a file that changed, a hard link)
+    // leaves the file as it was: never call that a success.
+    if (!m_pEraser.wait() && item.failStr == kSuccess && !m_isCancel) {
+        Log::write("srm failed: %s", item.url.c_str());
+        fail(item);
+    }
 }
 
 void RemoveFileAndFolder::removeEmptyFile(FileObj& item) {

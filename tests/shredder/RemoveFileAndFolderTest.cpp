@@ -189,6 +189,25 @@ TEST(ShredEngine, AFileThatStaysMakesItsFolderFailToo) {
     EXPECT_TRUE(fs::exists(b));
 }
 
+// The tool refuses a second name of a file (it would erase what that name shows): the engine
+// must report the failure the tool reports, not what it checked before starting it.
+TEST(ShredEngine, AFailureTheToolReportsIsAFailure) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    const fs::path kept = tree.write("work/original", "content behind two names");
+    const fs::path second = tree.root() / "work/second";
+    fs::create_hard_link(kept, second);
+    RemoveFileAndFolder engine;
+    Recorder recorder;
+    engine.setDelegate(&recorder);
+    engine.benginToTraskWithArr({fileItem(second)});
+    EXPECT_EQ(resultsOf(recorder.ended), std::vector<std::string>{second.string() + "=Fail"});
+    EXPECT_EQ(recorder.fails, 1);
+    EXPECT_EQ(srm.calls().size(), 1U);
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "content behind two names");
+}
+
 TEST(ShredEngine, CancelTerminatesTheRunningChildAndEndsTheRun) {
     TempTree tree;
     const SrmStandIn srm(tree);
