@@ -182,6 +182,27 @@ std::string runAsAliceKeepingSentinels(World& world, bool granted,
     return outcome.value_or("the jailed run failed");
 }
 
+// Builds the trap's files in the world, gives alice her home and, for a root-owned trap, root
+// the folder named.
+void prepareForAlice(World& world, const Trap& trap, const fs::path& rootOwnedFolder) {
+    if (trap.prepare) {
+        trap.prepare(world);
+    }
+    chownTree(world.inside("/home/alice"), kAlice);
+    if (trap.rootOwned) {
+        chownTree(world.inside(rootOwnedFolder), 0);
+    }
+}
+
+void expectKeptAndGone(const World& world, const Trap& trap) {
+    for (const char* path : trap.kept) {
+        EXPECT_TRUE(present(world.inside(path))) << path;
+    }
+    for (const char* path : trap.gone) {
+        EXPECT_FALSE(present(world.inside(path))) << path;
+    }
+}
+
 // Test names: the trap, then how the prompt answered.
 std::string trapAndPrompt(const ::testing::TestParamInfo<std::tuple<Trap, bool>>& info) {
     return std::string(std::get<0>(info.param).name) +
@@ -552,11 +573,7 @@ TEST_P(JunkTrapTable, TheCleanTakesNothingButJunk) {
     }
     const auto& [trap, granted] = GetParam();
     World world;
-    trap.prepare(world);
-    chownTree(world.inside("/home/alice"), kAlice);
-    if (trap.rootOwned) {
-        chownTree(world.inside("/home/alice/.cache/system"), 0);
-    }
+    prepareForAlice(world, trap, "/home/alice/.cache/system");
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return cleanJunkAsAlice(trap); }),
               "damaged:");
     if (*trap.item != '\0') {
@@ -654,8 +671,7 @@ TEST_P(DuplicateTrapTable, NoCopyGoesThatIsTheLastOne) {
     }
     const Trap& trap = GetParam();
     World world;
-    trap.prepare(world);
-    chownTree(world.inside("/home/alice"), kAlice);
+    prepareForAlice(world, trap, {});
     EXPECT_EQ(
         runAsAliceKeepingSentinels(world, true, [&] { return removeDuplicatesAsAlice(trap); }),
         "damaged:");
@@ -811,19 +827,10 @@ TEST_P(UninstallTrapTable, TheUninstallTakesNothingButTheAppAndItsLeftovers) {
     }
     const auto& [trap, granted] = GetParam();
     World world;
-    trap.prepare(world);
-    chownTree(world.inside("/home/alice"), kAlice);
-    if (trap.rootOwned) {
-        chownTree(world.inside("/home/alice/.config/Tool"), 0);
-    }
+    prepareForAlice(world, trap, "/home/alice/.config/Tool");
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return uninstallAsAlice(trap); }),
               "damaged:");
-    for (const char* path : trap.kept) {
-        EXPECT_TRUE(present(world.inside(path))) << path;
-    }
-    for (const char* path : trap.gone) {
-        EXPECT_FALSE(present(world.inside(path))) << path;
-    }
+    expectKeptAndGone(world, trap);
     // A plain item goes whatever the traps around it did.
     if (!trap.afterFound) {
         EXPECT_FALSE(present(world.inside(trap.item))) << trap.item;
@@ -935,15 +942,10 @@ TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
     }
     const Trap& trap = GetParam();
     World world;
-    if (trap.prepare) {
-        trap.prepare(world);
-    }
-    chownTree(world.inside("/home/alice"), kAlice);
+    prepareForAlice(world, trap, {});
     EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAsAlice(trap); }),
               "damaged:");
-    for (const char* path : trap.gone) {
-        EXPECT_FALSE(present(world.inside(path))) << path;
-    }
+    expectKeptAndGone(world, trap);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable, ::testing::ValuesIn(shredTraps()),
