@@ -27,6 +27,7 @@
 #include <map>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -102,6 +103,10 @@ public:
         m_tree.mkdir("world/home/alice/.local/share/Trash/files");
         m_tree.mkdir("world/home/alice/.local/share/Trash/info");
         m_tree.mkdir("world/test");
+        // Programs that send a child's output nowhere open /dev/null.
+        m_tree.mkdir("world/dev");
+        ::mknod(inside("/dev/null").c_str(), S_IFCHR | 0666, makedev(1, 3));
+        ::chmod(inside("/dev/null").c_str(), 0666);
         chownTree(inside("/home/alice"), kAlice);
         chownTree(inside("/home/bob"), kBob);
         const fs::path tmp = m_tree.mkdir("world/tmp");
@@ -924,29 +929,41 @@ std::vector<Trap> shredTraps() {
     };
 }
 
-std::string shredAsAlice(const Trap& trap) {
+// Alice erases the item with the tool itself or through the command-line tool's shredding
+// engine, which expands folders and runs the tool once per file.
+std::string shredAsAlice(const Trap& trap, bool throughEngine) {
     if (!sprung(trap.beforeFound)) {
         return kTrapNotSet;
     }
-    runQuietly({(World::toolsDir() / "srm").string(), "-fsvrz", trap.item});
+    const fs::path bin = fs::path(TIDEWELL_TEST_ELEVATE).parent_path();
+    if (throughEngine) {
+        runQuietly({(bin / "tidewell-cli").string(), "shred", "--yes", trap.item});
+    } else {
+        runQuietly({(World::toolsDir() / "srm").string(), "-fsvrz", trap.item});
+    }
     return "damaged:" + damagedSentinels();
 }
 
 } // namespace
 
-class ShredTrapTable : public ::testing::TestWithParam<Trap> {};
+class ShredTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
 
 TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const Trap& trap = GetParam();
+    const auto& [trap, throughEngine] = GetParam();
     World world;
     prepareForAlice(world, trap, {});
-    EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAsAlice(trap); }),
-              "damaged:");
+    EXPECT_EQ(
+        runAsAliceKeepingSentinels(world, false, [&] { return shredAsAlice(trap, throughEngine); }),
+        "damaged:");
     expectKeptAndGone(world, trap);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable, ::testing::ValuesIn(shredTraps()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(shredTraps()), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_ThroughTheEngine" : "_ToolAlone");
+                         });
