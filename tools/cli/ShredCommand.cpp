@@ -2,6 +2,7 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
+#include "platform/FileIdentity.h"
 #include "shredder/RemoveFileAndFolder.h"
 
 #include <algorithm>
@@ -20,9 +21,29 @@ struct Choice {
     std::vector<FileObj> items;
 };
 
+// A folder reached on another mount than its parent's: another file system, or a bind mount
+// of a folder of the same disk.
+bool isOtherMount(const fs::path& entry, const FileIdentity& parent) {
+    const auto identity = FileIdentity::ofPath(entry);
+    return !identity || identity->device != parent.device ||
+           (identity->mountId != 0 && parent.mountId != 0 && identity->mountId != parent.mountId);
+}
+
+// A chosen folder that is itself mounted there is erased as one item, which fails: what is
+// mounted is never erased.
+bool isMountRoot(const std::string& path) {
+    fs::path folder = fs::absolute(path).lexically_normal();
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();
+    }
+    const auto parent = FileIdentity::ofPath(folder.parent_path());
+    return !parent || isOtherMount(folder, *parent);
+}
+
 // Every entry before its folder, depth first, sub-folders right after their own entries.
-// Links are items of their own and never followed; another file system is never entered.
-void expand(const fs::path& folder, dev_t device, std::vector<FileObj>& items) {
+// Links are items of their own and never followed; another mount is never entered.
+void expand(const fs::path& folder, std::vector<FileObj>& items) {
+    const auto self = FileIdentity::ofPath(folder);
     std::vector<fs::path> entries;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
@@ -35,8 +56,8 @@ void expand(const fs::path& folder, dev_t device, std::vector<FileObj>& items) {
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            if (info.st_dev == device) {
-                expand(entry, device, items);
+            if (self && !isOtherMount(entry, *self)) {
+                expand(entry, items);
             } else {
                 // A mount point stays, so its folder fails and nothing mounted is erased.
                 items.push_back({entry.string(), 0, true, {}});
@@ -56,8 +77,8 @@ Choice choose(const std::string& path) {
         choice.refusal = "no such file or folder";
     } else if (fs::weakly_canonical(fs::absolute(path), error) == "/") {
         choice.refusal = "the root folder is never erased";
-    } else if (S_ISDIR(info.st_mode) && !path.ends_with(".app")) {
-        expand(fs::absolute(path).lexically_normal(), info.st_dev, choice.items);
+    } else if (S_ISDIR(info.st_mode) && !path.ends_with(".app") && !isMountRoot(path)) {
+        expand(fs::absolute(path).lexically_normal(), choice.items);
     } else {
         choice.items.push_back({fs::absolute(path).lexically_normal().string(),
                                 static_cast<std::int64_t>(info.st_size),
