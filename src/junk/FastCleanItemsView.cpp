@@ -23,22 +23,6 @@ constexpr int kRowHeight = 36;
 constexpr int kCheckColumnWidth = 42;
 constexpr int kSizeColumnWidth = 150;
 
-QString tableSheet() {
-    return QStringLiteral(
-        "QTableView { background: rgb(44, 50, 59); alternate-background-color: rgb(47, 54, 63);"
-        " color: rgb(225, 229, 235); border: 1px solid rgb(62, 70, 81); border-radius: 4px;"
-        " selection-background-color: rgb(36, 94, 150); selection-color: white;"
-        " outline: 0; }"
-        "QTableView:focus { border: 1px solid rgb(57, 184, 251); }"
-        "QTableView::item { border: none; padding: 0 12px 0 0; }"
-        "QHeaderView::section { background: rgb(57, 65, 79); color: rgb(141, 146, 157);"
-        " border: none; border-bottom: 1px solid rgb(62, 70, 81); padding: 0 12px 0 8px; }"
-        "QScrollBar:vertical { background: transparent; width: 8px; }"
-        "QScrollBar::handle:vertical { background: rgb(85, 94, 107); border-radius: 4px;"
-        " min-height: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
-}
-
 } // namespace
 
 FastCleanItemsView::FastCleanItemsView(QWidget* parent) : QWidget(parent) {
@@ -71,7 +55,7 @@ void FastCleanItemsView::setupTable() {
     m_subDetailTableView->setModel(m_model);
     m_subDetailTableView->setItemDelegateForColumn(FastCleanItemsModel::CheckBox,
                                                    new FastCleanCheckDelegate(this));
-    m_subDetailTableView->setStyleSheet(tableSheet());
+    m_subDetailTableView->setStyleSheet(ModuleStyle::tableSheet());
     m_subDetailTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_subDetailTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_subDetailTableView->setSelectionMode(QAbstractItemView::SingleSelection);

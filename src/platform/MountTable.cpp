@@ -1,6 +1,7 @@
 #include "platform/MountTable.h"
 
 #include "platform/Domains.h"
+#include "platform/FileIdentity.h"
 
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,9 @@ std::vector<MountTable::Mount> MountTable::parse(std::string_view text) {
         mount.mountPoint = unescape(words[4]);
         mount.fsType = words[separator + 1];
         mount.source = unescape(words[separator + 2]);
+        mount.device = words[2];
+        mount.options = words[5];
+        mount.superOptions = separator + 3 < words.size() ? words[separator + 3] : std::string();
         mounts.push_back(std::move(mount));
     }
     return mounts;
@@ -68,6 +72,28 @@ std::vector<MountTable::Mount> MountTable::read() {
     std::ostringstream text;
     text << in.rdbuf();
     return parse(text.str());
+}
+
+std::optional<MountTable::Mount> MountTable::mountOf(const std::vector<Mount>& mounts,
+                                                     const std::string& path) {
+    const auto identity = FileIdentity::ofPath(path);
+    if (identity) {
+        for (const Mount& mount : mounts) {
+            if (static_cast<std::uint64_t>(mount.id) == identity->mountId) {
+                return mount;
+            }
+        }
+    }
+    std::optional<Mount> found;
+    for (const Mount& mount : mounts) {
+        const std::string& point = mount.mountPoint;
+        const bool above =
+            point == "/" || path == point || (path.starts_with(point) && path[point.size()] == '/');
+        if (above && (!found || point.size() >= found->mountPoint.size())) {
+            found = mount;
+        }
+    }
+    return found;
 }
 
 bool MountTable::isStorage(const Mount& mount) {

@@ -20,13 +20,27 @@ bool EraserProcess::start(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // The child starts with no signal blocked and default actions, whatever the caller
+    // blocked to await its own stop signals, so that SIGTERM and Ctrl-C reach it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &stops);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     // Under the lock, so a terminate() cannot slip in between the spawn and the pid's record.
     const std::lock_guard lock(m_mutex);
     pid_t pid = 0;
-    const bool started =
-        !m_terminated && ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+    const bool started = !m_terminated && ::posix_spawn(&pid, args[0], &actions, &attributes,
+                                                        args.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (started) {
         m_pid = pid;
     }

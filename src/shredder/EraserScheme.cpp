@@ -28,3 +28,8 @@ std::string EraserScheme::optionString(std::int64_t eraserTimes) {
         return "-fsvrz";
     }
 }
+
+int EraserScheme::passCount(std::int64_t eraserTimes) {
+    return eraserTimes == 35 || eraserTimes == 7 || eraserTimes == 3 ? static_cast<int>(eraserTimes)
+                                                                     : 1;
+}

@@ -17,4 +17,6 @@ public:
 
     // "-fvrz" for 35, "-fmvrz" for 7, "-fEvrz" for 3, "-fsvrz" for anything else.
     static std::string optionString(std::int64_t eraserTimes);
+    // The passes that option string makes: 35, 7, 3, or 1 for anything else.
+    static int passCount(std::int64_t eraserTimes);
 };

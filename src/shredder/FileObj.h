@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 
-// One item of an erasure list: a file or folder as it was when the list was built, and the
-// result the shredding engine gives it.
+// One item of an erasure list: a file or folder as it was when the list was built, its tick
+// on the screen, and the result the shredding engine gives it.
 struct FileObj {
     std::string url;       // absolute path
-    std::int64_t size = 0; // bytes when listed; 0 marks an empty file
+    std::int64_t size = 0; // bytes when listed; 0 marks an empty file (and every folder)
     bool isDir = false;
-    std::string failStr; // "Success" or "Fail", written by the engine
+    std::string failStr; // "Success" or "Fail" from the engine; "Erased" or "Failed" at the end
+    std::string name;    // the last path component, as the list shows it
+    std::string type;    // "Folder", or the file's extension
+    bool isSelect = true;
 };

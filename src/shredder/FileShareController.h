@@ -1,9 +1,108 @@
 #pragma once
 
-#include "shell/PlaceholderScreen.h"
+#include "common/RemovalSummary.h"
+#include "shell/ViewDelegate.h"
+#include "shredder/DragViewDelegate.h"
+#include "shredder/FileObj.h"
+#include "shredder/ShredList.h"
+#include "shredder/ShredProgressWindowController.h"
+#include "shredder/ShredProgressWindowControllerDelegate.h"
+#include "ui/JobRunner.h"
+#include "ui/MLIndicatorViewDelegate.h"
 
-class FileShareController : public PlaceholderScreen {
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class DragView;
+class ImageCheckBox;
+class MLCircularIndicator;
+class QPushButton;
+class QTableView;
+class ShredListModel;
+
+// The File Shredder module: a drop page, a list page of chosen items with ticks, and the
+// erase dialog. The shredding engine runs as a job; its reports come back to this screen.
+class FileShareController : public QWidget,
+                            public ViewDelegate,
+                            public MLIndicatorViewDelegate,
+                            public DragViewDelegate,
+                            public ShredProgressWindowControllerDelegate {
     Q_OBJECT
 public:
     explicit FileShareController(QWidget* parent = nullptr);
+    ~FileShareController() override;
+
+    QWidget* getView() override { return this; }
+    bool isCanClick() const override { return m_isCanClick; }
+    std::vector<ScreenshotPage> screenshotPages() override;
+
+    void buttonAction(bool isScaning) override;
+    void viewDragAction(const QStringList& paths) override;
+    void selectFileButtonAction() override;
+    void addFileButtonAction();
+    void selectListButton(int row);
+    void setAllSelectOrNoSelect();
+    void emptyListButtonAction();
+    void backHomeButtonAction();
+    void erasreButtonAction();
+    void showNTFSWindow();
+
+    void doDeleteButtonClick() override;
+    void cancelShred() override;
+
+    // The engine's reports, on the GUI thread.
+    void removeProgress(float progress, const std::string& path);
+    void haveFailEraser();
+    void removeObjEnd(const std::vector<FileObj>& planned, const std::vector<FileObj>& results);
+
+    int indexPage() const { return m_indexPage; }
+    const ShredList& list() const { return m_list; }
+    const std::vector<FileObj>& deleteErrorArr() const { return m_deleteErrorArr; }
+    MLCircularIndicator* eraserFileButton() const { return m_eraserFileButton; }
+    ImageCheckBox* selectAllButton() const { return m_selectAllButton; }
+    QTableView* valueTableView() const { return m_valueTableView; }
+    ShredProgressWindowController* shredProgessWC() const { return m_shredProgessWC; }
+    QWidget* dragView() const { return m_dragView; }
+    QWidget* listView() const { return m_listView; }
+    // For tests: blocks until the engine's job has returned.
+    void waitForRun() { m_job.wait(); }
+
+protected:
+    // Enter presses the round button; Escape goes back to the drop page.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupDropPage();
+    void setupListPage();
+    void setupTable();
+    void setupTabOrder();
+    void addChosenPaths(const QStringList& paths);
+    void showListPage();
+    void showDropPage();
+    void changeSelectAllButtonState();
+    void showEndShred(const std::vector<FileObj>& planned, const std::vector<FileObj>& results);
+    ShredProgressWindowController* openEraseDialog();
+
+    ShredList m_list;
+    std::vector<FileObj> m_deleteErrorArr;
+    ShredListModel* m_model = nullptr;
+    QWidget* m_dragView = nullptr;
+    QWidget* m_listView = nullptr;
+    DragView* m_dragFileView = nullptr;
+    DragView* m_listDragView = nullptr;
+    QTableView* m_valueTableView = nullptr;
+    ImageCheckBox* m_selectAllButton = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_emptylistButton = nullptr;
+    QPushButton* m_addFileButton = nullptr;
+    MLCircularIndicator* m_eraserFileButton = nullptr;
+    QPointer<ShredProgressWindowController> m_shredProgessWC;
+    JobRunner m_job;
+    int m_aSelectAllState = ShredList::Unselected;
+    int m_indexPage = 0;
+    bool m_isFailedEraser = false;
+    bool m_isCancel = false;
+    bool m_isCanClick = true;
 };

@@ -127,14 +127,14 @@ void RemoveFileAndFolder::eraseWithChild(FileObj& item) {
     clearImmutableFlag(item.url);
     if (!m_pEraser.start({tool, option, item.url})) {
         Log::write("srm could not start: %s", tool.c_str());
-        if (item.failStr == kSuccess && !m_isCancel) {
+        if (item.failStr == kSuccess) {
             fail(item);
         }
         return;
     }
     // A child that reports a failure (a read-only mount, a file that changed, a hard link)
-    // leaves the file as it was: never call that a success.
-    if (!m_pEraser.wait() && item.failStr == kSuccess && !m_isCancel) {
+    // or that a stop terminated leaves the file, or part of it: never call that a success.
+    if (!m_pEraser.wait() && item.failStr == kSuccess) {
         Log::write("srm failed: %s", item.url.c_str());
         fail(item);
     }

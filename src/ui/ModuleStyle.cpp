@@ -78,3 +78,19 @@ void ModuleStyle::addIntroduction(QWidget& page, const QString& title, const QSt
     descriptionLabel->setFont(font(13));
     setTextColor(*descriptionLabel, secondaryText());
 }
+
+QString ModuleStyle::tableSheet() {
+    return QStringLiteral(
+        "QTableView { background: rgb(44, 50, 59); alternate-background-color: rgb(47, 54, 63);"
+        " color: rgb(225, 229, 235); border: 1px solid rgb(62, 70, 81); border-radius: 4px;"
+        " selection-background-color: rgb(36, 94, 150); selection-color: white;"
+        " outline: 0; }"
+        "QTableView:focus { border: 1px solid rgb(57, 184, 251); }"
+        "QTableView::item { border: none; padding: 0 12px 0 0; }"
+        "QHeaderView::section { background: rgb(57, 65, 79); color: rgb(141, 146, 157);"
+        " border: none; border-bottom: 1px solid rgb(62, 70, 81); padding: 0 12px 0 8px; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; }"
+        "QScrollBar::handle:vertical { background: rgb(85, 94, 107); border-radius: 4px;"
+        " min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
+}

@@ -46,6 +46,8 @@ public:
     static QString flatButtonSheet();
     // The focus frame of a filled button.
     static QString focusSheet();
+    // A list table: its rows, header, highlight, focus border and scroll bar.
+    static QString tableSheet();
     // The "Back" link at the top left of a page.
     static QPushButton* backButton(QWidget* parent);
     // A start page's module name and description, centred across the page from top down.

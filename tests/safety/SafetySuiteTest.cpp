@@ -13,6 +13,8 @@
 #include "junk/JunkClean.h"
 #include "platform/LinuxFileRemover.h"
 #include "platform/RemovalHelperProcess.h"
+#include "shredder/RemoveFileAndFolder.h"
+#include "shredder/ShredList.h"
 #include "support/Jail.h"
 #include "support/TempTree.h"
 #include "uninstall/AppInventory.h"
@@ -929,41 +931,55 @@ std::vector<Trap> shredTraps() {
     };
 }
 
-// Alice erases the item with the tool itself or through the command-line tool's shredding
-// engine, which expands folders and runs the tool once per file.
-std::string shredAsAlice(const Trap& trap, bool throughEngine) {
+// Alice erases the item with the tool itself, through the command-line tool's shredding
+// engine, which expands folders and runs the tool once per file, or as the File Shredder
+// screen does: the item ticked in its list, expanded and erased by the engine in-process.
+enum class ShredWay { ToolAlone, ThroughTheEngine, ThroughTheScreenList };
+
+std::string shredAsAlice(const Trap& trap, ShredWay way) {
     if (!sprung(trap.beforeFound)) {
         return kTrapNotSet;
     }
     const fs::path bin = fs::path(TIDEWELL_TEST_ELEVATE).parent_path();
-    if (throughEngine) {
+    if (way == ShredWay::ThroughTheEngine) {
         runQuietly({(bin / "tidewell-cli").string(), "shred", "--yes", trap.item});
-    } else {
+    } else if (way == ShredWay::ToolAlone) {
         runQuietly({(World::toolsDir() / "srm").string(), "-fsvrz", trap.item});
+    } else {
+        ::setenv("TIDEWELL_TOOLS", World::toolsDir().c_str(), 1);
+        ShredList list;
+        list.addPaths({trap.item});
+        RemoveFileAndFolder engine;
+        engine.benginToTraskWithArr(ShredList::engineList(list.valueArr()));
     }
     return "damaged:" + damagedSentinels();
 }
 
 } // namespace
 
-class ShredTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+std::string shredTrapName(const ::testing::TestParamInfo<std::tuple<Trap, ShredWay>>& info) {
+    static const char* const kWays[] = {"_ToolAlone", "_ThroughTheEngine", "_ThroughTheScreenList"};
+    return std::string(std::get<0>(info.param).name) +
+           kWays[static_cast<int>(std::get<1>(info.param))];
+}
+
+class ShredTrapTable : public ::testing::TestWithParam<std::tuple<Trap, ShredWay>> {};
 
 TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, throughEngine] = GetParam();
+    const auto& [trap, way] = GetParam();
     World world;
     prepareForAlice(world, trap, {});
-    EXPECT_EQ(
-        runAsAliceKeepingSentinels(world, false, [&] { return shredAsAlice(trap, throughEngine); }),
-        "damaged:");
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAsAlice(trap, way); }),
+              "damaged:");
     expectKeptAndGone(world, trap);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(shredTraps()), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_ThroughTheEngine" : "_ToolAlone");
-                         });
+                         ::testing::Combine(::testing::ValuesIn(shredTraps()),
+                                            ::testing::Values(ShredWay::ToolAlone,
+                                                              ShredWay::ThroughTheEngine,
+                                                              ShredWay::ThroughTheScreenList)),
+                         shredTrapName);

@@ -1,16 +1,26 @@
 #include "shredder/RemoveFileAndFolder.h"
 
+#include "support/Jail.h"
 #include "support/LogCapture.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 #include "support/UnprivilegedRun.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -76,11 +86,17 @@ struct Recorder : RemoveFileAndFolderDelegate {
 };
 
 FileObj fileItem(const fs::path& path) {
-    return {path.string(), static_cast<std::int64_t>(fs::file_size(path)), false, {}};
+    FileObj item;
+    item.url = path.string();
+    item.size = static_cast<std::int64_t>(fs::file_size(path));
+    return item;
 }
 
 FileObj folderItem(const fs::path& path) {
-    return {path.string(), 0, true, {}};
+    FileObj item;
+    item.url = path.string();
+    item.isDir = true;
+    return item;
 }
 
 std::vector<std::string> resultsOf(const std::vector<FileObj>& items) {
@@ -233,10 +249,114 @@ TEST(ShredEngine, CancelTerminatesTheRunningChildAndEndsTheRun) {
     EXPECT_EQ(recorder.ends, 1);
     EXPECT_EQ(recorder.progresses, (std::vector<float>{0.0F, 20.0F}));
     EXPECT_EQ(resultsOf(recorder.ended),
-              (std::vector<std::string>{items[0].url + "=Success", items[1].url + "=Success"}));
+              (std::vector<std::string>{items[0].url + "=Success", items[1].url + "=Fail"}))
+        << "the terminated child did not erase its file";
     EXPECT_EQ(srm.calls().size(), 2U);
     EXPECT_FALSE(fs::exists(items[0].url));
     for (std::size_t i = 1; i < items.size(); ++i) {
         EXPECT_TRUE(fs::exists(items[i].url)) << items[i].url;
     }
+}
+
+// srm could not open an immutable file for writing; the engine clears the flag first.
+TEST(ShredEngine, AnImmutableFileLosesTheFlagBeforeTheChildStarts) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    const fs::path file = tree.write("work/locked", "secret");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     ((flags |= FS_IMMUTABLE_FL), ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!set) {
+        GTEST_SKIP() << "the immutable flag cannot be set here: " << std::strerror(errno);
+    }
+    RemoveFileAndFolder engine;
+    Recorder recorder;
+    engine.setDelegate(&recorder);
+    engine.benginToTraskWithArr({fileItem(file)});
+    EXPECT_EQ(resultsOf(recorder.ended), std::vector<std::string>{file.string() + "=Success"});
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// A file on a read-only mount fails alone: it stays as it was, the next item is erased.
+TEST(ShredEngine, AFileOnAReadOnlyMountFailsAlone) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    const fs::path locked = tree.write("work/ro/kept", "stays");
+    const fs::path other = tree.write("work/other", "secret");
+    const fs::path folder = tree.root() / "work/ro";
+    const auto outcome = Jail::runWithPrivateMounts([&] {
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
+                0) {
+            return std::string("no read-only mount");
+        }
+        RemoveFileAndFolder engine;
+        Recorder recorder;
+        engine.setDelegate(&recorder);
+        engine.benginToTraskWithArr({fileItem(locked), fileItem(other)});
+        std::string text = std::to_string(recorder.fails);
+        for (const std::string& result : resultsOf(recorder.ended)) {
+            text += " " + result;
+        }
+        // The command-line tool says why.
+        const ShellCommand cli =
+            ShellCommand::run(ShellCommand::quoted(TIDEWELL_CLI) + " shred --yes " +
+                              ShellCommand::quoted(locked.string()) + " 2>&1");
+        return text + "\n" + std::to_string(cli.status) + "\n" + cli.out;
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "1 " + locked.string() + "=Fail " + other.string() + "=Success\n1\n" +
+                            "tidewell-cli: " + locked.string() + ": read-only file system\n" +
+                            "Fail\t" + locked.string() + "\n");
+    std::ifstream in(locked);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "stays");
+    EXPECT_FALSE(fs::exists(other));
+}
+
+// Ctrl-C during `tidewell-cli shred --yes`: the running child is terminated, the run ends
+// cleanly, and every item is listed once, those not reached as not erased.
+TEST(ShredEngine, CtrlCStopsTheCommandLineRunCleanly) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    std::vector<std::string> paths;
+    for (const char* name : {"1", "2 slow", "3"}) {
+        paths.push_back(tree.write(std::string("work/") + name, "secret").string());
+    }
+    const fs::path out = tree.root() / "out.json";
+    const pid_t cli = ::fork();
+    if (cli == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::execl(TIDEWELL_CLI, "tidewell-cli", "shred", "--yes", "--json", paths[0].c_str(),
+                paths[1].c_str(), paths[2].c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    while (!fs::exists(tree.root() / "marker") &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(cli, SIGINT);
+    int status = 0;
+    ::waitpid(cli, &status, 0);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+        << "the sleeping child was terminated";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    std::ifstream in(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "{\"items\":[{\"path\":\"" + paths[0] + "\",\"result\":\"Success\"},{\"path\":\"" +
+                  paths[1] + "\",\"result\":\"Fail\"},{\"path\":\"" + paths[2] +
+                  "\",\"result\":\"Fail\"}]}\n");
+    EXPECT_EQ(srm.calls().size(), 2U);
+    EXPECT_FALSE(fs::exists(paths[0]));
+    EXPECT_TRUE(fs::exists(paths[2]));
 }

@@ -2,93 +2,55 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
-#include "platform/FileIdentity.h"
 #include "shredder/RemoveFileAndFolder.h"
+#include "shredder/ShredExpansion.h"
+#include "shredder/ShredList.h"
 
-#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <iostream>
-#include <optional>
-#include <sys/stat.h>
+#include <pthread.h>
+#include <stop_token>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One chosen path: its items in erase order, or why it is refused.
-struct Choice {
-    std::string path;
-    std::string refusal;
-    std::vector<FileObj> items;
-};
+// The shell's status for a program ended by Ctrl-C.
+constexpr int kInterruptedStatus = 128 + SIGINT;
 
-// A folder reached on another mount than its parent's: another file system, or a bind mount
-// of a folder of the same disk.
-bool isOtherMount(const fs::path& entry, const FileIdentity& parent) {
-    const auto identity = FileIdentity::ofPath(entry);
-    return !identity || identity->device != parent.device ||
-           (identity->mountId != 0 && parent.mountId != 0 && identity->mountId != parent.mountId);
-}
-
-// A chosen folder that is itself mounted there is erased as one item, which fails: what is
-// mounted is never erased.
-bool isMountRoot(const std::string& path) {
-    fs::path folder = fs::absolute(path).lexically_normal();
-    if (!folder.has_filename()) {
-        folder = folder.parent_path();
-    }
-    const auto parent = FileIdentity::ofPath(folder.parent_path());
-    return !parent || isOtherMount(folder, *parent);
-}
-
-// Every entry before its folder, depth first, sub-folders right after their own entries.
-// Links are items of their own and never followed; another mount is never entered.
-void expand(const fs::path& folder, std::vector<FileObj>& items) {
-    const auto self = FileIdentity::ofPath(folder);
-    std::vector<fs::path> entries;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        entries.push_back(entry.path());
-    }
-    std::sort(entries.begin(), entries.end());
-    for (const fs::path& entry : entries) {
-        struct stat info {};
-        if (::lstat(entry.c_str(), &info) != 0) {
-            continue;
-        }
-        if (S_ISDIR(info.st_mode)) {
-            if (self && !isOtherMount(entry, *self)) {
-                expand(entry, items);
-            } else {
-                // A mount point stays, so its folder fails and nothing mounted is erased.
-                items.push_back({entry.string(), 0, true, {}});
+// Erases items through the engine; Ctrl-C or a termination request stops it cleanly: the
+// running child gets SIGTERM and the run ends after it. Answers the results of the items
+// reached, in order.
+std::vector<FileObj> erase(const std::vector<FileObj>& items, int passes, bool& interrupted) {
+    // Blocked for the rest of the program, so a late Ctrl-C cannot cut the results short.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::stop_source stop;
+    // The signals are awaited on a thread of their own: stopping the engine takes locks,
+    // which a signal handler must not.
+    std::jthread watch([&](std::stop_token done) {
+        const timespec interval{0, 100'000'000};
+        while (!done.stop_requested()) {
+            if (::sigtimedwait(&stopSignals, nullptr, &interval) > 0) {
+                stop.request_stop();
+                return;
             }
-        } else {
-            items.push_back({entry.string(), static_cast<std::int64_t>(info.st_size), false, {}});
         }
+    });
+    RemoveFileAndFolder engine;
+    if (passes != 0) {
+        engine.setEraserTimes(passes);
     }
-    items.push_back({folder.string(), 0, true, {}});
-}
-
-Choice choose(const std::string& path) {
-    Choice choice{path, {}, {}};
-    struct stat info {};
-    std::error_code error;
-    if (::lstat(path.c_str(), &info) != 0) {
-        choice.refusal = "no such file or folder";
-    } else if (fs::weakly_canonical(fs::absolute(path), error) == "/") {
-        choice.refusal = "the root folder is never erased";
-    } else if (S_ISDIR(info.st_mode) && !path.ends_with(".app") && !isMountRoot(path)) {
-        expand(fs::absolute(path).lexically_normal(), choice.items);
-    } else {
-        choice.items.push_back({fs::absolute(path).lexically_normal().string(),
-                                static_cast<std::int64_t>(info.st_size),
-                                S_ISDIR(info.st_mode),
-                                {}});
-    }
-    if (!choice.items.empty() && choice.items.back().url.ends_with('/')) {
-        choice.items.back().url.pop_back();
-    }
-    return choice;
+    engine.benginToTraskWithArr(items, stop.get_token());
+    watch.request_stop();
+    watch.join();
+    interrupted = stop.stop_requested();
+    return engine.results();
 }
 
 void printItems(const nlohmann::ordered_json& items, bool json) {
@@ -120,12 +82,12 @@ ShredCommand::ShredCommand(CLI::App& app) {
 }
 
 int ShredCommand::run() const {
-    std::vector<Choice> choices;
+    std::vector<ShredExpansion::Choice> choices;
     std::vector<FileObj> items;
     bool anyFailed = false;
     for (const std::string& path : m_paths) {
-        choices.push_back(choose(path));
-        const Choice& choice = choices.back();
+        choices.push_back(ShredExpansion::choose(path));
+        const ShredExpansion::Choice& choice = choices.back();
         if (!choice.refusal.empty()) {
             std::cerr << "tidewell-cli: " << path << ": " << choice.refusal << '\n';
             anyFailed = true;
@@ -133,19 +95,17 @@ int ShredCommand::run() const {
         items.insert(items.end(), choice.items.begin(), choice.items.end());
     }
 
-    std::vector<FileObj> results;
-    if (m_yes && !items.empty()) {
-        RemoveFileAndFolder engine;
-        if (m_passes != 0) {
-            engine.setEraserTimes(m_passes);
-        }
-        engine.benginToTraskWithArr(items);
-        results = engine.results();
+    bool interrupted = false;
+    const std::vector<FileObj> results =
+        m_yes && !items.empty() ? erase(items, m_passes, interrupted) : std::vector<FileObj>{};
+    if (interrupted) {
+        std::cerr << "tidewell-cli: stopped; " << items.size() - results.size()
+                  << " items were not reached\n";
     }
 
     auto output = nlohmann::ordered_json::array();
     std::size_t next = 0;
-    for (const Choice& choice : choices) {
+    for (const ShredExpansion::Choice& choice : choices) {
         if (!choice.refusal.empty()) {
             if (m_yes) {
                 output.push_back({{"path", choice.path}, {"result", "Fail"}});
@@ -157,11 +117,15 @@ int ShredCommand::run() const {
                 output.push_back({{"path", item.url}, {"bytes", item.size}, {"dir", item.isDir}});
                 continue;
             }
-            const FileObj& done = results[next++];
-            anyFailed = anyFailed || done.failStr != "Success";
-            output.push_back({{"path", done.url}, {"result", done.failStr}});
+            // An item a stop kept the engine from reaching is untouched: not erased.
+            const std::string result = next < results.size() ? results[next++].failStr : "Fail";
+            if (result != "Success" && !interrupted && fs::exists(fs::symlink_status(item.url))) {
+                std::cerr << "tidewell-cli: " << ShredList::stayedReason(item.url) << '\n';
+            }
+            anyFailed = anyFailed || result != "Success";
+            output.push_back({{"path", item.url}, {"result", result}});
         }
     }
     printItems(output, m_json);
-    return anyFailed ? 1 : 0;
+    return interrupted ? kInterruptedStatus : anyFailed ? 1 : 0;
 }

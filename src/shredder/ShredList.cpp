@@ -1,0 +1,151 @@
+#include "shredder/ShredList.h"
+
+#include "shredder/ShredExpansion.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isGone(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0;
+}
+
+// What still holds data of a row that stayed: the file, or a folder's files still there.
+std::uint64_t stayedBytes(const FileObj& row, const std::vector<FileObj>& planned) {
+    if (!row.isDir) {
+        return isGone(row.url) ? 0 : static_cast<std::uint64_t>(row.size);
+    }
+    std::uint64_t bytes = 0;
+    const std::string inside = row.url + "/";
+    for (const FileObj& item : planned) {
+        if (!item.isDir && item.url.starts_with(inside) && !isGone(item.url)) {
+            bytes += static_cast<std::uint64_t>(item.size);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::string ShredList::stayedReason(const std::string& path) {
+    struct statvfs volume {};
+    if (::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
+        return path + ": read-only file system";
+    }
+    const std::string folder = fs::path(path).parent_path().string();
+    if (::access(folder.c_str(), W_OK) != 0 || ::access(path.c_str(), W_OK) != 0) {
+        return path + ": permission denied";
+    }
+    return path + ": could not be erased";
+}
+
+bool ShredList::addPaths(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (path == "/") {
+            return false;
+        }
+        const bool listed = std::any_of(m_valueArr.begin(), m_valueArr.end(),
+                                        [&](const FileObj& item) { return item.url == path; });
+        if (!listed) {
+            append(addFileToArr(path));
+        }
+    }
+    return true;
+}
+
+FileObj ShredList::addFileToArr(const std::string& path) {
+    FileObj item;
+    item.url = path;
+    item.name = fs::path(path).filename().string();
+    std::error_code error;
+    item.isDir = fs::is_directory(path, error);
+    if (item.isDir) {
+        item.type = "Folder";
+    } else {
+        struct stat info {};
+        item.size = ::lstat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
+        const std::string extension = fs::path(path).extension().string();
+        item.type = extension.empty() ? extension : extension.substr(1);
+    }
+    return item;
+}
+
+ShredList::SelectState ShredList::aSelectAllState() const {
+    const auto ticked = std::count_if(m_valueArr.begin(), m_valueArr.end(),
+                                      [](const FileObj& item) { return item.isSelect; });
+    if (ticked == 0) {
+        return Unselected;
+    }
+    return static_cast<std::size_t>(ticked) == m_valueArr.size() ? Selected : HalfSelected;
+}
+
+void ShredList::selectListButton(std::size_t row) {
+    if (row < m_valueArr.size()) {
+        m_valueArr[row].isSelect = !m_valueArr[row].isSelect;
+    }
+}
+
+void ShredList::setAllSelectOrNoSelect() {
+    const bool tick = aSelectAllState() != Selected;
+    for (FileObj& item : m_valueArr) {
+        item.isSelect = tick;
+    }
+}
+
+std::vector<FileObj> ShredList::engineList(const std::vector<FileObj>& rows) {
+    std::vector<FileObj> items;
+    for (const FileObj& row : rows) {
+        if (row.isSelect) {
+            auto chosen = ShredExpansion::choose(row.url).items;
+            items.insert(items.end(), chosen.begin(), chosen.end());
+        }
+    }
+    return items;
+}
+
+std::vector<FileObj> ShredList::finishRun(const std::vector<FileObj>& planned,
+                                          const std::vector<FileObj>& results, bool cancelled,
+                                          RemovalSummary& summary) {
+    for (const FileObj& item : results) {
+        if (!item.isDir && isGone(item.url)) {
+            summary.addFreed(static_cast<std::uint64_t>(item.size));
+        }
+    }
+    std::set<std::string> reached;
+    for (const FileObj& item : results) {
+        reached.insert(item.url);
+    }
+    if (cancelled) {
+        summary.setStopped();
+    }
+    std::vector<FileObj> deleteErrorArr;
+    std::vector<FileObj> kept;
+    for (FileObj& row : m_valueArr) {
+        if (!row.isSelect) {
+            kept.push_back(std::move(row));
+            continue;
+        }
+        if (isGone(row.url)) {
+            row.failStr = "Erased";
+            deleteErrorArr.push_back(std::move(row));
+            continue;
+        }
+        row.failStr = "Failed";
+        summary.addStayed(reached.contains(row.url) || !cancelled
+                              ? stayedReason(row.url)
+                              : row.url + ": not reached before the stop",
+                          stayedBytes(row, planned));
+        deleteErrorArr.push_back(row);
+        kept.push_back(std::move(row));
+    }
+    m_valueArr = std::move(kept);
+    return deleteErrorArr;
+}
