@@ -22,9 +22,10 @@ Controller& Controller::getController() {
     return controller;
 }
 
-std::shared_ptr<EumeRoot> Controller::eumeAllRootFileNodeWithRootArr(
-    std::shared_ptr<FileNode::List> aRootArr, const std::string& rootPath,
-    NodeTreeOperator::Dispatcher dispatch) {
+std::shared_ptr<EumeRoot>
+Controller::eumeAllRootFileNodeWithRootArr(std::shared_ptr<FileNode::List> aRootArr,
+                                           const std::string& rootPath,
+                                           NodeTreeOperator::Dispatcher dispatch) {
     m_systemFiles = SystemFile::load();
     m_aRootArr = std::move(aRootArr);
     m_eumeRoot = std::make_shared<EumeRoot>(m_aRootArr, rootPath, std::move(dispatch));
@@ -100,8 +101,9 @@ void Controller::passUp(FileNode& node) {
     }
     const FileNode::List& children = father->children();
     const auto count = std::count_if(children.begin(), children.end(), ticked);
-    const bool anyFolder = std::any_of(children.begin(), children.end(),
-                                       [](const FileNode::Ptr& child) { return child->isDirectory(); });
+    const bool anyFolder =
+        std::any_of(children.begin(), children.end(),
+                    [](const FileNode::Ptr& child) { return child->isDirectory(); });
     if (count == static_cast<std::ptrdiff_t>(children.size()) && !anyFolder &&
         !isGuarded(*father)) {
         father->state = FileNode::kSel;

@@ -45,9 +45,10 @@ public:
 
     // Makes the scan of rootPath into aRootArr and keeps both; the caller runs it
     // (getRootNodeListWithPath) on a job thread.
-    std::shared_ptr<EumeRoot> eumeAllRootFileNodeWithRootArr(
-        std::shared_ptr<FileNode::List> aRootArr, const std::string& rootPath,
-        NodeTreeOperator::Dispatcher dispatch);
+    std::shared_ptr<EumeRoot>
+    eumeAllRootFileNodeWithRootArr(std::shared_ptr<FileNode::List> aRootArr,
+                                   const std::string& rootPath,
+                                   NodeTreeOperator::Dispatcher dispatch);
     void stopScan();
     float getProgress() const;
     const std::shared_ptr<FileNode::List>& rootArr() const { return m_aRootArr; }

@@ -30,8 +30,9 @@ FileNode::List& holderOf(FileNode::List& rootArr, const FileNode& node) {
 
 // Where node stands in its holder, which is in order of size (node's included).
 FileNode::List::iterator locate(FileNode::List& list, const FileNode& node) {
-    auto at = std::partition_point(list.begin(), list.end(),
-                                   [&](const FileNode::Ptr& other) { return other->size > node.size; });
+    auto at = std::partition_point(list.begin(), list.end(), [&](const FileNode::Ptr& other) {
+        return other->size > node.size;
+    });
     while (at != list.end() && at->get() != &node) {
         ++at;
     }

@@ -40,10 +40,10 @@ TEST(LargeCommand, ListsTheLargestFilesAndTotalsAsSizeDoes) {
     const std::string pick = writeFixture(tree);
     const ShellCommand plain = runCli("large --top 4 '" + pick + "'");
     EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.out, "3000000\t3.00 MB\t" + pick + "/video.mkv\n" +
-                             "800000\t800.00 KB\t" + pick + "/photos/raw/deep.raw\n" +
-                             "700000\t700.00 KB\t\"" + pick + "/bad\\nname\"\n" +
-                             "500000\t500.00 KB\t" + pick + "/photos/new.jpg\n");
+    EXPECT_EQ(plain.out, "3000000\t3.00 MB\t" + pick + "/video.mkv\n" + "800000\t800.00 KB\t" +
+                             pick + "/photos/raw/deep.raw\n" + "700000\t700.00 KB\t\"" + pick +
+                             "/bad\\nname\"\n" + "500000\t500.00 KB\t" + pick +
+                             "/photos/new.jpg\n");
 
     const ShellCommand json = runCli("large --json --top 2 --depth 2 '" + pick + "'");
     ASSERT_EQ(json.status, 0);

@@ -97,8 +97,9 @@ TEST(LargeFileScan, PathsJoinWithOneSlash) {
         const char* name;
         const char* path;
     };
-    for (const auto& [folder, name, path] : {Case{"/", "bin", "/bin"}, Case{"/home/a", "x", "/home/a/x"},
-                                             Case{"/home/a/", "x", "/home/a/x"}}) {
+    for (const auto& [folder, name, path] :
+         {Case{"/", "bin", "/bin"}, Case{"/home/a", "x", "/home/a/x"},
+          Case{"/home/a/", "x", "/home/a/x"}}) {
         EXPECT_EQ(FileNode::joinPath(folder, name), path);
         const FileNode top(FileNode::joinPath(folder, name), 0, true, nullptr);
         EXPECT_EQ(top.displayName(), name);
@@ -107,14 +108,15 @@ TEST(LargeFileScan, PathsJoinWithOneSlash) {
 
 TEST(LargeFileScan, EqualSizesPutTheNewestFirst) {
     struct Case {
-        std::vector<std::pair<const char*, std::uint64_t>> list; // in order already
+        std::vector<std::pair<const char*, std::uint64_t>> list;  // in order already
         std::vector<std::pair<const char*, std::uint64_t>> batch; // in read order
         std::vector<std::string> order;
     };
     const Case cases[] = {
         {{}, {{"a", 5}, {"b", 5}, {"c", 5}}, {"c", "b", "a"}},
         {{{"old", 5}}, {{"new", 5}}, {"new", "old"}},
-        {{{"big", 9}, {"old", 5}, {"small", 1}}, {{"x", 5}, {"y", 7}, {"z", 0}},
+        {{{"big", 9}, {"old", 5}, {"small", 1}},
+         {{"x", 5}, {"y", 7}, {"z", 0}},
          {"big", "y", "x", "old", "small", "z"}},
     };
     for (const Case& test : cases) {
@@ -159,10 +161,13 @@ TEST(LargeFileScan, ATopLevelFolderOvertakesALargeFileWhileItIsWalked) {
     roots.push_back(std::make_unique<FileNode>(dir.string(), 0, true, nullptr));
     const FileNode* folder = roots.back().get();
     bool firstWhileWalked = false;
-    NodeTreeOperator walker(roots, [&](const std::function<void()>& change) {
-        change();
-        firstWhileWalked = firstWhileWalked || roots.front().get() == folder;
-    }, {});
+    NodeTreeOperator walker(roots,
+                            [&](const std::function<void()>& change) {
+                                change();
+                                firstWhileWalked =
+                                    firstWhileWalked || roots.front().get() == folder;
+                            },
+                            {});
     EXPECT_EQ(walker.getFileSizeWithPat(AT_FDCWD, dir.string(), *roots.back(), 0), 1'200'000'000U);
     EXPECT_TRUE(firstWhileWalked);
     EXPECT_EQ(roots.front().get(), folder);
@@ -178,13 +183,14 @@ TEST(LargeFileScan, ProgressCountsTheFinishedTopLevelEntries) {
         std::shared_ptr<FileNode::List> roots = std::make_shared<FileNode::List>();
         EumeRoot* scan = nullptr;
         std::size_t topLevel = 0;
-        EumeRoot made(roots, (tree.root() / "pick").string(), [&](const std::function<void()>& change) {
-            change();
-            if (roots->size() != topLevel) {
-                topLevel = roots->size();
-                seen.push_back(scan->getProgress());
-            }
-        });
+        EumeRoot made(roots, (tree.root() / "pick").string(),
+                      [&](const std::function<void()>& change) {
+                          change();
+                          if (roots->size() != topLevel) {
+                              topLevel = roots->size();
+                              seen.push_back(scan->getProgress());
+                          }
+                      });
         scan = &made;
         made.getRootNodeListWithPath();
         seen.push_back(made.getProgress());

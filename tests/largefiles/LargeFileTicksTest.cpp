@@ -264,14 +264,15 @@ protected:
         KaAuthorization rights(remover);
         RemovalSummary summary;
         int reports = 0;
-        controller.removeSelectFilesWithDic(controller.deleteFilesWithDic(), stop.get_token(),
-                                            [&](const std::function<void()>& change) {
-                                                change();
-                                                if (++reports == stopAfterReports) {
-                                                    stop.request_stop();
-                                                }
-                                            },
-                                            rights, summary);
+        controller.removeSelectFilesWithDic(
+            controller.deleteFilesWithDic(), stop.get_token(),
+            [&](const std::function<void()>& change) {
+                change();
+                if (++reports == stopAfterReports) {
+                    stop.request_stop();
+                }
+            },
+            rights, summary);
         return summary;
     }
 

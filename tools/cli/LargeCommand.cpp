@@ -103,10 +103,11 @@ int LargeCommand::run() const {
                         {"size", CommUti::convertVolSpace(file->size)},
                         {"mtime", file->modifiedSeconds()}});
     }
-    const nlohmann::ordered_json object = {{"path", m_path},
-                                           {"bytes", scan.totalBytes()},
-                                           {"files", std::move(list)},
-                                           {"tree", treeOf(m_path, scan.totalBytes(), *roots, m_depth)}};
+    const nlohmann::ordered_json object = {
+        {"path", m_path},
+        {"bytes", scan.totalBytes()},
+        {"files", std::move(list)},
+        {"tree", treeOf(m_path, scan.totalBytes(), *roots, m_depth)}};
     std::cout << JsonText::dump(object) << '\n';
     return 0;
 }
