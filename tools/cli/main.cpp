@@ -2,6 +2,7 @@
 #include "CliExit.h"
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
+#include "LargeCommand.h"
 #include "ShredCommand.h"
 #include "SizeCommand.h"
 #include "platform/LinuxPlatform.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     const DuplicatesCommand duplicates(app);
     const AppsCommand apps(app);
     const ShredCommand shred(app);
+    const LargeCommand large(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

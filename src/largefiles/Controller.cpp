@@ -1,0 +1,270 @@
+#include "largefiles/Controller.h"
+
+#include "common/KaAuthorization.h"
+#include "common/Log.h"
+#include "largefiles/ControllerDelegate.h"
+#include "platform/FileIdentity.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+bool ticked(const FileNode::Ptr& node) {
+    return node->state != FileNode::kUnsel;
+}
+
+} // namespace
+
+Controller& Controller::getController() {
+    static Controller controller;
+    return controller;
+}
+
+std::shared_ptr<EumeRoot>
+Controller::eumeAllRootFileNodeWithRootArr(std::shared_ptr<FileNode::List> aRootArr,
+                                           const std::string& rootPath,
+                                           NodeTreeOperator::Dispatcher dispatch) {
+    m_systemFiles = SystemFile::load();
+    m_aRootArr = std::move(aRootArr);
+    m_eumeRoot = std::make_shared<EumeRoot>(m_aRootArr, rootPath, std::move(dispatch));
+    return m_eumeRoot;
+}
+
+void Controller::stopScan() {
+    if (m_eumeRoot) {
+        m_eumeRoot->stopScan();
+    }
+}
+
+float Controller::getProgress() const {
+    return m_eumeRoot ? m_eumeRoot->getProgress() : 0.0F;
+}
+
+bool Controller::isGuarded(const FileNode& node) const {
+    return !m_systemFiles.empty() && m_systemFiles.guards(node.path());
+}
+
+void Controller::toggleNode(FileNode& node) {
+    if (isGuarded(node)) {
+        return;
+    }
+    node.state = node.state == FileNode::kSel ? FileNode::kUnsel : FileNode::kSel;
+    if (node.isExpand) {
+        changeSelectWithNode(node, node.state);
+    }
+    changeFatherNodeSelectStateWithFileNode(node);
+}
+
+void Controller::expandNode(FileNode& node) {
+    node.isExpand = true;
+    if (node.state != FileNode::kHalfsel) {
+        changeSelectWithNode(node, node.state);
+    }
+}
+
+void Controller::changeSelectWithNode(FileNode& node, int state) {
+    changeChildrenFilNodeStateWithFileNode(node, state);
+    changeSelectAllButtonState();
+}
+
+void Controller::changeChildrenFilNodeStateWithFileNode(FileNode& node, int state) {
+    // Nothing passed down ticks what guards a system file.
+    if (state != FileNode::kUnsel && isGuarded(node)) {
+        return;
+    }
+    node.state = state != FileNode::kUnsel ? FileNode::kSel : FileNode::kUnsel;
+    if (!node.isDirectory() || !node.isExpand) {
+        return;
+    }
+    for (const FileNode::Ptr& child : node.children()) {
+        if (state != FileNode::kUnsel && isGuarded(*child)) {
+            continue;
+        }
+        child->state = static_cast<std::int8_t>(state);
+        if (child->isDirectory()) {
+            changeChildrenFilNodeStateWithFileNode(*child, state);
+        }
+    }
+}
+
+void Controller::changeFatherNodeSelectStateWithFileNode(FileNode& node) {
+    passUp(node);
+    changeSelectAllButtonState();
+}
+
+void Controller::passUp(FileNode& node) {
+    FileNode* father = node.father();
+    if (father == nullptr) {
+        return;
+    }
+    const FileNode::List& children = father->children();
+    const auto count = std::count_if(children.begin(), children.end(), ticked);
+    const bool anyFolder =
+        std::any_of(children.begin(), children.end(),
+                    [](const FileNode::Ptr& child) { return child->isDirectory(); });
+    if (count == static_cast<std::ptrdiff_t>(children.size()) && !anyFolder &&
+        !isGuarded(*father)) {
+        father->state = FileNode::kSel;
+    } else {
+        father->state = count > 0 ? FileNode::kHalfsel : FileNode::kUnsel;
+    }
+    passUp(*father);
+}
+
+Controller::HeaderState Controller::headerState() const {
+    int tickable = 0;
+    int sel = 0;
+    bool half = false;
+    for (const FileNode::Ptr& node : *m_aRootArr) {
+        tickable += isGuarded(*node) ? 0 : 1;
+        sel += node->state == FileNode::kSel ? 1 : 0;
+        half = half || node->state == FileNode::kHalfsel;
+    }
+    if (tickable > 0 && sel == tickable) {
+        return {FileNode::kSel, sel};
+    }
+    if (sel > 0 || half) {
+        return {FileNode::kHalfsel, sel};
+    }
+    return {};
+}
+
+void Controller::changeSelectAllButtonState() {
+    const HeaderState header = headerState();
+    if (m_delegate != nullptr) {
+        m_delegate->changeSelectAllButtonState(header.state, header.count);
+    }
+    refresh();
+}
+
+void Controller::setAllSelectOrNoSelect() {
+    selectAllFileNode(headerState().state != FileNode::kSel);
+}
+
+void Controller::selectAllFileNode(bool select) {
+    const int state = select ? FileNode::kSel : FileNode::kUnsel;
+    for (const FileNode::Ptr& node : *m_aRootArr) {
+        if (select && isGuarded(*node)) {
+            continue;
+        }
+        node->state = static_cast<std::int8_t>(state);
+        if (node->isExpand) {
+            changeChildrenFilNodeStateWithFileNode(*node, state);
+        }
+    }
+    changeSelectAllButtonState();
+}
+
+void Controller::refresh() {
+    if (m_delegate != nullptr) {
+        m_delegate->reloadTreeList();
+    }
+}
+
+std::vector<Controller::RemovalItem> Controller::deleteFilesWithDic() const {
+    std::vector<RemovalItem> items;
+    collect(*m_aRootArr, items);
+    return items;
+}
+
+void Controller::collect(const FileNode::List& list, std::vector<RemovalItem>& items) const {
+    for (const FileNode::Ptr& node : list) {
+        if (node->state == FileNode::kUnsel) {
+            continue;
+        }
+        if (node->state == FileNode::kSel && !isGuarded(*node)) {
+            items.push_back({node.get(), node->path(), node->inode(), node->size});
+        } else {
+            collect(node->children(), items);
+        }
+    }
+}
+
+namespace {
+
+// Removes an item only while it is still the one the scan found.
+RemovalResult removeAsFound(const Controller::RemovalItem& item, KaAuthorization& rights) {
+    const auto now = FileIdentity::ofPath(item.path);
+    if (!now) {
+        if (errno == ENOENT) {
+            RemovalResult gone;
+            gone.removed = true;
+            return gone;
+        }
+        return RemovalResult::failure(errno, item.path + ": " + std::strerror(errno));
+    }
+    if (item.inode != 0 && now->inode != item.inode) {
+        return RemovalResult::failure(ESTALE, item.path + ": changed since the scan");
+    }
+    const RemovalExpectation expect{
+        FileIdentity::ofPath(std::filesystem::path(item.path).parent_path()), now, std::nullopt,
+        std::nullopt};
+    return rights.removePath(item.path, expect);
+}
+
+} // namespace
+
+void Controller::removeSelectFilesWithDic(const std::vector<RemovalItem>& items,
+                                          std::stop_token stop,
+                                          const NodeTreeOperator::Dispatcher& onMain,
+                                          KaAuthorization& rights, RemovalSummary& summary) {
+    const auto report = [this](int percent, const std::string& path) {
+        if (m_delegate != nullptr) {
+            m_delegate->changeProgressWithPoint(percent, path);
+        }
+    };
+    const std::size_t count = items.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        const RemovalItem& item = items[index];
+        if (stop.stop_requested()) {
+            summary.setStopped();
+            onMain([&] {
+                selectAllFileNode(false);
+                report(100, item.path);
+            });
+            rights.freeAuthorization();
+            return;
+        }
+        const int percent = count == 1 ? 30 : static_cast<int>(index * 100 / count);
+        onMain([&] { report(percent, item.path); });
+        const RemovalResult result = removeAsFound(item, rights);
+        if (result.removed) {
+            summary.addFreed(result.freedBytes);
+        } else {
+            Log::write("--delete file error ---::%s", result.reason.c_str());
+            summary.addStayed(result.reason, item.size);
+        }
+        onMain([&] { dropFromTree(*item.node, result.removed); });
+    }
+    if (count > 0) {
+        onMain([&] {
+            selectAllFileNode(false);
+            report(100, items.back().path);
+        });
+    }
+    rights.freeAuthorization();
+}
+
+void Controller::dropFromTree(FileNode& node, bool removed) {
+    FileNode* father = node.father();
+    const std::uint64_t size = node.size;
+    if (m_delegate != nullptr) {
+        m_delegate->nodeAboutToGo(node);
+    }
+    const FileNode::Ptr taken = NodeTreeOperator::takeOut(*m_aRootArr, node);
+    if (m_delegate != nullptr) {
+        m_delegate->nodeGone();
+    }
+    if (father == nullptr) {
+        changeSelectAllButtonState();
+        return;
+    }
+    // What went no longer counts in the folders above; what stayed is still on the disk.
+    if (removed) {
+        NodeTreeOperator::addToChain(*m_aRootArr, *father, -static_cast<std::int64_t>(size));
+    }
+    father->state = FileNode::kUnsel;
+    changeSelectWithNode(*father, FileNode::kUnsel);
+}

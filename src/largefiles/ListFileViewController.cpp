@@ -1,0 +1,444 @@
+#include "largefiles/ListFileViewController.h"
+
+#include "common/CommUti.h"
+#include "common/KaAuthorization.h"
+#include "duplicates/MarkSureDeleteWC.h"
+#include "largefiles/Controller.h"
+#include "largefiles/DragOneFileView.h"
+#include "largefiles/LagFileTreeModel.h"
+#include "largefiles/ListFileViewControllerDelagate.h"
+#include "largefiles/Progress.h"
+#include "largefiles/ProgressWindowController.h"
+#include "platform/FileManagerReveal.h"
+#include "ui/ImageCheckBox.h"
+#include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+
+namespace {
+
+constexpr int kMargin = 30;
+constexpr int kListWidth = ModuleStyle::kModuleAreaWidth - 2 * kMargin;
+
+} // namespace
+
+ListFileViewController::ListFileViewController(ListFileViewControllerDelagate* delegate,
+                                               Options options, QWidget* parent)
+    : QWidget(parent), m_delegate(delegate), m_options(options),
+      m_controller(Controller::getController()), m_runner(this) {
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
+    m_controller.setDelegate(this);
+    m_pages = new QStackedWidget(this);
+    m_pages->setGeometry(rect());
+    buildAddPage();
+    buildListPage();
+    m_endLabel = new QLabel(this);
+    m_endLabel->setGeometry(kMargin, 500, 330, 110);
+    m_endLabel->setWordWrap(true);
+    m_endLabel->setFont(ModuleStyle::font(12));
+    m_endLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ModuleStyle::setTextColor(*m_endLabel, ModuleStyle::warningText());
+    m_endLabel->hide();
+    m_sortTimer = new QTimer(this);
+    m_sortTimer->setInterval(m_options.refreshMs);
+    connect(m_sortTimer, &QTimer::timeout, this, &ListFileViewController::reloadTreeList);
+}
+
+ListFileViewController::~ListFileViewController() {
+    *m_scanLive = false;
+    m_controller.stopScan();
+    m_controller.setDelegate(nullptr);
+}
+
+void ListFileViewController::buildAddPage() {
+    auto* page = new QWidget;
+    ModuleStyle::addIntroduction(*page, QStringLiteral("Large/Old File Cleaner"),
+                                 QStringLiteral("See what takes the most space in a folder, "
+                                                "then reveal or remove it."),
+                                 40);
+    m_dragView = new DragOneFileView(this, page);
+    m_dragView->setGeometry(180, 170, 500, 330);
+    m_pages->addWidget(page);
+}
+
+void ListFileViewController::buildListPage() {
+    auto* page = new QWidget;
+    m_backButton = ModuleStyle::backButton(page);
+    connect(m_backButton, &QPushButton::clicked, this, &ListFileViewController::backButtonAction);
+
+    m_model = new LagFileTreeModel(m_controller, this);
+    m_outlineView = new QTreeView(page);
+    m_outlineView->setGeometry(kMargin, 56, kListWidth, 400);
+    m_outlineView->setModel(m_model);
+    m_outlineView->setTreePosition(LagFileTreeModel::Name);
+    m_outlineView->setUniformRowHeights(true);
+    m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_outlineView->setIconSize({16, 16});
+    m_outlineView->setStyleSheet(
+        QStringLiteral("QTreeView:focus { border: 1px solid rgb(57, 184, 251); }"));
+    m_outlineView->setAccessibleName(QStringLiteral("Files and folders, largest first"));
+    QHeaderView* header = m_outlineView->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    const int widths[] = {40, 200, 90, 160, 200, 48, 48};
+    for (int column = 0; column < LagFileTreeModel::ColumnCount; ++column) {
+        header->resizeSection(column, widths[column]);
+    }
+    header->setSectionResizeMode(LagFileTreeModel::CheckBox, QHeaderView::Fixed);
+    m_selectAllButton = new ImageCheckBox(16, header);
+    m_selectAllButton->setGeometry(12, 4, 16, 16);
+    m_selectAllButton->setImage(QStringLiteral("unsel"));
+    m_selectAllButton->setAccessibleName(QStringLiteral("Tick every top-level item"));
+    connect(m_selectAllButton, &QAbstractButton::clicked, this,
+            &ListFileViewController::setAllSelectOrNoSelect);
+    connect(m_outlineView, &QTreeView::clicked, this, &ListFileViewController::clicked);
+    connect(m_outlineView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        m_outlineView->selectionModel()->clearSelection();
+        m_controller.expandNode(*LagFileTreeModel::nodeAt(index));
+    });
+    connect(m_outlineView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        m_outlineView->selectionModel()->clearSelection();
+        LagFileTreeModel::nodeAt(index)->isExpand = false;
+    });
+    m_outlineView->installEventFilter(this);
+
+    m_progressBgView = new QWidget(page);
+    m_progressBgView->setGeometry(kMargin, 466, 400, 28);
+    m_pauseButton = new QPushButton(m_progressBgView);
+    m_pauseButton->setGeometry(0, 2, 24, 24);
+    m_pauseButton->setIcon(ModuleStyle::fixedIcon(QStringLiteral("btn_pause"), {24, 24}));
+    m_pauseButton->setIconSize({24, 24});
+    m_pauseButton->setStyleSheet(ModuleStyle::flatButtonSheet());
+    m_pauseButton->setFocusPolicy(Qt::TabFocus);
+    m_pauseButton->setAccessibleName(QStringLiteral("Pause"));
+    connect(m_pauseButton, &QPushButton::clicked, this, &ListFileViewController::pauseButtonAction);
+    m_scanLabel = new QLabel(QStringLiteral("Scanning…"), m_progressBgView);
+    m_scanLabel->setGeometry(34, 0, 360, 28);
+    m_scanLabel->setFont(ModuleStyle::font(13));
+    ModuleStyle::setTextColor(*m_scanLabel, ModuleStyle::secondaryText());
+
+    m_selectLabelView = new QWidget(page);
+    m_selectLabelView->setGeometry(kMargin, 466, 400, 28);
+    m_selectCountLabel = new QLabel(m_selectLabelView);
+    m_selectCountLabel->setGeometry(0, 0, 400, 28);
+    m_selectCountLabel->setFont(ModuleStyle::font(13));
+    ModuleStyle::setTextColor(*m_selectCountLabel, ModuleStyle::text());
+    m_pages->addWidget(page);
+}
+
+// ---- Choosing a folder and scanning it
+
+void ListFileViewController::selectFileButtonAction() {
+    auto* chooser = new QFileDialog(window(), QStringLiteral("Choose a path to search"));
+    chooser->setFileMode(QFileDialog::Directory);
+    chooser->setOption(QFileDialog::ShowDirsOnly);
+    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    chooser->setWindowModality(Qt::WindowModal);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QFileDialog::filesSelected, this, [this](const QStringList& folders) {
+        if (!folders.isEmpty()) {
+            viewDragAction(folders.first());
+        }
+    });
+    chooser->open();
+}
+
+void ListFileViewController::viewDragAction(const QString& folder) {
+    const QDir dir(folder);
+    if (m_isScan || !dir.exists() ||
+        dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        return;
+    }
+    getRootNodeListWithPath(folder);
+    showDetailPage();
+}
+
+NodeTreeOperator::Dispatcher ListFileViewController::dispatcher(std::shared_ptr<bool> live) {
+    // Runs on the GUI thread and waits there; a change for a screen that is gone, or for a
+    // scan the user left, is dropped.
+    const QPointer<ListFileViewController> screen(this);
+    return [screen, live](const std::function<void()>& change) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (screen && *live) {
+                    change();
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    };
+}
+
+void ListFileViewController::getRootNodeListWithPath(const QString& folder) {
+    m_selectLabelView->hide();
+    m_endLabel->hide();
+    m_progressBgView->show();
+    *m_scanLive = false;
+    m_scanLive = std::make_shared<bool>(true);
+    m_rootNodeArr = std::make_shared<FileNode::List>();
+    m_model->setRoots(m_rootNodeArr);
+    m_delegate->toProWithValue(0);
+    const std::shared_ptr<EumeRoot> scan = m_controller.eumeAllRootFileNodeWithRootArr(
+        m_rootNodeArr, UiText::toStd(folder), dispatcher(m_scanLive));
+    m_runner.start([scan](std::stop_token stop, const JobRunner::Post&) {
+        scan->getRootNodeListWithPath(stop);
+    });
+}
+
+void ListFileViewController::showDetailPage() {
+    m_isScan = true;
+    m_backButton->setEnabled(false);
+    m_sortTimer->start();
+    m_pages->setCurrentIndex(1);
+    m_delegate->showDetailPage();
+}
+
+void ListFileViewController::reloadTreeList() {
+    m_model->reload();
+    if (!m_isScan) {
+        return;
+    }
+    m_delegate->changeMainButtonStart(true);
+    const float progress = m_controller.getProgress();
+    m_delegate->toProWithValue(progress / 100.0);
+    // A scan that ended short of 100 (its folder could not be read) has ended all the same.
+    if (progress >= 100.0F || !m_runner.isRunning()) {
+        m_isScan = false;
+        *m_scanLive = false;
+        m_backButton->setEnabled(true);
+        m_sortTimer->stop();
+        m_selectLabelView->show();
+        m_progressBgView->hide();
+        setSummary(QStringLiteral("Selected: 0 item(s)"));
+        m_delegate->changeToRemoveButton();
+    }
+}
+
+void ListFileViewController::pauseButtonAction() {
+    const bool paused = Progress::shareInit().getProgress();
+    m_isScan = paused;
+    m_pauseButton->setIcon(ModuleStyle::fixedIcon(
+        paused ? QStringLiteral("btn_pause") : QStringLiteral("btn_start"), {24, 24}));
+    m_pauseButton->setAccessibleName(paused ? QStringLiteral("Pause") : QStringLiteral("Resume"));
+    m_scanLabel->setText(paused ? QStringLiteral("Scanning…") : QStringLiteral("Paused"));
+    Progress::shareInit().isContinue();
+}
+
+void ListFileViewController::endPause() {
+    if (Progress::shareInit().getProgress()) {
+        pauseButtonAction();
+    }
+}
+
+void ListFileViewController::endScan() {
+    m_sortTimer->stop();
+    endPause();
+    m_controller.stopScan();
+    m_runner.requestStop();
+    *m_scanLive = false;
+    m_isScan = false;
+}
+
+void ListFileViewController::stopScanButtonAction() {
+    m_delegate->changeMainButtonStart(false);
+    endScan();
+    m_progressBgView->hide();
+    m_selectLabelView->show();
+    m_backButton->setEnabled(true);
+    m_delegate->changeMainButtonStart(true);
+    m_model->reload();
+    setSummary(QStringLiteral("Selected: 0 items"));
+    m_delegate->changeToRemoveButton();
+}
+
+void ListFileViewController::backButtonAction() {
+    changeSelectAllButtonState(FileNode::kUnsel, 0);
+    endScan();
+    m_rootNodeArr = std::make_shared<FileNode::List>();
+    m_controller.setRootArr(m_rootNodeArr);
+    m_model->setRoots(m_rootNodeArr);
+    m_pages->setCurrentIndex(0);
+    m_delegate->listFileBackButtonAction();
+}
+
+// ---- Ticks
+
+void ListFileViewController::clicked(const QModelIndex& index) {
+    FileNode* node = LagFileTreeModel::nodeAt(index);
+    switch (index.column()) {
+    case LagFileTreeModel::CheckBox:
+        if (!m_isScan && !isRemoving()) {
+            m_controller.toggleNode(*node);
+        }
+        break;
+    case LagFileTreeModel::OpenFinder:
+        FileManagerReveal::showItem(UiText::fromStd(node->path()));
+        break;
+    case LagFileTreeModel::Pareview:
+        if (!node->isDirectory()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(UiText::fromStd(node->path())));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool ListFileViewController::eventFilter(QObject* watched, QEvent* event) {
+    // Space ticks the current row, as a click on its box would.
+    if (watched == m_outlineView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        const QModelIndex current = m_outlineView->currentIndex();
+        if (current.isValid()) {
+            clicked(current.siblingAtColumn(LagFileTreeModel::CheckBox));
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ListFileViewController::setAllSelectOrNoSelect() {
+    if (!m_isScan && !isRemoving()) {
+        m_controller.setAllSelectOrNoSelect();
+    } else {
+        changeSelectAllButtonState(m_selectAllButSt, 0);
+    }
+}
+
+void ListFileViewController::changeSelectAllButtonState(int state, int count) {
+    m_selectAllButSt = state;
+    m_selectAllButton->setImage(state == FileNode::kSel       ? QStringLiteral("sel")
+                                : state == FileNode::kHalfsel ? QStringLiteral("halfsel")
+                                                              : QStringLiteral("unsel"));
+    m_delegate->changeMainButtonStart(state != FileNode::kUnsel);
+    setSummary(QStringLiteral("Selected: %1 items").arg(count));
+}
+
+void ListFileViewController::setSummary(const QString& text) {
+    m_selectCountLabel->setText(text);
+}
+
+// ---- Removal
+
+bool ListFileViewController::isRemoving() const {
+    return m_progress != nullptr;
+}
+
+ProgressWindowController* ListFileViewController::progress() const {
+    return m_progress;
+}
+
+MarkSureDeleteWC* ListFileViewController::removalConfirmation(QWidget* parent) {
+    const std::vector<Controller::RemovalItem> items = m_controller.deleteFilesWithDic();
+    std::uint64_t bytes = 0;
+    for (const auto& item : items) {
+        bytes += item.size;
+    }
+    auto* confirm = new MarkSureDeleteWC(this, parent);
+    confirm->messageLabel()->setText(
+        QStringLiteral("Remove %1 %2 (%3) for good?")
+            .arg(items.size())
+            .arg(items.size() == 1 ? QStringLiteral("item") : QStringLiteral("items"))
+            .arg(UiText::fromStd(CommUti::convertVolSpace(bytes))));
+    confirm->setWarning(QStringLiteral("They are deleted, not moved to the Trash."));
+    return confirm;
+}
+
+void ListFileViewController::deleteFiles() {
+    if (m_isScan || isRemoving() || m_controller.deleteFilesWithDic().empty()) {
+        return;
+    }
+    MarkSureDeleteWC* confirm = removalConfirmation(window());
+    confirm->setAttribute(Qt::WA_DeleteOnClose);
+    confirm->setWindowModality(Qt::ApplicationModal);
+    confirm->move(window()->geometry().center() - confirm->rect().center());
+    confirm->open();
+}
+
+void ListFileViewController::deleteFileButtonAction() {
+    QTimer::singleShot(m_options.removeDelayMs, this, &ListFileViewController::doRemoveAction);
+}
+
+void ListFileViewController::doRemoveAction() {
+    std::vector<Controller::RemovalItem> items = m_controller.deleteFilesWithDic();
+    if (items.empty() || isRemoving()) {
+        return;
+    }
+    m_model->reload();
+    m_endLabel->hide();
+    m_summary = std::make_shared<RemovalSummary>();
+    m_progress = new ProgressWindowController(this, window());
+    m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->move(window()->geometry().center() - m_progress->rect().center());
+    m_progress->open();
+    auto live = std::make_shared<bool>(true);
+    m_runner.start([items = std::move(items), summary = m_summary,
+                    onMain = dispatcher(live)](std::stop_token stop, const JobRunner::Post&) {
+        Controller::getController().removeSelectFilesWithDic(
+            items, stop, onMain, KaAuthorization::shareKaAuthorization(), *summary);
+    });
+}
+
+void ListFileViewController::changeProgressWithPoint(int percent, const std::string& path) {
+    if (m_progress) {
+        m_progress->changeProgressValue(percent, LagFileTreeModel::shown(path));
+    }
+}
+
+void ListFileViewController::stopRemove() {
+    m_runner.requestStop();
+}
+
+void ListFileViewController::removeEnd() {
+    m_progress = nullptr;
+    if (m_summary && m_summary->anyStayed()) {
+        showRemovalEnd(*m_summary);
+    }
+    if (m_rootNodeArr->empty()) {
+        backButtonAction();
+    }
+}
+
+void ListFileViewController::showRemovalEnd(const RemovalSummary& summary) {
+    QStringList lines{UiText::fromStd(summary.heading(Controller::kEndWording) + ". " +
+                                      summary.stayedLine(Controller::kEndWording))};
+    for (const std::string& reason : summary.firstReasons()) {
+        lines.push_back(LagFileTreeModel::shown(reason));
+    }
+    m_endLabel->setText(lines.join(QLatin1Char('\n')));
+    m_endLabel->show();
+    m_endLabel->raise();
+}
+
+void ListFileViewController::nodeAboutToGo(const FileNode& node) {
+    m_model->nodeAboutToGo(node);
+}
+
+void ListFileViewController::nodeGone() {
+    m_model->nodeGone();
+}
+
+void ListFileViewController::showSample(std::shared_ptr<FileNode::List> sample) {
+    m_rootNodeArr = std::move(sample);
+    m_controller.setRootArr(m_rootNodeArr);
+    m_model->setRoots(m_rootNodeArr);
+    m_pages->setCurrentIndex(1);
+    m_progressBgView->hide();
+    m_selectLabelView->show();
+    m_backButton->setEnabled(true);
+    setSummary(QStringLiteral("Selected: 0 item(s)"));
+    m_delegate->changeToRemoveButton();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "common/RemovalSummary.h"
+#include "duplicates/MarkSureDeleteWCDelegate.h"
+#include "largefiles/ControllerDelegate.h"
+#include "largefiles/DragOneFileViewDelegate.h"
+#include "largefiles/FileNode.h"
+#include "largefiles/NodeTreeOperator.h"
+#include "largefiles/ProgressWindowControllerDelegate.h"
+#include "ui/JobRunner.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class Controller;
+class DragOneFileView;
+class ImageCheckBox;
+class LagFileTreeModel;
+class ListFileViewControllerDelagate;
+class MarkSureDeleteWC;
+class ProgressWindowController;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QTreeView;
+
+// The large-file cleaner's two pages: the add page with its drop area, and the list page
+// with the size-ordered outline, the scan's pause button, the selection summary and Back.
+class ListFileViewController : public QWidget,
+                               public ControllerDelegate,
+                               public DragOneFileViewDelegate,
+                               public MarkSureDeleteWCDelegate,
+                               public ProgressWindowControllerDelegate {
+    Q_OBJECT
+public:
+    struct Options {
+        int refreshMs = 2000;    // the outline's refresh while a scan runs
+        int removeDelayMs = 500; // from the confirmation to the removal
+    };
+
+    ListFileViewController(ListFileViewControllerDelagate* delegate, Options options,
+                           QWidget* parent = nullptr);
+    ~ListFileViewController() override;
+
+    // Add page.
+    void selectFileButtonAction() override;
+    void viewDragAction(const QString& folder) override;
+    // List page.
+    void getRootNodeListWithPath(const QString& folder);
+    void showDetailPage();
+    void reloadTreeList() override;
+    void pauseButtonAction();
+    void stopScanButtonAction();
+    void backButtonAction();
+    void setAllSelectOrNoSelect();
+    // The round button's Remove: asks first, naming what goes.
+    void deleteFiles();
+    void deleteFileButtonAction() override;
+    void doRemoveAction();
+    void changeProgressWithPoint(int percent, const std::string& path) override;
+    void stopRemove() override;
+    void removeEnd() override;
+    void changeSelectAllButtonState(int state, int count) override;
+    void nodeAboutToGo(const FileNode& node) override;
+    void nodeGone() override;
+
+    bool isScan() const { return m_isScan; }
+    bool isRemoving() const;
+    int selectAllButSt() const { return m_selectAllButSt; }
+    QTreeView* outlineView() const { return m_outlineView; }
+    LagFileTreeModel* model() const { return m_model; }
+    ImageCheckBox* selectAllButton() const { return m_selectAllButton; }
+    QPushButton* pauseButton() const { return m_pauseButton; }
+    QPushButton* backButton() const { return m_backButton; }
+    QLabel* selectCountLabel() const { return m_selectCountLabel; }
+    QLabel* endLabel() const { return m_endLabel; }
+    QWidget* progressBgView() const { return m_progressBgView; }
+    ProgressWindowController* progress() const;
+    const std::shared_ptr<FileNode::List>& rootNodeArr() const { return m_rootNodeArr; }
+    // The confirmation for what is ticked now (for its screenshot page too).
+    MarkSureDeleteWC* removalConfirmation(QWidget* parent);
+    // Shows a sample tree that touches no file, as a finished scan would leave it.
+    void showSample(std::shared_ptr<FileNode::List> sample);
+    void showRemovalEnd(const RemovalSummary& summary);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildAddPage();
+    void buildListPage();
+    void clicked(const QModelIndex& index);
+    void endPause();
+    void endScan();
+    NodeTreeOperator::Dispatcher dispatcher(std::shared_ptr<bool> live);
+    void setSummary(const QString& text);
+
+    ListFileViewControllerDelagate* m_delegate;
+    Options m_options;
+    Controller& m_controller;
+    JobRunner m_runner;
+    std::shared_ptr<FileNode::List> m_rootNodeArr = std::make_shared<FileNode::List>();
+    std::shared_ptr<bool> m_scanLive = std::make_shared<bool>(false);
+    std::shared_ptr<RemovalSummary> m_summary;
+
+    QStackedWidget* m_pages = nullptr;
+    DragOneFileView* m_dragView = nullptr;
+    QTreeView* m_outlineView = nullptr;
+    LagFileTreeModel* m_model = nullptr;
+    ImageCheckBox* m_selectAllButton = nullptr;
+    QWidget* m_progressBgView = nullptr;
+    QLabel* m_scanLabel = nullptr;
+    QPushButton* m_pauseButton = nullptr;
+    QWidget* m_selectLabelView = nullptr;
+    QLabel* m_selectCountLabel = nullptr;
+    QLabel* m_endLabel = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QTimer* m_sortTimer = nullptr;
+    QPointer<ProgressWindowController> m_progress;
+    int m_selectAllButSt = 0;
+    bool m_isScan = false;
+};
