@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,6 +58,13 @@ std::optional<std::string> idFromUnit(std::string_view unit) {
     return unescapeUnitName(unit);
 }
 
+std::string textOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 std::optional<std::string> RunningApplications::desktopIdFromCgroup(std::string_view cgroup) {
@@ -77,6 +85,51 @@ std::optional<std::string> RunningApplications::desktopIdFromCgroup(std::string_
     return std::nullopt;
 }
 
+fs::path RunningApplications::launchedEntryFromEnviron(std::string_view environ, int pid) {
+    constexpr std::string_view kFile = "GIO_LAUNCHED_DESKTOP_FILE=";
+    constexpr std::string_view kPid = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
+    std::string_view file;
+    std::string_view launchedPid;
+    while (!environ.empty()) {
+        const auto end = environ.find('\0');
+        const std::string_view variable = environ.substr(0, end);
+        if (variable.starts_with(kFile)) {
+            file = variable.substr(kFile.size());
+        } else if (variable.starts_with(kPid)) {
+            launchedPid = variable.substr(kPid.size());
+        }
+        environ.remove_prefix(end == std::string_view::npos ? environ.size() : end + 1);
+    }
+    return launchedPid == std::to_string(pid) ? fs::path(file) : fs::path();
+}
+
+std::vector<RunningApplications::Process> RunningApplications::processes() {
+    std::vector<Process> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(Domains::system("/proc"), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) {
+            continue;
+        }
+        Process process;
+        process.pid = std::stoi(name);
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) != 0) {
+            continue;
+        }
+        process.uid = status.st_uid;
+        process.cgroup = textOf(entry.path() / "cgroup");
+        process.launchedEntry =
+            launchedEntryFromEnviron(textOf(entry.path() / "environ"), process.pid);
+        std::error_code unreadable;
+        process.executable = fs::read_symlink(entry.path() / "exe", unreadable);
+        found.push_back(std::move(process));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Process& a, const Process& b) { return a.pid < b.pid; });
+    return found;
+}
+
 std::vector<std::string> RunningApplications::desktopIds() {
     std::vector<std::string> ids;
     std::error_code error;
@@ -85,10 +138,7 @@ std::vector<std::string> RunningApplications::desktopIds() {
         if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) {
             continue;
         }
-        std::ifstream in(entry.path() / "cgroup");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (auto id = desktopIdFromCgroup(text.str());
+        if (auto id = desktopIdFromCgroup(textOf(entry.path() / "cgroup"));
             id && std::find(ids.begin(), ids.end(), *id) == ids.end()) {
             ids.push_back(*id);
         }

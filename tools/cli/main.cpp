@@ -1,4 +1,5 @@
 #include "AppsCommand.h"
+#include "BrowsersCommand.h"
 #include "CliExit.h"
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     const AppsCommand apps(app);
     const ShredCommand shred(app);
     const LargeCommand large(app);
+    const BrowsersCommand browsers(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

@@ -1,0 +1,122 @@
+#include "internet/RunningBrowsers.h"
+
+#include "platform/ChildProcess.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program a desktop entry starts, as the executable it finally is.
+fs::path resolvedProgram(const std::string& program) {
+    if (program.empty()) {
+        return {};
+    }
+    fs::path path(program);
+    if (!path.is_absolute()) {
+        const char* searchPath = std::getenv("PATH");
+        std::istringstream folders(searchPath != nullptr ? searchPath : "/usr/bin:/bin");
+        for (std::string folder; std::getline(folders, folder, ':');) {
+            if (::access((fs::path(folder) / path).c_str(), X_OK) == 0) {
+                path = fs::path(folder) / path;
+                break;
+            }
+        }
+    }
+    std::error_code error;
+    const fs::path canonical = fs::canonical(path, error);
+    return error ? path : canonical;
+}
+
+bool isAlive(int pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+std::string RunningBrowsers::Found::message() const {
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return "Please close your " + list + " browser to start clean!";
+}
+
+bool RunningBrowsers::belongsTo(const RunningApplications::Process& process,
+                                const BrowerObj& browser) {
+    // A browser started from a terminal lives in the terminal's scope, so no single sign rules
+    // a process out.
+    if (RunningApplications::desktopIdFromCgroup(process.cgroup) == browser.desktopId ||
+        (!process.launchedEntry.empty() && process.launchedEntry.stem() == browser.desktopId)) {
+        return true;
+    }
+    if (!browser.snapName.empty() &&
+        process.cgroup.find("/snap." + browser.snapName + ".") != std::string::npos) {
+        return true;
+    }
+    if (process.executable.empty() || browser.program.empty()) {
+        return false;
+    }
+    const fs::path program = resolvedProgram(browser.program);
+    // A launcher script often starts a binary of its own folder (/opt/google/chrome); a
+    // shared bin folder says nothing.
+    const bool sameFolder = program.parent_path() == process.executable.parent_path() &&
+                            program.parent_path().filename() != "bin";
+    return process.executable == program ||
+           process.executable.filename() == fs::path(browser.program).filename() || sameFolder;
+}
+
+RunningBrowsers::Found
+RunningBrowsers::collect(const BrowserRows& browsers,
+                         const std::vector<RunningApplications::Process>& processes,
+                         bool tickedOnly) {
+    Found found;
+    const auto self = static_cast<int>(::getpid());
+    const auto user = static_cast<unsigned>(::getuid());
+    for (const auto& process : processes) {
+        if (process.pid == self || process.uid != user) {
+            continue;
+        }
+        for (const auto& browser : browsers) {
+            if ((tickedOnly && browser->isSelect == 0) || !belongsTo(process, *browser)) {
+                continue;
+            }
+            found.pids.push_back(process.pid);
+            if (std::find(found.names.begin(), found.names.end(), browser->name) ==
+                found.names.end()) {
+                found.names.push_back(browser->name);
+            }
+            break;
+        }
+    }
+    return found;
+}
+
+bool RunningBrowsers::doAction(const std::vector<int>& pids) {
+    bool all = true;
+    for (const int pid : pids) {
+        all = ChildProcess::run({"/bin/kill", std::to_string(pid)}).succeeded() && all;
+    }
+    return all;
+}
+
+bool RunningBrowsers::waitForExit(const std::vector<int>& pids, std::chrono::milliseconds limit,
+                                  std::stop_token stop) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!stop.stop_requested()) {
+        if (std::none_of(pids.begin(), pids.end(), isAlive)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
