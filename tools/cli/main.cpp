@@ -4,6 +4,7 @@
 #include "JunkCommand.h"
 #include "ShredCommand.h"
 #include "SizeCommand.h"
+#include "StartupCommand.h"
 #include "platform/LinuxPlatform.h"
 
 #include <CLI/CLI.hpp>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     const DuplicatesCommand duplicates(app);
     const AppsCommand apps(app);
     const ShredCommand shred(app);
+    const StartupCommand startup(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {
