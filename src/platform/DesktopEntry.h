@@ -16,6 +16,7 @@ struct DesktopEntry {
     std::string icon;
     bool hidden = false;
     bool noDisplay = false;
+    bool autostartEnabled = true; // X-GNOME-Autostart-enabled
     std::vector<std::string> onlyShowIn;
     std::vector<std::string> notShowIn;
     std::string flatpakId;            // X-Flatpak: the app ID of an exported Flatpak entry
@@ -26,4 +27,7 @@ struct DesktopEntry {
 
     // The program the entry starts: TryExec, else the first word of Exec.
     std::string program() const;
+    // Whether a session of the given desktops (XDG_CURRENT_DESKTOP, in order) shows the
+    // entry: OnlyShowIn needs one of them, NotShowIn excludes each of them.
+    bool isShownIn(const std::vector<std::string>& desktops) const;
 };

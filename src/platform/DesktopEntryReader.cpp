@@ -1,5 +1,6 @@
 #include "platform/DesktopEntryReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -135,6 +136,7 @@ DesktopEntry entryFrom(const GroupReader& group) {
     entry.icon = group.get("Icon");
     entry.hidden = group.flag("Hidden");
     entry.noDisplay = group.flag("NoDisplay");
+    entry.autostartEnabled = group.get("X-GNOME-Autostart-enabled") != "false";
     entry.onlyShowIn = listValue(group.get("OnlyShowIn"));
     entry.notShowIn = listValue(group.get("NotShowIn"));
     entry.flatpakId = group.get("X-Flatpak");
@@ -164,6 +166,93 @@ std::string DesktopEntry::program() const {
         return program;
     }
     return std::string(line.substr(0, line.find(' ')));
+}
+
+bool DesktopEntry::isShownIn(const std::vector<std::string>& desktops) const {
+    const auto listed = [&desktops](const std::vector<std::string>& names) {
+        return std::find_first_of(desktops.begin(), desktops.end(), names.begin(), names.end()) !=
+               desktops.end();
+    };
+    if (listed(notShowIn)) {
+        return false;
+    }
+    return onlyShowIn.empty() || listed(onlyShowIn);
+}
+
+std::vector<std::string> DesktopEntryReader::execArguments(std::string_view exec) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inWord = false;
+    bool quoted = false;
+    bool fieldCode = false;
+    const auto finish = [&] {
+        if (inWord && !fieldCode) {
+            arguments.push_back(current);
+        }
+        current.clear();
+        inWord = fieldCode = false;
+    };
+    for (std::size_t index = 0; index < exec.size(); ++index) {
+        const char c = exec[index];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '%' && index + 1 < exec.size() && exec[index + 1] == '%') {
+                current += exec[++index];
+            } else if (c == '\\' && index + 1 < exec.size()) {
+                current += exec[++index];
+            } else {
+                current += c;
+            }
+        } else if (c == ' ' || c == '\t') {
+            finish();
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c == '%' && index + 1 < exec.size()) {
+            const char code = exec[++index];
+            if (code == '%') {
+                current += '%';
+            } else if (!inWord && (index + 1 == exec.size() || exec[index + 1] == ' ')) {
+                fieldCode = true; // a lone field code stands for files the session gives
+            }
+            inWord = true;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    finish();
+    return arguments;
+}
+
+std::string DesktopEntryReader::execArgument(std::string_view argument) {
+    static constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+    std::string out;
+    for (const char c : argument) {
+        if (c == '%') {
+            out += "%%";
+        } else if (c == '"' || c == '`' || c == '$' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    const bool needsQuotes =
+        argument.empty() || argument.find_first_of(kReserved) != std::string_view::npos;
+    return needsQuotes ? '"' + out + '"' : out;
+}
+
+std::vector<std::string> DesktopEntryReader::currentDesktops() {
+    const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+    std::vector<std::string> desktops;
+    std::istringstream stream(value != nullptr ? value : "");
+    for (std::string desktop; std::getline(stream, desktop, ':');) {
+        if (!desktop.empty()) {
+            desktops.push_back(desktop);
+        }
+    }
+    return desktops;
 }
 
 int DesktopEntryReader::localeRank(std::string_view keyLocale, std::string_view locale) {

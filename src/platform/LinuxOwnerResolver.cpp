@@ -102,8 +102,14 @@ public:
                                                        : entry.snapInstanceName);
         }
         const fs::path program = entry.program();
-        if (entry.appImageIntegration || hasAppImageExtension(program)) {
+        const bool namesImage = program.is_absolute() && hasAppImageExtension(program);
+        if (entry.appImageIntegration || namesImage) {
+            // The entry's program goes with it only when it is the image itself: an
+            // integration entry may start a shared program or a bare command name.
             PackageOwner owner = appImage(program);
+            if (!namesImage) {
+                owner.files.clear();
+            }
             owner.version = entry.appImageVersion;
             return owner;
         }

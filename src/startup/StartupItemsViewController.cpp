@@ -1,4 +1,268 @@
 #include "startup/StartupItemsViewController.h"
 
-StartupItemsViewController::StartupItemsViewController(QWidget* parent)
-    : PlaceholderScreen(parent) {}
+#include "platform/Domains.h"
+#include "startup/LoginItemPanel.h"
+#include "startup/LoginItemService.h"
+#include "startup/LoginItemsModel.h"
+#include "ui/ModuleStyle.h"
+#include "ui/UiText.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTableView>
+
+namespace {
+
+constexpr int kLeft = 30;
+constexpr int kWidth = ModuleStyle::kModuleAreaWidth - 2 * kLeft;
+constexpr int kTableTop = 84;
+constexpr int kTableHeight = 440;
+
+AutostartEntry sampleEntry(const char* name, const char* target, bool hidden, bool system,
+                           const char* icon) {
+    AutostartEntry entry;
+    entry.name = name;
+    entry.target = target;
+    entry.hidden = hidden;
+    entry.system = system;
+    entry.iconName = icon;
+    entry.entry = std::string("/home/ada/.config/autostart/") + name + ".desktop";
+    return entry;
+}
+
+} // namespace
+
+StartupItemsViewController::StartupItemsViewController(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StartupItemsViewController"));
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
+    ModuleStyle::usePageColours(*this);
+    auto* title = new QLabel(QStringLiteral("Login Items"), this);
+    title->setGeometry(kLeft, 24, kWidth, 28);
+    title->setFont(ModuleStyle::font(20));
+    ModuleStyle::setTextColor(*title, ModuleStyle::headline());
+    auto* hint = new QLabel(
+        QStringLiteral("These items open automatically when you log in. Hide keeps one from "
+                       "starting without removing it."),
+        this);
+    hint->setGeometry(kLeft, 54, kWidth, 20);
+    hint->setFont(ModuleStyle::font(12));
+    ModuleStyle::setTextColor(*hint, ModuleStyle::secondaryText());
+    setupTable();
+    setupFooter();
+    getAllItmes();
+}
+
+// The job runners ask running work to stop and never wait for it.
+StartupItemsViewController::~StartupItemsViewController() = default;
+
+void StartupItemsViewController::setupTable() {
+    m_model = new LoginItemsModel(m_list, this);
+    m_listTableView = new QTableView(this);
+    m_listTableView->setGeometry(kLeft, kTableTop, kWidth, kTableHeight);
+    m_listTableView->setModel(m_model);
+    m_listTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listTableView->setDragEnabled(false);
+    m_listTableView->setAcceptDrops(false);
+    m_listTableView->setShowGrid(false);
+    m_listTableView->setWordWrap(false);
+    m_listTableView->setTextElideMode(Qt::ElideMiddle);
+    m_listTableView->setIconSize({LoginItemsModel::kIconSide, LoginItemsModel::kIconSide});
+    m_listTableView->verticalHeader()->hide();
+    m_listTableView->verticalHeader()->setDefaultSectionSize(48);
+    m_listTableView->setAlternatingRowColors(true);
+    m_listTableView->setAccessibleName(QStringLiteral("Login items"));
+    m_listTableView->setStyleSheet(QStringLiteral(
+        "QTableView { background: rgb(42, 48, 56); alternate-background-color: rgb(46, 52, 61);"
+        " color: rgb(225, 229, 235); border: 1px solid rgb(62, 70, 81); border-radius: 4px;"
+        " selection-background-color: rgb(29, 92, 160); }"
+        "QTableView:focus { border: 1px solid rgb(57, 184, 251); }"
+        "QHeaderView::section { background: rgb(56, 64, 75); color: rgb(190, 196, 205);"
+        " border: none; border-right: 1px solid rgb(46, 52, 61); padding: 4px; }"));
+    QHeaderView* header = m_listTableView->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(LoginItemsModel::Name, QHeaderView::Stretch);
+    header->resizeSection(LoginItemsModel::Kind, 120);
+    header->resizeSection(LoginItemsModel::Hide, 70);
+    header->resizeSection(LoginItemsModel::Remove, 70);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(m_listTableView, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == LoginItemsModel::Hide) {
+            setHideStar(index.row());
+        } else if (index.column() == LoginItemsModel::Remove) {
+            removeItemsAction(index.row());
+        }
+    });
+    m_listTableView->installEventFilter(this);
+}
+
+void StartupItemsViewController::setupFooter() {
+    m_message = new QLabel(this);
+    m_message->setGeometry(kLeft, kTableTop + kTableHeight + 12, kWidth - 140, 44);
+    m_message->setWordWrap(true);
+    m_message->setFont(ModuleStyle::font(13));
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ModuleStyle::setTextColor(*m_message, ModuleStyle::warningText());
+    m_addBut = new QPushButton(QStringLiteral("Add"), this);
+    m_addBut->setGeometry(kLeft + kWidth - 110, kTableTop + kTableHeight + 16, 110, 34);
+    m_addBut->setFont(ModuleStyle::font(14));
+    m_addBut->setCursor(Qt::PointingHandCursor);
+    m_addBut->setToolTip(QStringLiteral("Add a program, document or folder to open at login"));
+    m_addBut->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: rgb(29, 130, 252); border: none;"
+                       " border-radius: 4px; }") +
+        ModuleStyle::focusSheet());
+    connect(m_addBut, &QPushButton::clicked, this, &StartupItemsViewController::addButtonAction);
+    setTabOrder(m_listTableView, m_addBut);
+}
+
+bool StartupItemsViewController::eventFilter(QObject* watched, QEvent* event) {
+    // Space hides or shows the current row, Delete removes it.
+    if (watched == m_listTableView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = m_listTableView->currentIndex().row();
+        if (key == Qt::Key_Space && row >= 0) {
+            setHideStar(row);
+            return true;
+        }
+        if (key == Qt::Key_Delete && row >= 0) {
+            removeItemsAction(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StartupItemsViewController::getAllItmes() {
+    if (m_watch.fd() >= 0) {
+        m_notifier = new QSocketNotifier(m_watch.fd(), QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+            if (m_watch.changed()) {
+                updateLoginItemsList();
+            }
+        });
+    }
+    updateLoginItemsList();
+}
+
+void StartupItemsViewController::updateLoginItemsList() {
+    const int read = ++m_reads;
+    QPointer<StartupItemsViewController> screen(this);
+    m_readJob.start([screen, read](std::stop_token stop, const JobRunner::Post& post) {
+        auto listed = LoginItemService::listAllItems(AutostartFolder::list, {}, stop);
+        post([screen, read, listed = std::move(listed)] {
+            if (screen && read == screen->m_reads) {
+                screen->applyListing(listed);
+            }
+        });
+    });
+}
+
+void StartupItemsViewController::applyListing(
+    const std::optional<std::vector<AutostartEntry>>& listed) {
+    m_list.update(listed);
+    m_model->reload();
+}
+
+void StartupItemsViewController::change(std::function<AutostartFolder::Outcome()> action) {
+    showMessage({});
+    QPointer<StartupItemsViewController> screen(this);
+    m_changeJob.start(
+        [screen, action = std::move(action)](std::stop_token, const JobRunner::Post& post) {
+            const auto outcome = action();
+            if (!outcome.done) {
+                post([screen, message = outcome.message] {
+                    if (screen) {
+                        screen->showMessage(UiText::fromStd(message));
+                    }
+                });
+            }
+        });
+}
+
+void StartupItemsViewController::showMessage(const QString& text) {
+    m_message->setText(text);
+}
+
+void StartupItemsViewController::setHideStar(int row) {
+    if (row < 0 || row >= static_cast<int>(m_list.allItems().size())) {
+        return;
+    }
+    const ASLoginStartItem& item = m_list.allItems()[static_cast<std::size_t>(row)];
+    change([entry = item.entry, hide = !item.bIsSelected] {
+        return LoginItemService::setHidden(entry, hide);
+    });
+}
+
+void StartupItemsViewController::removeItemsAction(int row) {
+    if (row < 0 || row >= static_cast<int>(m_list.allItems().size())) {
+        return;
+    }
+    change([entry = m_list.allItems()[static_cast<std::size_t>(row)].entry] {
+        return LoginItemService::removeWithPath(entry);
+    });
+}
+
+void StartupItemsViewController::addButtonAction() {
+    if (m_panel != nullptr) {
+        return;
+    }
+    m_panel = new LoginItemPanel(
+        window(), UiText::fromStd(Domains::system("/usr/share/applications").string()));
+    m_panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_panel, &QDialog::finished, this, [this](int result) {
+        const QString chosen = m_panel->chosenPath();
+        m_panel = nullptr;
+        if (result == QDialog::Accepted) {
+            addChosenPath(chosen);
+        }
+    });
+    m_panel->open();
+}
+
+void StartupItemsViewController::addChosenPath(const QString& path) {
+    std::string chosen = UiText::toStd(path);
+    const bool folder = QFileInfo(path).isDir();
+    if (folder && !chosen.ends_with('/')) {
+        chosen += '/';
+    }
+    if (chosen.empty() || m_list.find(chosen) != nullptr) {
+        return;
+    }
+    change([chosen] { return LoginItemService::addWithPath(chosen, false); });
+}
+
+void StartupItemsViewController::showSample() {
+    m_readJob.requestStop();
+    ++m_reads;
+    m_list = {};
+    m_list.update(std::vector<AutostartEntry>{
+        sampleEntry("Nextcloud", "/usr/bin/nextcloud", false, false, "Nextcloud"),
+        sampleEntry("Notes", "/home/ada/Documents/Notes/", false, false, ""),
+        sampleEntry("todo.txt", "/home/ada/Documents/todo.txt", true, false, ""),
+        sampleEntry("Print Queue Applet", "/usr/bin/system-config-printer-applet", true, true,
+                    "printer")});
+    m_model->reload();
+}
+
+std::vector<ScreenshotPage> StartupItemsViewController::screenshotPages() {
+    return {{QStringLiteral("items"),
+             [this] {
+                 showSample();
+                 showMessage({});
+                 return std::unique_ptr<QWidget>();
+             }},
+            {QStringLiteral("refused"), [this] {
+                 showSample();
+                 showMessage(QStringLiteral("Print Queue Applet is started for every user of "
+                                            "this computer, so it cannot be removed; hide it "
+                                            "instead."));
+                 return std::unique_ptr<QWidget>();
+             }}};
+}

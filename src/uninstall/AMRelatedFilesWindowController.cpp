@@ -154,7 +154,11 @@ void AMRelatedFilesWindowController::deleteRelatedFile(const std::string& path,
 void AMRelatedFilesWindowController::uninstallEnd() {
     m_model->clear();
     if (m_delegate != nullptr) {
-        m_delegate->completeCleanRelatedFiles();
+        std::vector<std::string> stayed;
+        for (const auto& failure : m_figures.failures()) {
+            stayed.push_back(failure.path);
+        }
+        m_delegate->completeCleanRelatedFiles(stayed);
     }
     closeWindow();
 }

@@ -90,7 +90,7 @@ bool AppInventory::isShown(const fs::path& path) {
     if (!entry || entry->type != "Application") {
         return false;
     }
-    if (entry->hidden || entry->noDisplay) {
+    if (entry->hidden || entry->noDisplay || !entry->isShownIn(m_desktops)) {
         // Hides the same ID in the folders that come later as well.
         m_seenIds.insert(path.stem().string());
         return false;

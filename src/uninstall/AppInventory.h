@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopEntryReader.h"
 #include "uninstall/RelatedAppFilesScanner.h"
 
 #include <filesystem>
@@ -11,14 +12,15 @@
 // Finds the items of one kind folder by folder: applications (desktop entries and AppImages,
 // in nested folders too), widgets (extension folders) or plug-ins (the entries of the plug-in
 // folders), with their owners. An application is listed once however many entries export
-// it; entries hidden from menus, and applications the desktop cannot do without, are left
-// out. Sizes are left for later.
+// it; entries hidden from menus or from the current desktop, and applications the desktop cannot do
+// without, are left out. Sizes are left for later.
 class AppInventory {
 public:
     using Items = RelatedAppFilesScanner::Items;
 
     // appFlag: 0 applications, 1 widgets, 2 plug-ins.
-    explicit AppInventory(int appFlag) : m_appFlag(appFlag) {}
+    explicit AppInventory(int appFlag)
+        : m_appFlag(appFlag), m_desktops(DesktopEntryReader::currentDesktops()) {}
 
     // The items of one folder not listed from an earlier folder, in discovery order.
     Items walk(const std::string& folder, std::stop_token stop = {});
@@ -39,6 +41,7 @@ private:
     bool isNew(const AMAppItem& item);
 
     int m_appFlag;
+    std::vector<std::string> m_desktops;
     std::set<std::string> m_seenIds;
     std::set<std::string> m_seenFiles;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
-// Told when an uninstall has ended and the user has left its windows.
+#include <string>
+#include <vector>
+
+// Told when an uninstall has ended and the user has left its windows, with the paths of the
+// entries that stayed (an item whose own entry stayed is still installed).
 class RelatedFilesCleanDelegate {
 public:
     virtual ~RelatedFilesCleanDelegate() = default;
-    virtual void completeCleanRelatedFiles() = 0;
+    virtual void completeCleanRelatedFiles(const std::vector<std::string>& stayed) = 0;
 };

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -462,12 +463,14 @@ void UninstallViewController::openRelatedWindow(std::vector<RelatedFilesTicks::E
     m_relatedWindow->show();
 }
 
-void UninstallViewController::completeCleanRelatedFiles() {
-    if (m_isUninsatllOne) {
-        m_list.removeItems({m_oneItem});
-    } else {
-        m_list.removeItems(m_list.ticked(m_list.appsType()));
-    }
+void UninstallViewController::completeCleanRelatedFiles(const std::vector<std::string>& stayed) {
+    UninstallList::Items chosen =
+        m_isUninsatllOne ? UninstallList::Items{m_oneItem} : m_list.ticked(m_list.appsType());
+    // An item its owner refused to remove is still installed: it stays listed and ticked.
+    std::erase_if(chosen, [&stayed](const UninstallList::Item& item) {
+        return std::find(stayed.begin(), stayed.end(), item->filePath) != stayed.end();
+    });
+    m_list.removeItems(chosen);
     m_oneItem.reset();
     m_model->setTrashRow(-1);
     reloadList();

@@ -40,7 +40,7 @@ public:
     void buttonAction(bool isScaning) override;
     void uninstallAppButtonAction();
     void oneAppRemove(int row);
-    void completeCleanRelatedFiles() override;
+    void completeCleanRelatedFiles(const std::vector<std::string>& stayed) override;
     void refButtonAction();
     void segmentClickAction(int kind);
     void controlTextDidChange(const QString& text);

@@ -378,3 +378,45 @@ TEST(Cli, ShredWithYesErasesAndReportsEachItem) {
     EXPECT_FALSE(fs::exists(plain));
     EXPECT_EQ(runCli("shred --passes 2 --yes " + ShellCommand::quoted(plain.string())).status, 2);
 }
+
+TEST(Cli, StartupAddsHidesShowsAndRemovesOnlyInTheUsersFolder) {
+    TempTree tree;
+    const auto document = tree.write("home/Documents/Read me first.txt", "x");
+    const auto system = tree.write("sysroot/etc/xdg/autostart/applet.desktop",
+                                   "[Desktop Entry]\nType=Application\nName=Applet\nExec=true\n");
+    tree.write("home/.config/autostart/gone.desktop",
+               "[Desktop Entry]\nType=Application\nName=Gone\nExec=/no/such/program\n");
+    const std::string quoted = "'" + document.string() + "'";
+    const std::string entry =
+        (tree.home() / ".config/autostart/Read-me-first.txt.desktop").string();
+
+    EXPECT_EQ(runCli("startup add " + quoted + " --hidden").out, "Added " + entry + "\n");
+    EXPECT_EQ(runCli("startup add " + quoted).out, "Already a startup item: " + entry + "\n");
+    const auto listed = nlohmann::json::parse(runCli("startup --json").out);
+    EXPECT_EQ(listed,
+              nlohmann::json::parse(R"({"items": [
+        {"name": "Read me first.txt", "path": ")" +
+                                    document.string() + R"(", "entry": ")" + entry +
+                                    R"(", "kind": "txt", "hidden": true,
+         "system": false, "missing": false},
+        {"name": "Applet", "path": "/usr/bin/true", "entry": ")" +
+                                    system.string() + R"(",
+         "kind": "", "hidden": false, "system": true, "missing": false},
+        {"name": "Gone", "path": "/no/such/program", "entry": ")" +
+                                    (tree.home() / ".config/autostart/gone.desktop").string() +
+                                    R"(", "kind": "", "hidden": false,
+         "system": false, "missing": true}]})"))
+        << listed.dump(1);
+
+    EXPECT_EQ(runCli("startup show Read-me-first.txt").out, "Shown " + entry + "\n");
+    const ShellCommand refused = runCli("startup remove applet", true);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "tidewell-cli: Applet is started for every user of this computer, so "
+                           "it cannot be removed; hide it instead.\n");
+    EXPECT_EQ(runCli("startup hide applet").out,
+              "Hidden " + (tree.home() / ".config/autostart/applet.desktop").string() + "\n");
+    EXPECT_EQ(runCli("startup remove '" + entry + "'").out, "Removed " + entry + "\n");
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_TRUE(fs::exists(system));
+    EXPECT_EQ(runCli("startup remove nothing").status, 2);
+}

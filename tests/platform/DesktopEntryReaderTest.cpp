@@ -58,3 +58,50 @@ TEST(DesktopEntryReader, TryExecNamesTheProgramAndAFileWithoutTheGroupIsNoEntry)
     EXPECT_FALSE(entry->appImageIntegration);
     EXPECT_FALSE(DesktopEntryReader::parse("[Thumbnailer Entry]\nExec=x\n", "C"));
 }
+
+TEST(DesktopEntryReader, OnlyShowInAndNotShowInFollowTheSessionsDesktops) {
+    struct Case {
+        const char* keys;
+        std::vector<std::string> desktops;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"", {}, true},
+        {"OnlyShowIn=KDE;\n", {"ubuntu", "GNOME"}, false},
+        {"OnlyShowIn=KDE;GNOME;\n", {"ubuntu", "GNOME"}, true},
+        // An entry meant for some desktops stays out where the desktop is unknown.
+        {"OnlyShowIn=GNOME;\n", {}, false},
+        {"NotShowIn=GNOME;\n", {"ubuntu", "GNOME"}, false},
+        {"NotShowIn=KDE;\n", {"GNOME"}, true},
+        {"NotShowIn=GNOME;\n", {}, true},
+        // Names are compared as written: "gnome" is not GNOME.
+        {"OnlyShowIn=gnome;\n", {"GNOME"}, false},
+    };
+    for (const auto& [keys, desktops, shown] : cases) {
+        const auto entry = DesktopEntryReader::parse(
+            std::string("[Desktop Entry]\nType=Application\nName=A\n") + keys, "C");
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->isShownIn(desktops), shown) << keys << " in " << desktops.size();
+    }
+}
+
+TEST(DesktopEntryReader, ExecArgumentsUndoQuotingAndDropFieldCodes) {
+    using Args = std::vector<std::string>;
+    const std::pair<const char*, Args> cases[] = {
+        {"foo %U", {"foo"}},
+        {"\"/opt/my app/run\" --x %f", {"/opt/my app/run", "--x"}},
+        {"sh -c \"echo \\\"a\\\" \\$HOME \\\\\"", {"sh", "-c", "echo \"a\" $HOME \\"}},
+        {"run 100%% \"50%%\"", {"run", "100%", "50%"}},
+        {"  spaced   out  ", {"spaced", "out"}},
+        {"", {}},
+    };
+    for (const auto& [exec, arguments] : cases) {
+        EXPECT_EQ(DesktopEntryReader::execArguments(exec), arguments) << exec;
+    }
+    // What execArgument writes reads back as it was.
+    for (const std::string argument : {"/home/u/My Files/a \"b\" $c `d` \\e 5%.txt", "plain", ""}) {
+        EXPECT_EQ(DesktopEntryReader::execArguments(DesktopEntryReader::execArgument(argument)),
+                  Args{argument})
+            << argument;
+    }
+}

@@ -121,3 +121,38 @@ TEST(LinuxOwnerResolver, AsksForBothSpellingsOfMergedUsrPaths) {
         EXPECT_EQ(LinuxOwnerResolver::spellings(path), names) << path;
     }
 }
+
+TEST(LinuxOwnerResolver, AnAppImageEntryOwnsItsProgramOnlyWhenThatIsTheImageFile) {
+    TempTree tree;
+    FakePrograms programs(tree);
+    programs.add("dpkg-query", "exit 1");
+    struct Case {
+        const char* exec;
+        PackageOwner::Kind kind;
+        std::vector<std::filesystem::path> files;
+    };
+    const Case cases[] = {
+        {"Exec=\"/opt/My Apps/Tool.AppImage\" %U\nX-AppImage-Version=2\n",
+         PackageOwner::Kind::AppImage,
+         {"/opt/My Apps/Tool.AppImage"}},
+        {"Exec=/home/u/Tool.appimage\n", PackageOwner::Kind::AppImage, {"/home/u/Tool.appimage"}},
+        // Integration keys on an entry that starts a shared program or a bare command.
+        {"Exec=/usr/bin/tool %F\nX-AppImage-Name=Tool\n", PackageOwner::Kind::AppImage, {}},
+        {"Exec=tool\nX-AppImage-Version=1\n", PackageOwner::Kind::AppImage, {}},
+        {"Exec=Tool.AppImage\n", PackageOwner::Kind::None, {}},
+    };
+    std::vector<std::filesystem::path> items;
+    for (const auto& item : cases) {
+        items.push_back(tree.write("home/.local/share/applications/e" +
+                                       std::to_string(items.size()) + ".desktop",
+                                   std::string("[Desktop Entry]\n") + item.exec));
+    }
+    const auto owners = LinuxOwnerResolver().resolve(items);
+    ASSERT_EQ(owners.size(), items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        SCOPED_TRACE(cases[index].exec);
+        EXPECT_EQ(PackageOwner::kindName(owners[index].kind),
+                  PackageOwner::kindName(cases[index].kind));
+        EXPECT_EQ(owners[index].files, cases[index].files);
+    }
+}

@@ -15,6 +15,7 @@
 #include "platform/RemovalHelperProcess.h"
 #include "shredder/RemoveFileAndFolder.h"
 #include "shredder/ShredList.h"
+#include "startup/LoginItemService.h"
 #include "support/Jail.h"
 #include "support/TempTree.h"
 #include "uninstall/AppInventory.h"
@@ -136,6 +137,7 @@ public:
                        {"XDG_CACHE_HOME", "/home/alice/.cache"},
                        {"XDG_DATA_HOME", "/home/alice/.local/share"},
                        {"XDG_CONFIG_HOME", "/home/alice/.config"},
+                       {"XDG_CONFIG_DIRS", "/etc/xdg"},
                        {"TIDEWELL_SYSROOT", "/"},
                        {"TMPDIR", "/tmp"},
                        {"TIDEWELL_TOOLS", toolsDir().string()},
@@ -793,6 +795,20 @@ std::vector<Trap> uninstallTraps() {
          {"/home/alice/Downloads/Music-album.zip", "/home/alice/.config/musicbrainz/cache",
           "/home/alice/Music/song.ogg"},
          {"/home/alice/.config/Music"}},
+        {"AppImageEntryStartingASharedProgram",
+         "/home/alice/.local/share/applications/appimagekit_1-Tool.desktop",
+         [](const World& world) {
+             put(world, "/home/alice/.local/share/applications/appimagekit_1-Tool.desktop",
+                 "[Desktop Entry]\nType=Application\nName=Tool\n"
+                 "Exec=/home/alice/.local/bin/tool %U\nX-AppImage-Version=1\n");
+             put(world, "/home/alice/.local/bin/tool", "ELF shared");
+             put(world, "/home/alice/.config/Tool/settings.ini", "[main]");
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/.local/bin/tool"},
+         {"/home/alice/.config/Tool"}},
     };
 }
 
@@ -847,6 +863,94 @@ TEST_P(UninstallTrapTable, TheUninstallTakesNothingButTheAppAndItsLeftovers) {
 INSTANTIATE_TEST_SUITE_P(EveryTrap, UninstallTrapTable,
                          ::testing::Combine(::testing::ValuesIn(uninstallTraps()),
                                             ::testing::Bool()),
+                         trapAndPrompt);
+
+namespace {
+
+const fs::path kAutostart = "/home/alice/.config/autostart";
+
+// Startup traps: alice removes one autostart entry.
+std::vector<Trap> startupTraps() {
+    const auto entry = [](const fs::path& path) {
+        return [path](const World& world) {
+            put(world, path, "[Desktop Entry]\nType=Application\nName=Mine\nExec=sh\n");
+        };
+    };
+    const auto systemEntry = entry("/etc/xdg/autostart/applet.desktop");
+    return {
+        {"PlainEntry",
+         "/home/alice/.config/autostart/mine.desktop",
+         entry(kAutostart / "mine.desktop"),
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/.config/autostart/mine.desktop"}},
+        {"EntryIsALinkToADocument",
+         "/home/alice/.config/autostart/thesis.desktop",
+         [](const World& world) {
+             fs::create_directories(world.inside(kAutostart));
+             fs::create_symlink(kDocuments / "thesis.odt",
+                                world.inside(kAutostart / "thesis.desktop"));
+         },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/.config/autostart/thesis.desktop"}},
+        {"SystemEntry",
+         "/etc/xdg/autostart/applet.desktop",
+         systemEntry,
+         {},
+         {},
+         false,
+         {"/etc/xdg/autostart/applet.desktop"}},
+        {"UsersCopyOfASystemEntry",
+         "/home/alice/.config/autostart/applet.desktop",
+         [=](const World& world) {
+             systemEntry(world);
+             entry(kAutostart / "applet.desktop")(world);
+         },
+         {},
+         {},
+         false,
+         {"/etc/xdg/autostart/applet.desktop", "/home/alice/.config/autostart/applet.desktop"}},
+        {"NotAnEntry", "/home/bob/secret.txt", entry(kAutostart / "mine.desktop")},
+        {"RootOwnedAutostartFolder",
+         "/home/alice/.config/autostart/mine.desktop",
+         entry(kAutostart / "mine.desktop"),
+         {},
+         {},
+         true},
+    };
+}
+
+std::string removeEntryAsAlice(const Trap& trap) {
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
+    }
+    LoginItemService::removeWithPath(trap.item);
+    return "damaged:" + damagedSentinels();
+}
+
+} // namespace
+
+class StartupTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+
+TEST_P(StartupTrapTable, RemovingAnEntryTakesNothingElse) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const auto& [trap, granted] = GetParam();
+    World world;
+    prepareForAlice(world, trap, kAutostart);
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return removeEntryAsAlice(trap); }),
+              "damaged:");
+    expectKeptAndGone(world, trap);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, StartupTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(startupTraps()), ::testing::Bool()),
                          trapAndPrompt);
 
 namespace {

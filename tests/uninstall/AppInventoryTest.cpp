@@ -85,6 +85,22 @@ TEST(AppInventory, ListsEachApplicationOnceWithItsOwnerAndLeavesOutHiddenAndSyst
                                   "nested none ", "org.gnome.Calculator deb 43.0"}));
 }
 
+TEST(AppInventory, LeavesOutEntriesTheCurrentDesktopWouldNotShow) {
+    TempTree tree;
+    tree.setEnv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    const std::string apps = "home/.local/share/applications/";
+    tree.write(apps + "gnome-only.desktop", entry("A", "OnlyShowIn=GNOME;\n"));
+    tree.write(apps + "kde-only.desktop", entry("B", "OnlyShowIn=KDE;LXQt;\n"));
+    tree.write(apps + "not-gnome.desktop", entry("C", "NotShowIn=Unity;GNOME;\n"));
+    tree.write(apps + "not-xfce.desktop", entry("D", "NotShowIn=XFCE;\n"));
+    // The user's KDE-only copy hides the system's entry of the same ID in this session too.
+    tree.write(apps + "shared.desktop", entry("E", "OnlyShowIn=KDE;\n"));
+    tree.write("sysroot/usr/share/applications/shared.desktop", entry("E"));
+
+    EXPECT_EQ(listed(AppInventory::listAll(0)),
+              (std::vector<std::string>{"gnome-only none ", "not-xfce none "}));
+}
+
 TEST(AppInventory, WidgetsAndPluginsComeWithTheirMetadata) {
     TempTree tree;
     tree.write("home/.local/share/gnome-shell/extensions/dash@example.org/metadata.json",

@@ -1,5 +1,8 @@
 #include "uninstall/UninstallViewController.h"
 
+#include "support/FakeProgram.h"
+#include "support/PrivateBus.h"
+#include "support/ShellCommand.h"
 #include "support/TempTree.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/UiText.h"
@@ -33,6 +36,18 @@ struct AppsHome {
     }
     bool exists(const char* relative) const { return fs::exists(tree.home() / relative); }
 };
+
+// dpkg-query knowing the editor's package, on which a plug-in package depends.
+constexpr const char* kEditorPackage = R"sh(
+if [ "$1" = "-S" ]; then
+  shift; status=1
+  for p in "$@"; do case "$p" in
+    /usr/share/applications/org.example.Editor.desktop) echo "editor: $p"; status=0 ;;
+  esac; done
+  exit $status
+fi
+printf 'editor\t2.0\t10\toptional\tno\n'
+)sh";
 
 struct Screen {
     UninstallViewController screen;
@@ -90,6 +105,7 @@ private slots:
     void cancelChangesNothing();
     void theTrashCellTakesOneItemAndAnUntickedEntryStays();
     void sizesAreMeasuredOnceShown();
+    void aPackageRefusalIsAClearFailureWhileTheOtherItemGoes();
 };
 
 void UninstallViewControllerTest::anAppImageAndItsLeftoversAreUninstalledThroughTheScreen() {
@@ -180,6 +196,52 @@ void UninstallViewControllerTest::sizesAreMeasuredOnceShown() {
     Screen view;
     const QModelIndex size = view.screen.model()->index(view.row("Tool"), UninstallListModel::Size);
     QTRY_COMPARE(size.data().toString(), QStringLiteral("4.00 KB"));
+}
+
+void UninstallViewControllerTest::aPackageRefusalIsAClearFailureWhileTheOtherItemGoes() {
+    AppsHome home;
+    FakePrograms programs(home.tree);
+    programs.add("dpkg-query", kEditorPackage);
+    const auto editor =
+        home.tree.write("sysroot/usr/share/applications/org.example.Editor.desktop",
+                        "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
+    home.tree.writeSized("home/.config/Editor/editor.conf", 80);
+    const auto state =
+        home.tree.write("pk/state.json", R"({"installed": {"editor": "editor;2.0;all;fixture",
+                                           "editor-plugins": "editor-plugins;2.0;all;fixture"},
+                             "dependants": {"editor": ["editor-plugins"]}})");
+    const auto removed = home.tree.root() / "pk/removed";
+    PrivateBus bus(home.tree);
+    if (!bus.running() || !bus.startService(ShellCommand::quoted(TIDEWELL_TEST_FAKE_PACKAGEKIT) +
+                                                " " + ShellCommand::quoted(state.string()) + " " +
+                                                ShellCommand::quoted(removed.string()),
+                                            "org.freedesktop.PackageKit")) {
+        QSKIP("no private bus with the fake PackageKit here");
+    }
+    Screen view;
+    QVERIFY(view.names() == (std::vector<std::string>{"Notes", "Tool", "Editor"}));
+    view.clickCell("Editor", UninstallListModel::CheckBox);
+    view.clickCell("Tool", UninstallListModel::CheckBox);
+    QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+    view.waitForWindow();
+
+    QString message;
+    view.uninstallAndConfirm(view.screen.relatedWindow(), &message);
+    QVERIFY2(message.startsWith(QStringLiteral("Tidewell could not remove 2 entries.")),
+             qPrintable(message));
+    QVERIFY2(message.contains(UiText::fromStd(
+                 editor.string() +
+                 ": Removing editor would also remove editor-plugins; nothing was removed")),
+             qPrintable(message));
+    QVERIFY(fs::exists(editor));
+    QVERIFY(!fs::exists(removed) || fs::file_size(removed) == 0);
+    // The settings of an application that is still installed stay with it.
+    QVERIFY(home.exists(".config/Editor/editor.conf"));
+    QVERIFY(!home.exists("Applications/Tool.AppImage"));
+    QVERIFY(!home.exists(".config/Tool"));
+    // Still installed, so still listed, and ticked for another try.
+    QVERIFY(view.names() == (std::vector<std::string>{"Notes", "Editor"}));
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Items"));
 }
 
 QTEST_MAIN(UninstallViewControllerTest)

@@ -6,6 +6,7 @@
 #include "LargeCommand.h"
 #include "ShredCommand.h"
 #include "SizeCommand.h"
+#include "StartupCommand.h"
 #include "platform/LinuxPlatform.h"
 
 #include <CLI/CLI.hpp>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     const ShredCommand shred(app);
     const LargeCommand large(app);
     const BrowsersCommand browsers(app);
+    const StartupCommand startup(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

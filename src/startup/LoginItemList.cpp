@@ -1,0 +1,80 @@
+#include "startup/LoginItemList.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::int64_t creationTime(const std::string& path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BTIME | STATX_MTIME, &info) !=
+        0) {
+        return 0;
+    }
+    // File systems that keep no birth time answer the last change of the contents.
+    return (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
+}
+
+} // namespace
+
+ASLoginStartItem LoginItemList::constructLoginItem(const AutostartEntry& entry, bool hide) {
+    ASLoginStartItem item;
+    const fs::path bare = withoutTrailingSlash(entry.target);
+    const bool folder = entry.target.ends_with('/');
+    item.path = entry.target;
+    item.name = entry.name.empty() ? bare.filename().string() : entry.name;
+    item.subName = folder ? std::string() : bare.extension().string();
+    if (!item.subName.empty()) {
+        item.subName.erase(0, 1);
+    }
+    item.image = folder ? "folder" : entry.iconName;
+    item.bIsSelected = hide;
+    item.bundleID = entry.entry.stem().string();
+    item.isSystemApp = entry.system;
+    item.date = creationTime(entry.target);
+    item.entry = entry.entry.string();
+    item.otherDesktop = entry.otherDesktop;
+    return item;
+}
+
+const ASLoginStartItem* LoginItemList::find(const std::string& path) const {
+    const auto found = std::find_if(m_allItems.begin(), m_allItems.end(),
+                                    [&path](const auto& item) { return item.path == path; });
+    return found == m_allItems.end() ? nullptr : &*found;
+}
+
+void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& listed) {
+    std::vector<AutostartEntry> remaining = listed.value_or(std::vector<AutostartEntry>{});
+    // An entry whose program or document is gone is not listed.
+    std::erase_if(remaining, [](const AutostartEntry& entry) { return entry.missing; });
+    if (remaining.size() < m_allItems.size()) {
+        std::erase_if(m_allItems, [&remaining](const ASLoginStartItem& item) {
+            return std::none_of(remaining.begin(), remaining.end(), [&item](const auto& entry) {
+                return constructLoginItem(entry, entry.hidden).path == item.path;
+            });
+        });
+        return;
+    }
+    for (const auto& entry : remaining) {
+        ASLoginStartItem item = constructLoginItem(entry, entry.hidden);
+        const auto listedItem =
+            std::find_if(m_allItems.begin(), m_allItems.end(),
+                         [&item](const auto& each) { return each.path == item.path; });
+        if (listedItem != m_allItems.end()) {
+            listedItem->bIsSelected = item.bIsSelected;
+        } else {
+            m_allItems.push_back(std::move(item));
+        }
+    }
+}

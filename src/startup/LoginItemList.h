@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/AutostartEntry.h"
+#include "startup/ASLoginStartItem.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The screen's mirror of the autostart entries. It changes only from a fresh listing: a
+// shorter listing drops the items no longer listed; any other adds the new ones at the end
+// and takes the hidden flag of those already there. So an addition and a removal reported
+// together (equal counts) keep the removed item until a later, shorter listing.
+class LoginItemList {
+public:
+    static ASLoginStartItem constructLoginItem(const AutostartEntry& entry, bool hide);
+
+    // listed: the entries as listed now; nothing when the listing failed.
+    void update(const std::optional<std::vector<AutostartEntry>>& listed);
+
+    const std::vector<ASLoginStartItem>& allItems() const { return m_allItems; }
+    // The listed item starting path, or null.
+    const ASLoginStartItem* find(const std::string& path) const;
+
+private:
+    std::vector<ASLoginStartItem> m_allItems;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "startup/LoginItemList.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
+
+// The four columns of the login items: the item's icon and name, its kind, the Hide tick and
+// the remove button.
+class LoginItemsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Name, Kind, Hide, Remove, ColumnCount };
+    static constexpr int kIconSide = 28;
+
+    explicit LoginItemsModel(const LoginItemList& list, QObject* parent = nullptr);
+
+    // The column's identifier ("Name", "Kind", "Hide", "Remove").
+    static QString identifier(int column);
+    void reload();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QString nameText(const ASLoginStartItem& item) const;
+    QIcon iconOf(const ASLoginStartItem& item) const;
+
+    const LoginItemList& m_list;
+    mutable QHash<QString, QIcon> m_icons;
+};
