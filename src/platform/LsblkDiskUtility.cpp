@@ -194,10 +194,12 @@ bool isExternal(const json& disk) {
 }
 
 std::string mediaName(const json& disk) {
-    std::string vendor = text(disk, "vendor");
     std::string model = text(disk, "model");
-    if (!vendor.empty() && !model.starts_with(vendor)) {
-        model = model.empty() ? vendor : vendor + " " + model;
+    // "ATA" and PCI vendor numbers ("0x1af4") name no maker a user knows.
+    const std::string vendor = text(disk, "vendor");
+    if (!model.empty() && !vendor.empty() && vendor != "ATA" && !vendor.starts_with("0x") &&
+        !model.starts_with(vendor)) {
+        model = vendor + " " + model;
     }
     if (!model.empty()) {
         return model;

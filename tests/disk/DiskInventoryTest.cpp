@@ -103,7 +103,7 @@ TEST_F(DiskInventory, InclusionRulesOfBothConsumers) {
     // zram is no disk; sdd is sdb seen a second time (same serial); sdc is another disk of
     // the same model and stays.
     ASSERT_EQ(names(manager.allValue()),
-              (Names{"Disk vda", "ATA WDC WD10EZEX-08WN4A0", "ATA WDC WD10EZEX-08WN4A0"}));
+              (Names{"Disk vda", "WDC WD10EZEX-08WN4A0", "WDC WD10EZEX-08WN4A0"}));
     EXPECT_EQ(manager.allValue()[2]->diskId, "sdc");
 
     GetVolumeInfo dashboard(GetVolumeInfo::Consumer::Dashboard);

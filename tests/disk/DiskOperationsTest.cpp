@@ -154,45 +154,21 @@ TEST(DiskOfferRules, AnEmptyNameOrASingleSpaceIsIgnored) {
 
 namespace {
 
-constexpr const char* kStickObjects = R"({"objects": {
-  "/org/freedesktop/UDisks2/drives/SanDisk_Cruzer": {
-    "org.freedesktop.UDisks2.Drive": {"Serial": "4C530001231109115125", "WWN": "",
-                                      "Ejectable": true, "CanPowerOff": true}},
-  "/org/freedesktop/UDisks2/block_devices/sdb": {
-    "org.freedesktop.UDisks2.Block": {"Device": "/dev/sdb", "Size": 8004304896, "IdUUID": "",
-        "Drive": "/org/freedesktop/UDisks2/drives/SanDisk_Cruzer"},
-    "org.freedesktop.UDisks2.PartitionTable": {"Type": "dos"}},
-  "/org/freedesktop/UDisks2/block_devices/sdb1": {
-    "org.freedesktop.UDisks2.Block": {"Device": "/dev/sdb1", "Size": 8003256320,
-        "IdUUID": "A1B2-C3D4", "IdType": "vfat", "IdLabel": "STICK",
-        "Drive": "/org/freedesktop/UDisks2/drives/SanDisk_Cruzer"},
-    "org.freedesktop.UDisks2.Partition": {"Table": "/org/freedesktop/UDisks2/block_devices/sdb"},
-    "org.freedesktop.UDisks2.Filesystem": {"MountPoints": ["/media/user/STICK"]}},
-  "/org/freedesktop/UDisks2/block_devices/loop0": {
-    "org.freedesktop.UDisks2.Block": {"Device": "/dev/loop0", "Size": 536870912,
-        "IdUUID": "b7e5", "IdType": "ext4", "IdLabel": "IMAGE", "Drive": "/"},
-    "org.freedesktop.UDisks2.Loop": {"BackingFile": "/tmp/image"},
-    "org.freedesktop.UDisks2.Filesystem": {"MountPoints": ["/media/user/IMAGE"]}}
-}%s})";
-
 DiskIdentity stick() {
-    return {"sdb1", "/dev/sdb1", "4C530001231109115125", "A1B2-C3D4", "vfat", "STICK", 8003256320};
+    return {"sda1", "/dev/sda1", "4C530001231109115125", "A1B2-C3D4", "vfat", "STICK", 8003256320};
 }
 
 // A fake udisks2 daemon on a private bus standing in for the system bus.
 class UDisks : public ::testing::Test {
 protected:
-    void start(const std::string& extra = "") {
-        char objects[4096];
-        std::snprintf(objects, sizeof objects, kStickObjects, extra.c_str());
-        m_tree.write("udisks/state.json", objects);
+    void start(const std::string& refusal = "") {
         if (!m_bus.running()) {
             GTEST_SKIP() << "dbus-daemon could not start a private bus";
         }
         const std::string command =
             ShellCommand::quoted(TIDEWELL_TEST_DISK_DATA "/FakeUDisks2.py") + " " +
-            ShellCommand::quoted(path("udisks/state.json")) + " " +
-            ShellCommand::quoted(path("udisks/calls"));
+            ShellCommand::quoted(TIDEWELL_TEST_DISK_DATA "/udisks-laptop.json") + " " +
+            ShellCommand::quoted(path("calls")) + " " + refusal;
         if (!m_bus.startService(command, "org.freedesktop.UDisks2")) {
             GTEST_SKIP() << "the fake udisks2 needs /usr/bin/python3 with python3-dbus";
         }
@@ -200,7 +176,7 @@ protected:
 
     std::string path(const char* relative) const { return (m_tree.root() / relative).string(); }
     std::string calls() const {
-        std::ifstream file(path("udisks/calls"));
+        std::ifstream file(path("calls"));
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();
@@ -216,10 +192,13 @@ TEST_F(UDisks, EjectUnmountsThenEjectsTheDriveOrDetachesTheImage) {
     start();
     const auto outcome = UDisksClient().eject(stick());
     EXPECT_TRUE(outcome.succeeded) << outcome.message;
-    const DiskIdentity image{"loop0", "/dev/loop0", "", "b7e5", "ext4", "IMAGE", 536870912};
+    const DiskIdentity image{
+        "loop0", "/dev/loop0", "",       "b7e5a3c1-9f8d-4b6a-8e2c-0d1f3a5b7c9e",
+        "ext4",  "IMAGE",      536870912};
     EXPECT_TRUE(UDisksClient().eject(image).succeeded);
-    EXPECT_EQ(calls(), "Filesystem.Unmount sdb1\nDrive.Eject SanDisk_Cruzer\n"
-                       "Filesystem.Unmount loop0\nLoop.Delete loop0\n");
+    EXPECT_EQ(calls(),
+              "Filesystem.Unmount sda1\nDrive.Eject SanDisk_Cruzer_Blade_4C530001231109115125\n"
+              "Filesystem.Unmount loop0\nLoop.Delete loop0\n");
 }
 
 TEST_F(UDisks, RenameAndFormatKeepTheTypeAndTakeTheNameWhole) {
@@ -227,9 +206,9 @@ TEST_F(UDisks, RenameAndFormatKeepTheTypeAndTakeTheNameWhole) {
     EXPECT_TRUE(UDisksClient().setLabel(stick(), "MY STICK").succeeded);
     const auto formatted = UDisksClient().format(stick());
     EXPECT_TRUE(formatted.succeeded) << formatted.message;
-    EXPECT_EQ(calls(), "Filesystem.SetLabel sdb1 [MY STICK]\n"
-                       "Filesystem.Unmount sdb1\nBlock.Format sdb1 vfat [STICK]\n"
-                       "Filesystem.Mount sdb1\n");
+    EXPECT_EQ(calls(), "Filesystem.SetLabel sda1 [MY STICK]\n"
+                       "Filesystem.Unmount sda1\nBlock.Format sda1 vfat [STICK]\n"
+                       "Filesystem.Mount sda1\n");
 }
 
 TEST_F(UDisks, NothingChangesWhenTheNodeIsNoLongerWhatTheUserSaw) {
@@ -249,11 +228,11 @@ TEST_F(UDisks, NothingChangesWhenTheNodeIsNoLongerWhatTheUserSaw) {
     gone.deviceNode = "/dev/sdz1";
     const Case cases[] = {
         {"another volume", otherVolume,
-         "/dev/sdb1 now belongs to another volume; nothing was changed. Look again."},
+         "/dev/sda1 now belongs to another volume; nothing was changed. Look again."},
         {"another disk", otherDisk,
-         "/dev/sdb1 now belongs to another disk; nothing was changed. Look again."},
+         "/dev/sda1 now belongs to another disk; nothing was changed. Look again."},
         {"another size", otherSize,
-         "/dev/sdb1 now belongs to another disk; nothing was changed. Look again."},
+         "/dev/sda1 now belongs to another disk; nothing was changed. Look again."},
         {"gone", gone, "/dev/sdz1 is no longer there; nothing was changed."},
     };
     for (const auto& test : cases) {
@@ -266,10 +245,10 @@ TEST_F(UDisks, NothingChangesWhenTheNodeIsNoLongerWhatTheUserSaw) {
 }
 
 TEST_F(UDisks, ARefusalIsAClearFailure) {
-    start(R"(, "refuse": "NotAuthorized")");
+    start("NotAuthorized");
     const auto outcome = UDisksClient().setLabel(stick(), "NEW");
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.message, "Could not rename /dev/sdb1: not authorised (Not authorized to "
+    EXPECT_EQ(outcome.message, "Could not rename /dev/sda1: not authorised (Not authorized to "
                                "perform operation)");
     EXPECT_FALSE(UDisksClient().eject(stick()).succeeded);
     EXPECT_EQ(calls(), "");

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # A stand-in for the udisks2 daemon on a private bus: the object manager, Filesystem
 # Unmount/Mount/SetLabel, Block.Format, Drive.Eject/PowerOff and Loop.Delete over the objects
-# of a small JSON file:
-#   {"objects": {"/org/.../block_devices/sdb1": {"org.freedesktop.UDisks2.Block": {...}, ...}},
-#    "refuse": "NotAuthorized"}   (optional: every method fails with that error)
+# of a small JSON file (first argument):
+#   {"objects": {"/org/.../block_devices/sdb1": {"org.freedesktop.UDisks2.Block": {...}, ...}}}
+# A third argument names an error (NotAuthorized) every method then fails with.
 # Property values are JSON: strings, numbers (t), booleans; "Device" is a byte string and
 # "MountPoints" a list of byte strings. Each method call is appended to the log file (second
 # argument) as "Interface.Method object-name arguments".
@@ -21,6 +21,7 @@ PREFIX = "org.freedesktop.UDisks2."
 
 state = json.load(open(sys.argv[1]))
 log_path = sys.argv[2]
+refusal = sys.argv[3] if len(sys.argv) > 3 else None
 
 
 def byte_string(text):
@@ -53,8 +54,8 @@ class Failure(dbus.DBusException):
 
 
 def check_refusal():
-    if "refuse" in state:
-        raise Failure(state["refuse"], "Not authorized to perform operation")
+    if refusal:
+        raise Failure(refusal, "Not authorized to perform operation")
 
 
 class Device(dbus.service.Object):

@@ -1,5 +1,6 @@
 #include "AppsCommand.h"
 #include "CliExit.h"
+#include "DisksCommand.h"
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
 #include "ShredCommand.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     const DuplicatesCommand duplicates(app);
     const AppsCommand apps(app);
     const ShredCommand shred(app);
+    const DisksCommand disks(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {
