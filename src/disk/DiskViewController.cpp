@@ -49,7 +49,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& geometry, int pixelSize, const Q
 QPushButton* makeButton(QWidget* parent, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(57, 184, 251); color: white;"
+        QStringLiteral("QPushButton { background: rgb(24, 106, 168); color: white;"
                        " border: none; border-radius: 4px; }") +
         ModuleStyle::focusSheet());
     button->setFont(ModuleStyle::font(13));
