@@ -4,6 +4,7 @@
 #include "platform/LinuxFileRemover.h"
 #include "platform/LinuxOwnerResolver.h"
 #include "platform/LinuxSystemVersionSource.h"
+#include "platform/LsblkDiskUtility.h"
 #include "platform/RemovalHelperProcess.h"
 #include "platform/ResourceFolder.h"
 #include "platform/UserLanguages.h"
@@ -12,6 +13,7 @@ PlatformServices LinuxPlatform::services() {
     static const LinuxSystemVersionSource systemVersion;
     static LinuxOwnerResolver ownerResolver;
     static LinuxAppUninstaller appUninstaller;
+    static const LsblkDiskUtility diskUtility;
     PlatformServices services;
     services.fileRemover = &LinuxFileRemover::shared();
     services.privilegedHelper = [] {
@@ -26,6 +28,7 @@ PlatformServices LinuxPlatform::services() {
     };
     services.ownerResolver = &ownerResolver;
     services.appUninstaller = &appUninstaller;
+    services.diskUtility = &diskUtility;
     return services;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 class AppUninstaller;
+class DiskUtility;
 class FileRemover;
 class OwnerResolver;
 class PrivilegedHelper;
@@ -26,6 +27,8 @@ struct PlatformServices {
     // Who installed an application, and the one who removes it again.
     OwnerResolver* ownerResolver = nullptr;
     AppUninstaller* appUninstaller = nullptr;
+    // The disks, their volumes, and eject, rename and format.
+    const DiskUtility* diskUtility = nullptr;
 
     // Wires the services for the whole process and returns the ones wired before. Call it
     // before any thread uses them.

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 // A private message bus standing in for the system bus (DBUS_SYSTEM_BUS_ADDRESS points to it
 // while the object lives), with services started on it as child programs. Everything started

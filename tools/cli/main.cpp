@@ -1,6 +1,7 @@
 #include "AppsCommand.h"
 #include "BrowsersCommand.h"
 #include "CliExit.h"
+#include "DisksCommand.h"
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
 #include "LargeCommand.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     const LargeCommand large(app);
     const BrowsersCommand browsers(app);
     const StartupCommand startup(app);
+    const DisksCommand disks(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

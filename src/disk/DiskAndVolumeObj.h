@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/TCVolumDetail.h"
+#include "platform/DiskIdentity.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One node of the disk tree: a disk (isDisk) with its volumes in chrArr, or a volume.
+// An empty string stands for a value the disk utility did not give.
+struct DiskAndVolumeObj : TCVolumDetail {
+    std::string diskType;      // how the device is connected ("USB", "SATA", "Disk Image")
+    std::string diskId;        // "sda1", without "/dev/"
+    std::string diskMediaName; // model name
+    std::string diskSMARTStatus;
+    std::string diskContent; // partition map of a disk, kind of a partition
+    std::string diskEx;      // file-system name as users know it
+    std::string diskMount;
+    std::string vORpStr; // "Virtual" or "Physical"
+    std::string diskUUID;
+    bool isInter = false;
+    bool isSolidState = false;
+    bool isWritable = false;
+    bool isDisk = false;
+    bool isOeners = false; // the volume honours file ownership
+    std::int32_t chrCount = 0;
+    std::vector<std::shared_ptr<DiskAndVolumeObj>> chrArr;
+
+    // What the device was at the scan, for the re-check before an action.
+    DiskIdentity m_identity;
+};
+
+using DiskNodes = std::vector<std::shared_ptr<DiskAndVolumeObj>>;

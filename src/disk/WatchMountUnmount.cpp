@@ -1,0 +1,9 @@
+#include "disk/WatchMountUnmount.h"
+
+void WatchMountUnmount::registerNotifications(std::stop_token stop,
+                                              std::vector<MountTable::Mount> known,
+                                              const Post& post) {
+    MountWatcher::watch(stop, std::move(known), [&post](const MountWatcher::Change& change) {
+        post(change.mounted ? TWVolumeMountNotification : TWVolumeUnmountNotification, change);
+    });
+}

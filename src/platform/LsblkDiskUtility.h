@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/DiskUtility.h"
+
+// The disk utility on Linux: the inventory from `lsblk -J -b -O` (the lsblk found on PATH)
+// and statvfs, the commands through udisks2 on the system bus. Whole disks and loop devices
+// are disks; a disk holding a file system without a partition table lists itself as its one
+// partition; LUKS and LVM members are containers of the file systems inside them.
+class LsblkDiskUtility : public DiskUtility {
+public:
+    Answer list() const override;
+    Answer info(const std::string& deviceNode) const override;
+    Answer containerList() const override;
+
+    Outcome eject(const DiskIdentity& device) const override;
+    Outcome rename(const DiskIdentity& volume, const std::string& newName) const override;
+    Outcome format(const DiskIdentity& volume) const override;
+};
