@@ -5,6 +5,7 @@
 #include "shredder/EraserScheme.h"
 #include "shredder/NTFSWindowController.h"
 #include "shredder/RemoveFileAndFolder.h"
+#include "shredder/ShredFileChooser.h"
 #include "shredder/ShredListModel.h"
 #include "shredder/ShredProgressWindowController.h"
 #include "shredder/ShredVolumeRules.h"
@@ -15,7 +16,6 @@
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
 
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,11 +181,7 @@ void FileShareController::addFileButtonAction() {
 }
 
 void FileShareController::selectFileButtonAction() {
-    auto* chooser = new QFileDialog(window(), QStringLiteral("Choose items to erase"));
-    chooser->setFileMode(QFileDialog::ExistingFiles);
-    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
-    chooser->setDirectory(QStringLiteral("/"));
-    chooser->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+    auto* chooser = new ShredFileChooser(window());
     chooser->setWindowModality(Qt::WindowModal);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(chooser, &QFileDialog::filesSelected, this, &FileShareController::addChosenPaths);
