@@ -84,6 +84,7 @@ void FileShareController::setupDropPage() {
     m_dragFileView = new DragView(m_dragView);
     m_dragFileView->setGeometry(250, 70, 360, 220);
     m_dragFileView->setDelegate(this);
+    m_dragFileView->setAccessibleName(QStringLiteral("Drop files and folders to erase"));
     auto* image = new QLabel(m_dragFileView);
     image->setPixmap(ImageStore::pixmap(QStringLiteral("shred_drop"), {360, 220}));
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
