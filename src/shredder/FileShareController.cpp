@@ -120,23 +120,10 @@ void FileShareController::setupTable() {
     m_valueTableView->setItemDelegateForColumn(
         ShredListModel::CheckBox,
         new CheckImageDelegate(ShredListModel::CheckImageRole, kBoxLeft, m_valueTableView));
-    m_valueTableView->setStyleSheet(ModuleStyle::tableSheet());
-    m_valueTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_valueTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_valueTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_valueTableView->setShowGrid(false);
-    m_valueTableView->setAlternatingRowColors(true);
-    m_valueTableView->setIconSize({20, 20});
-    m_valueTableView->setWordWrap(false);
-    m_valueTableView->setTextElideMode(Qt::ElideMiddle);
-    m_valueTableView->verticalHeader()->hide();
-    m_valueTableView->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    ModuleStyle::setupListTable(*m_valueTableView, kRowHeight, kHeaderHeight);
     m_valueTableView->installEventFilter(this);
 
     QHeaderView* header = m_valueTableView->horizontalHeader();
-    header->setFixedHeight(kHeaderHeight);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(ShredListModel::Path, QHeaderView::Stretch);
     header->resizeSection(ShredListModel::CheckBox, kCheckColumnWidth);
