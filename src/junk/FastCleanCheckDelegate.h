@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/CheckImageDelegate.h"
 
 // Draws the check image of an items-table row, lined up under the header's select-all box.
-class FastCleanCheckDelegate : public QStyledItemDelegate {
+class FastCleanCheckDelegate : public CheckImageDelegate {
     Q_OBJECT
 public:
     // The box's left edge inside the cell, the same as the select-all box in the header.
     static constexpr int kBoxLeft = 13;
-    static constexpr int kBoxSide = 16;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
+    explicit FastCleanCheckDelegate(QObject* parent = nullptr);
 };

@@ -55,23 +55,10 @@ void FastCleanItemsView::setupTable() {
     m_subDetailTableView->setModel(m_model);
     m_subDetailTableView->setItemDelegateForColumn(FastCleanItemsModel::CheckBox,
                                                    new FastCleanCheckDelegate(this));
-    m_subDetailTableView->setStyleSheet(ModuleStyle::tableSheet());
-    m_subDetailTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_subDetailTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_subDetailTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_subDetailTableView->setShowGrid(false);
-    m_subDetailTableView->setAlternatingRowColors(true);
-    m_subDetailTableView->setIconSize({20, 20});
-    m_subDetailTableView->setWordWrap(false);
-    m_subDetailTableView->setTextElideMode(Qt::ElideMiddle);
-    m_subDetailTableView->verticalHeader()->hide();
-    m_subDetailTableView->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    ModuleStyle::setupListTable(*m_subDetailTableView, kRowHeight, kHeaderHeight);
     m_subDetailTableView->installEventFilter(this);
 
     QHeaderView* header = m_subDetailTableView->horizontalHeader();
-    header->setFixedHeight(kHeaderHeight);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
     header->setSectionResizeMode(FastCleanItemsModel::CheckBox, QHeaderView::Fixed);
     header->setSectionResizeMode(FastCleanItemsModel::Name, QHeaderView::Stretch);
     header->setSectionResizeMode(FastCleanItemsModel::Size, QHeaderView::Fixed);

@@ -5,6 +5,7 @@
 #include "shredder/EraserScheme.h"
 #include "shredder/NTFSWindowController.h"
 #include "shredder/RemoveFileAndFolder.h"
+#include "shredder/ShredFileChooser.h"
 #include "shredder/ShredListModel.h"
 #include "shredder/ShredProgressWindowController.h"
 #include "shredder/ShredVolumeRules.h"
@@ -15,7 +16,6 @@
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
 
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,6 +84,7 @@ void FileShareController::setupDropPage() {
     m_dragFileView = new DragView(m_dragView);
     m_dragFileView->setGeometry(250, 70, 360, 220);
     m_dragFileView->setDelegate(this);
+    m_dragFileView->setAccessibleName(QStringLiteral("Drop files and folders to erase"));
     auto* image = new QLabel(m_dragFileView);
     image->setPixmap(ImageStore::pixmap(QStringLiteral("shred_drop"), {360, 220}));
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -119,23 +120,10 @@ void FileShareController::setupTable() {
     m_valueTableView->setItemDelegateForColumn(
         ShredListModel::CheckBox,
         new CheckImageDelegate(ShredListModel::CheckImageRole, kBoxLeft, m_valueTableView));
-    m_valueTableView->setStyleSheet(ModuleStyle::tableSheet());
-    m_valueTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_valueTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_valueTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_valueTableView->setShowGrid(false);
-    m_valueTableView->setAlternatingRowColors(true);
-    m_valueTableView->setIconSize({20, 20});
-    m_valueTableView->setWordWrap(false);
-    m_valueTableView->setTextElideMode(Qt::ElideMiddle);
-    m_valueTableView->verticalHeader()->hide();
-    m_valueTableView->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    ModuleStyle::setupListTable(*m_valueTableView, kRowHeight, kHeaderHeight);
     m_valueTableView->installEventFilter(this);
 
     QHeaderView* header = m_valueTableView->horizontalHeader();
-    header->setFixedHeight(kHeaderHeight);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(ShredListModel::Path, QHeaderView::Stretch);
     header->resizeSection(ShredListModel::CheckBox, kCheckColumnWidth);
@@ -181,11 +169,7 @@ void FileShareController::addFileButtonAction() {
 }
 
 void FileShareController::selectFileButtonAction() {
-    auto* chooser = new QFileDialog(window(), QStringLiteral("Choose items to erase"));
-    chooser->setFileMode(QFileDialog::ExistingFiles);
-    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
-    chooser->setDirectory(QStringLiteral("/"));
-    chooser->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+    auto* chooser = new ShredFileChooser(window());
     chooser->setWindowModality(Qt::WindowModal);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(chooser, &QFileDialog::filesSelected, this, &FileShareController::addChosenPaths);

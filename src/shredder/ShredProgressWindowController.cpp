@@ -202,7 +202,10 @@ void ShredProgressWindowController::showSeccView() {
 void ShredProgressWindowController::showFailView(const RemovalSummary& summary, bool cancelled) {
     m_failedNodeLable->setText(
         cancelled ? QStringLiteral("The operation was canceled by the user.")
-                  : UiText::fromStd(summary.heading(ShredList::kEndWording)) + QStringLiteral("."));
+        : summary.anyStayed()
+            ? UiText::fromStd(summary.heading(ShredList::kEndWording)) + QStringLiteral(".")
+            // Every chosen item went, but some step of the run reported an error.
+            : QStringLiteral("The items were erased, with errors along the way."));
     QStringList lines;
     if (summary.anyStayed()) {
         lines << UiText::fromStd(summary.stayedLine(ShredList::kEndWording));

@@ -25,8 +25,8 @@ public:
     void stopButtonAction();
     void showProgressView();
     void showSeccView();
-    // The failure view: the cancel message after a stop, else the summary's heading, then
-    // what stayed and the first reasons.
+    // The failure view: the cancel message after a stop, else the summary's heading (or,
+    // when nothing stayed, that errors were reported), then what stayed and the first reasons.
     void showFailView(const RemovalSummary& summary, bool cancelled);
     void changeProgressValue(int percentage, const QString& path);
 

@@ -3,8 +3,10 @@
 #include "ui/ImageStore.h"
 #include "ui/UiFonts.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QWidget>
 
 QFont ModuleStyle::lightFont(int pixelSize) {
@@ -93,4 +95,22 @@ QString ModuleStyle::tableSheet() {
         "QScrollBar::handle:vertical { background: rgb(85, 94, 107); border-radius: 4px;"
         " min-height: 24px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
+}
+
+void ModuleStyle::setupListTable(QTableView& table, int rowHeight, int headerHeight) {
+    table.setStyleSheet(tableSheet());
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    table.setShowGrid(false);
+    table.setAlternatingRowColors(true);
+    table.setIconSize({20, 20});
+    table.setWordWrap(false);
+    table.setTextElideMode(Qt::ElideMiddle);
+    table.verticalHeader()->hide();
+    table.verticalHeader()->setDefaultSectionSize(rowHeight);
+    QHeaderView* header = table.horizontalHeader();
+    header->setFixedHeight(headerHeight);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPushButton;
+class QTableView;
 class QWidget;
 
 // Fonts, colours and flat buttons shared by the module screens.
@@ -48,6 +49,9 @@ public:
     static QString focusSheet();
     // A list table: its rows, header, highlight, focus border and scroll bar.
     static QString tableSheet();
+    // Makes table a list of whole rows, one chosen at a time, read-only, with the table sheet
+    // and fixed row and header heights.
+    static void setupListTable(QTableView& table, int rowHeight, int headerHeight);
     // The "Back" link at the top left of a page.
     static QPushButton* backButton(QWidget* parent);
     // A start page's module name and description, centred across the page from top down.

@@ -96,10 +96,10 @@ private slots:
     void busyScreenBlocksEveryClick_data() {
         QTest::addColumn<int>("busy");
         QTest::addColumn<int>("clicked");
-        QTest::newRow("own entry") << 9 << 9;
-        QTest::newRow("other entry") << 9 << 5;
-        QTest::newRow("first entry") << 9 << 0;
-        QTest::newRow("hidden busy screen") << 8 << 5;
+        QTest::newRow("own entry") << 8 << 8;
+        QTest::newRow("other entry") << 8 << 5;
+        QTest::newRow("first entry") << 8 << 0;
+        QTest::newRow("hidden busy screen") << 5 << 3;
     }
     void busyScreenBlocksEveryClick() {
         QFETCH(int, busy);
@@ -129,7 +129,7 @@ private slots:
         QTest::newRow("end") << K{Qt::Key_End} << -1 << 9;
         QTest::newRow("down at the bottom stays") << K{Qt::Key_End, Qt::Key_Down} << -1 << 9;
         QTest::newRow("home") << K{Qt::Key_End, Qt::Key_Home} << -1 << 0;
-        QTest::newRow("a busy screen holds the keys too") << K{Qt::Key_Down} << 9 << 0;
+        QTest::newRow("a busy screen holds the keys too") << K{Qt::Key_Down} << 8 << 0;
     }
     void keysMoveThroughTheSidebar() {
         QFETCH(QList<int>, keys);

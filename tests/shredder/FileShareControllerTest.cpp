@@ -2,6 +2,7 @@
 
 #include "shredder/DragView.h"
 #include "shredder/NTFSWindowController.h"
+#include "shredder/ShredFileChooser.h"
 #include "shredder/ShredListModel.h"
 #include "shredder/ShredProgressWindowController.h"
 #include "support/LogCapture.h"
@@ -147,6 +148,54 @@ private slots:
         }
         // One row for a file dropped twice.
         QCOMPARE(fixture.rows(), QStringList{a});
+    }
+
+    void theChooserTakesFilesAndFolders() {
+        Screen fixture;
+        const QString folder = fixture.at("pick/F");
+        fixture.add("pick/F/inside");
+        const QString file = fixture.add("pick/a.txt");
+        for (const QString& chosen : {folder, file}) {
+            // The round button on the drop page, the Add button on the list page.
+            if (fixture.screen.indexPage() == 0) {
+                fixture.screen.eraserFileButton()->click();
+            } else {
+                fixture.screen.addFileButtonAction();
+            }
+            auto* chooser = fixture.screen.window()->findChild<ShredFileChooser*>();
+            QVERIFY(chooser);
+            QCOMPARE(chooser->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+            QVERIFY(!chooser->testOption(QFileDialog::ShowDirsOnly));
+            chooser->setDirectory(fixture.at("pick"));
+            chooser->selectFile(chosen);
+            chooser->accept();
+            QTRY_VERIFY(!fixture.screen.window()->findChild<ShredFileChooser*>());
+        }
+        QCOMPARE(fixture.rows(), (QStringList{folder, file}));
+        QCOMPARE(fixture.screen.indexPage(), 1);
+    }
+
+    // From the list to the end page with the keyboard alone: Enter erases, the question's
+    // default is Cancel, Tab reaches Yes, Enter on the end view closes the dialog.
+    void keysDriveARunToItsEnd() {
+        Screen fixture;
+        fixture.screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.screen));
+        fixture.screen.viewDragAction({fixture.add("pick/a")});
+        fixture.screen.setFocus();
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        ShredProgressWindowController* dialog = fixture.screen.shredProgessWC();
+        QVERIFY(dialog);
+        QTRY_VERIFY(QApplication::activeWindow() == dialog);
+        QVERIFY(dialog->cancelButton()->hasFocus());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+        QVERIFY(dialog->yesButton()->hasFocus());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
+        QTRY_VERIFY(dialog->successBlowView()->isVisible());
+        QVERIFY(!fs::exists(fixture.tree.root() / "pick/a"));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        QTRY_VERIFY(fixture.screen.isCanClick());
+        QVERIFY(!fixture.screen.shredProgessWC());
     }
 
     void ticksAndHeader() {
