@@ -432,6 +432,7 @@ void ListFileViewController::nodeGone() {
 }
 
 void ListFileViewController::showSample(std::shared_ptr<FileNode::List> sample) {
+    changeSelectAllButtonState(FileNode::kUnsel, 0);
     m_rootNodeArr = std::move(sample);
     m_controller.setRootArr(m_rootNodeArr);
     m_model->setRoots(m_rootNodeArr);
