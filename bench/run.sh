@@ -104,3 +104,33 @@ for pair in "fsvrz 1" "fEvrz 3"; do
     echo "RATIO shred $passes pass(es) + zeros: srm/shred" \
         "$(ratio "$(mean_of "$out/shred-$passes.json" 1)" "$(mean_of "$out/shred-$passes.json" 2)")"
 done
+
+echo "== Large-file scan: tidewell-cli large against ncdu and gdu, time and peak memory"
+# The scan keeps the whole tree in memory, as gdu does; ncdu walks the same tree.
+large_bytes=$("$cli" large --json --top 1 "$tree" | grep -o '^{"path":"[^"]*","bytes":[0-9]*' |
+    grep -o '[0-9]*$')
+if [[ "$large_bytes" != "$ours" ]]; then
+    echo "MISMATCH: tidewell-cli large totals $large_bytes, tidewell-cli size $ours" >&2
+    exit 1
+fi
+hyperfine --style basic --warmup 3 --runs "$runs" --export-json "$out/large.json" \
+    -n tidewell "$cli large '$tree'" \
+    -n ncdu "ncdu -0 -x -o /dev/null '$tree'" \
+    -n gdu "gdu -n -p '$tree'"
+# Peak resident memory in KiB, the highest of three runs.
+peak_kib() {
+    local peak=0 now
+    for _ in 1 2 3; do
+        now=$(/usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1)
+        ((now > peak)) && peak=$now
+    done
+    echo "$peak"
+}
+m_ours=$(peak_kib "$cli" large "$tree")
+m_ncdu=$(peak_kib ncdu -0 -x -o /dev/null "$tree")
+m_gdu=$(peak_kib gdu -n -p "$tree")
+echo "peak memory (KiB): tidewell $m_ours, ncdu $m_ncdu, gdu $m_gdu"
+echo "RATIO large time: tidewell/ncdu" \
+    "$(ratio "$(mean_of "$out/large.json" 1)" "$(mean_of "$out/large.json" 2)")," \
+    "tidewell/gdu $(ratio "$(mean_of "$out/large.json" 1)" "$(mean_of "$out/large.json" 3)")"
+echo "RATIO large memory: tidewell/gdu $(ratio "$m_ours" "$m_gdu"), tidewell/ncdu $(ratio "$m_ours" "$m_ncdu")"

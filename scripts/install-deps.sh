@@ -17,6 +17,7 @@ packages=(
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)
+    packages+=(ncdu gdu time)
 fi
 
 missing=()

@@ -333,7 +333,7 @@ void ListFileViewController::setSummary(const QString& text) {
 // ---- Removal
 
 bool ListFileViewController::isRemoving() const {
-    return m_progress != nullptr;
+    return m_removing;
 }
 
 ProgressWindowController* ListFileViewController::progress() const {
@@ -378,6 +378,10 @@ void ListFileViewController::doRemoveAction() {
     }
     m_model->reload();
     m_endLabel->hide();
+    // The dialog may be closed while the removal goes on: the page stays locked until its end.
+    m_removing = true;
+    m_backButton->setEnabled(false);
+    m_delegate->changeMainButtonStart(false);
     m_summary = std::make_shared<RemovalSummary>();
     m_progress = new ProgressWindowController(this, window());
     m_progress->setAttribute(Qt::WA_DeleteOnClose);
@@ -395,6 +399,8 @@ void ListFileViewController::doRemoveAction() {
 void ListFileViewController::changeProgressWithPoint(int percent, const std::string& path) {
     if (m_progress) {
         m_progress->changeProgressValue(percent, LagFileTreeModel::shown(path));
+    } else if (percent >= 100) {
+        removeEnd();
     }
 }
 
@@ -404,6 +410,8 @@ void ListFileViewController::stopRemove() {
 
 void ListFileViewController::removeEnd() {
     m_progress = nullptr;
+    m_removing = false;
+    m_backButton->setEnabled(true);
     if (m_summary && m_summary->anyStayed()) {
         showRemovalEnd(*m_summary);
     }
@@ -432,6 +440,7 @@ void ListFileViewController::nodeGone() {
 }
 
 void ListFileViewController::showSample(std::shared_ptr<FileNode::List> sample) {
+    changeSelectAllButtonState(FileNode::kUnsel, 0);
     m_rootNodeArr = std::move(sample);
     m_controller.setRootArr(m_rootNodeArr);
     m_model->setRoots(m_rootNodeArr);

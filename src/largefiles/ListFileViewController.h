@@ -121,4 +121,5 @@ private:
     QPointer<ProgressWindowController> m_progress;
     int m_selectAllButSt = 0;
     bool m_isScan = false;
+    bool m_removing = false;
 };

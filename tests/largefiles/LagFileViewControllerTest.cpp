@@ -181,6 +181,27 @@ private slots:
         QCOMPARE(fixture.model().rowCount(), 4);
     }
 
+    void theKeyboardTicksRemovesAndGoesBack() {
+        Screen fixture;
+        fixture.screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.screen));
+        fixture.scan();
+        fixture.outline().setFocus();
+        fixture.outline().setCurrentIndex(fixture.row("b"));
+        QTest::keyClick(&fixture.outline(), Qt::Key_Space);
+        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 1 items"));
+        QTest::keyClick(&fixture.screen, Qt::Key_Return);
+        MarkSureDeleteWC* confirm = nullptr;
+        for (MarkSureDeleteWC* shown : fixture.screen.findChildren<MarkSureDeleteWC*>()) {
+            confirm = shown->isVisible() ? shown : confirm;
+        }
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+        QTest::keyClick(&fixture.screen, Qt::Key_Escape);
+        QCOMPARE(fixture.screen.indePage(), 0);
+        QVERIFY(fs::exists(fixture.folder / "b"));
+    }
+
     void namesThatBreakLinesAreShownEscaped() {
         QCOMPARE(LagFileTreeModel::shown("odd\nname\xff\x01 é"),
                  QStringLiteral("odd\\nname\\xff\\x01 é"));

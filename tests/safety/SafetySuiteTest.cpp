@@ -11,6 +11,7 @@
 #include "junk/FastCleanFileNode.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/JunkClean.h"
+#include "largefiles/Controller.h"
 #include "platform/LinuxFileRemover.h"
 #include "platform/RemovalHelperProcess.h"
 #include "shredder/RemoveFileAndFolder.h"
@@ -1087,3 +1088,159 @@ INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable,
                                                               ShredWay::ThroughTheEngine,
                                                               ShredWay::ThroughTheScreenList)),
                          shredTrapName);
+
+namespace {
+
+const fs::path kVideos = "/home/alice/Videos";
+
+// Large-file traps: alice scans Videos, ticks the item in the outline and removes it.
+std::vector<Trap> largeFileTraps() {
+    const auto videos = [](const World& world, const char* folder) {
+        const fs::path made = world.inside(kVideos) / folder;
+        fs::create_directories(made / "sub");
+        std::ofstream(made / "sub/clip.mkv") << "a clip";
+        return made;
+    };
+    return {
+        {"TheItemIsALinkToDocuments",
+         "/home/alice/Videos/docs",
+         [=](const World& world) {
+             videos(world, "old");
+             fs::create_symlink(kDocuments, world.inside(kVideos) / "docs");
+         },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/Videos/docs"}},
+        {"LinkToDocumentsBelowATickedFolder",
+         "/home/alice/Videos/old",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, videos(world, "old") / "sub/docs");
+         },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/Videos/old"}},
+        {"BindMountOfDocumentsBelowATickedFolder", "/home/alice/Videos/old",
+         [=](const World& world) { fs::create_directories(videos(world, "old") / "bound"); },
+         [] {
+             return bindMount(kDocuments, kVideos / "old/bound");
+         }},
+        {"TheFolderBecameALinkAfterTheScan",
+         "/home/alice/Videos/old",
+         [=](const World& world) { videos(world, "old"); },
+         {},
+         [] {
+             std::error_code error;
+             fs::rename(kVideos / "old", kVideos / "old-was", error);
+             fs::create_symlink(kDocuments, kVideos / "old", error);
+             return !error;
+         },
+         false,
+         {"/home/alice/Videos/old-was/sub/clip.mkv"}},
+        {"DocumentsMountedOverTheFolderAfterTheScan",
+         "/home/alice/Videos/old",
+         [=](const World& world) { videos(world, "old"); },
+         {},
+         [] {
+             return bindMount(kDocuments, kVideos / "old");
+         }},
+        {"HardLinkToADocumentInATickedFolder",
+         "/home/alice/Videos/old",
+         [=](const World& world) {
+             fs::create_hard_link(world.inside(kDocuments / "thesis.odt"),
+                                  videos(world, "old") / "sub/thesis.odt");
+         },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/Videos/old"}},
+        {"NameWithANewlineAndInvalidUtf8",
+         "/home/alice/Videos/odd\nname\xff",
+         [=](const World& world) {
+             fs::create_symlink(kDocuments, videos(world, "odd\nname\xff") / "sub/docs");
+         },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/Videos/odd\nname\xff"}},
+        {"RootOwnedFolderWithALinkAndAMountBelow",
+         "/home/alice/Videos/system",
+         [=](const World& world) {
+             const fs::path item = videos(world, "system");
+             fs::create_symlink(kDocuments, item / "sub/docs");
+             fs::create_directories(item / "mounted");
+         },
+         [] { return bindMount(kDocuments, kVideos / "system/mounted"); },
+         {},
+         true},
+    };
+}
+
+FileNode* nodeAt(const FileNode::List& list, const std::string& path) {
+    for (const FileNode::Ptr& node : list) {
+        if (node->path() == path) {
+            return node.get();
+        }
+        if (FileNode* below = nodeAt(node->children(), path)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+std::string removeLargeFileAsAlice(const Trap& trap) {
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
+    }
+    const auto inline_ = [](const std::function<void()>& change) {
+        change();
+    };
+    Controller controller;
+    controller.setSystemFiles({});
+    auto roots = std::make_shared<FileNode::List>();
+    controller.eumeAllRootFileNodeWithRootArr(roots, kVideos.string(), inline_)
+        ->getRootNodeListWithPath();
+    FileNode* item = nodeAt(*roots, trap.item);
+    if (item == nullptr) {
+        return "not found";
+    }
+    controller.toggleNode(*item);
+    if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
+    }
+    KaAuthorization authorization(LinuxFileRemover::shared());
+    RemovalSummary summary;
+    controller.removeSelectFilesWithDic(controller.deleteFilesWithDic(), {}, inline_, authorization,
+                                        summary);
+    return "damaged:" + damagedSentinels();
+}
+
+} // namespace
+
+class LargeFileTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+
+TEST_P(LargeFileTrapTable, NothingGoesButTheTickedItem) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const auto& [trap, granted] = GetParam();
+    World world;
+    prepareForAlice(world, trap, "/home/alice/Videos/system");
+    EXPECT_EQ(
+        runAsAliceKeepingSentinels(world, granted, [&] { return removeLargeFileAsAlice(trap); }),
+        "damaged:");
+    expectKeptAndGone(world, trap);
+    if (trap.rootOwned && granted) {
+        EXPECT_FALSE(present(world.inside(trap.item) / "sub"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, LargeFileTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(largeFileTraps()),
+                                            ::testing::Bool()),
+                         trapAndPrompt);
