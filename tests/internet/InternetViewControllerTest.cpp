@@ -3,47 +3,18 @@
 #include "internet/BrowserFixtureHome.h"
 #include "internet/CloseBrowerWindowController.h"
 #include "internet/CloseInterViewEndWindowController.h"
+#include "internet/FakeBrowser.h"
 #include "ui/MLCircularIndicator.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
-#include <csignal>
 #include <functional>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A stand-in browser: a copy of sleep under the name the desktop entry starts, running as our
-// child and reaped as soon as it ends.
-class FakeBrowser {
-public:
-    FakeBrowser(TempTree& tree, const std::string& program) {
-        const fs::path copy = tree.root() / "bin" / program;
-        fs::create_directories(copy.parent_path());
-        fs::copy_file("/bin/sleep", copy);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::execl(copy.c_str(), program.c_str(), "60", nullptr);
-            ::_exit(127);
-        }
-        m_reaper = std::thread([pid = m_pid] { ::waitpid(pid, nullptr, 0); });
-    }
-    ~FakeBrowser() {
-        ::kill(m_pid, SIGKILL);
-        m_reaper.join();
-    }
-    bool running() const { return ::kill(m_pid, 0) == 0; }
-
-private:
-    pid_t m_pid = -1;
-    std::thread m_reaper;
-};
 
 // Answers the next modal window with answer(window), once it is up.
 void answerNextDialog(std::function<void(QWidget*)> answer) {
