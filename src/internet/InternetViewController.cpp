@@ -15,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -44,6 +45,16 @@ QTableWidgetItem* cell(const QString& text, const QIcon& icon = {}) {
     auto* item = new QTableWidgetItem(icon, text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
+}
+
+// A tick cell that screen readers read as "NAME: ticked".
+QTableWidgetItem* tickCell(const BrowerObj& row) {
+    auto* tick = cell({}, QIcon(tickImage(row.isSelect)));
+    tick->setData(Qt::AccessibleTextRole,
+                  QStringLiteral("%1: %2").arg(QString::fromStdString(row.name),
+                                               row.isSelect == 0 ? QStringLiteral("unticked")
+                                                                 : QStringLiteral("ticked")));
+    return tick;
 }
 
 QTableWidget* makeTable(QWidget* parent, const QList<int>& widths) {
@@ -130,6 +141,10 @@ QWidget* InternetViewController::makeListsPage() {
     m_rightTableView = makeTable(page, {36, 420, 110});
     m_rightTableView->setGeometry(280, 60, 570, 430);
     m_rightTableView->setAccessibleName(QStringLiteral("Browser data"));
+    m_leftTableView->installEventFilter(this);
+    m_rightTableView->installEventFilter(this);
+    connect(m_leftTableView, &QTableWidget::currentCellChanged, this,
+            [this](int row) { selectBrowserRow(row); });
     connect(m_leftTableView, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column == 0) {
             selectBrower(true, row);
@@ -143,6 +158,26 @@ QWidget* InternetViewController::makeListsPage() {
         }
     });
     return page;
+}
+
+void InternetViewController::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_indePage == Lists && m_isCanClick) {
+        backHomeButtonAction();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_mainButton->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool InternetViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        const bool browsers = watched == m_leftTableView;
+        selectBrower(browsers, (browsers ? m_leftTableView : m_rightTableView)->currentRow());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void InternetViewController::buttonAction(bool) {
@@ -320,17 +355,12 @@ void InternetViewController::selectBrowserRow(int row) {
 }
 
 void InternetViewController::reloadLists() {
+    // Refilling the list must not count as the user moving to another browser.
+    const QSignalBlocker blocker(m_leftTableView);
     m_leftTableView->setRowCount(static_cast<int>(m_browserArr.size()));
     for (int row = 0; row < static_cast<int>(m_browserArr.size()); ++row) {
         const BrowerObj& browser = *m_browserArr[static_cast<std::size_t>(row)];
-        auto* tick = cell({});
-        tick->setIcon(QIcon(tickImage(browser.isSelect)));
-        tick->setData(Qt::AccessibleTextRole,
-                      QStringLiteral("%1: %2").arg(QString::fromStdString(browser.name),
-                                                   browser.isSelect == 0
-                                                       ? QStringLiteral("unticked")
-                                                       : QStringLiteral("ticked")));
-        m_leftTableView->setItem(row, 0, tick);
+        m_leftTableView->setItem(row, 0, tickCell(browser));
         QString name = QString::fromStdString(browser.name);
         if (browser.install != "native") {
             name += QStringLiteral(" (%1)").arg(QString::fromStdString(browser.install));
@@ -345,14 +375,7 @@ void InternetViewController::reloadLists() {
     m_rightTableView->setRowCount(categories != nullptr ? static_cast<int>(categories->size()) : 0);
     for (int row = 0; categories != nullptr && row < static_cast<int>(categories->size()); ++row) {
         const BrowerObj& category = *(*categories)[static_cast<std::size_t>(row)];
-        auto* tick = cell({});
-        tick->setIcon(QIcon(tickImage(category.isSelect)));
-        tick->setData(Qt::AccessibleTextRole,
-                      QStringLiteral("%1: %2").arg(QString::fromStdString(category.name),
-                                                   category.isSelect == 0
-                                                       ? QStringLiteral("unticked")
-                                                       : QStringLiteral("ticked")));
-        m_rightTableView->setItem(row, 0, tick);
+        m_rightTableView->setItem(row, 0, tickCell(category));
         const QPixmap icon =
             ImageStore::pixmap(QString::fromStdString(category.iconName), {32, 32});
         m_rightTableView->setItem(row, 1, cell(QString::fromStdString(category.name), QIcon(icon)));

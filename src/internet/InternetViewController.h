@@ -61,6 +61,11 @@ signals:
     void searchFinished();
     void cleanFinished();
 
+protected:
+    // Esc goes back, Enter presses the round button; Space ticks the current row of a list.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setupPages();
     QWidget* makeListsPage();

@@ -97,6 +97,19 @@ private slots:
         QVERIFY(!screen.mainButton()->isEnabled());
         screen.selectBrower(true, 2);
         QVERIFY(screen.mainButton()->isEnabled());
+
+        // From the keyboard: Down shows the next browser, Space ticks it, Esc goes back.
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.leftTableView()->setFocus();
+        screen.leftTableView()->setCurrentCell(0, 1);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+        QCOMPARE(screen.broSelectIndex(), 1);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
+        QCOMPARE(screen.browserArr()[1]->isSelect, 1);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        QCOMPARE(screen.indePage(), 0);
     }
 
     void runningBrowsersAreNamedAndClosedOnlyWithLeave() {
