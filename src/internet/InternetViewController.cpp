@@ -2,6 +2,7 @@
 
 #include "common/KaAuthorization.h"
 #include "common/RemovalSummary.h"
+#include "internet/APFSScanWindowController.h"
 #include "internet/BrowserCatalogue.h"
 #include "internet/BrowserSearch.h"
 #include "internet/BrowserTicks.h"
@@ -281,18 +282,23 @@ void InternetViewController::cleanBrowerFiles(std::vector<int> ended) {
     m_runner.start([rows = m_browserArr, remove = m_remove, ended,
                     finished](std::stop_token stop, const JobRunner::Post& post) {
         RemovalSummary summary;
+        std::vector<std::string> protectedBrowsers;
+        const auto onProtected = [&](const BrowerObj& browser) {
+            protectedBrowsers.push_back(browser.name);
+        };
         if (RunningBrowsers::waitForExit(ended, kExitWait, stop)) {
-            summary = InternetClean::cleanBrowerFiles(rows, remove, {}, stop);
+            summary = InternetClean::cleanBrowerFiles(rows, remove, onProtected, stop);
         } else {
             summary.addStayed("The browsers did not close; nothing was cleaned", 0);
         }
         // Administrator rights last only as long as the clean.
         KaAuthorization::shareKaAuthorization().freeAuthorization();
-        post(std::bind_front(finished, summary));
+        post(std::bind_front(finished, summary, protectedBrowsers));
     });
 }
 
-void InternetViewController::showCleanEnd(const RemovalSummary& summary) {
+void InternetViewController::showCleanEnd(const RemovalSummary& summary,
+                                          const std::vector<std::string>& protectedBrowsers) {
     stopTimer();
     m_mainButton->setIsScaning(false);
     m_leftTableView->setEnabled(true);
@@ -302,6 +308,10 @@ void InternetViewController::showCleanEnd(const RemovalSummary& summary) {
     changeCleanButtonState();
     m_isCanClick = true;
     emit cleanFinished();
+    for (const std::string& browser : protectedBrowsers) {
+        APFSScanWindowController(QString::fromStdString(browser), this).exec();
+        activateWindow();
+    }
     showEndDialog(summary);
 }
 
@@ -456,6 +466,10 @@ std::vector<ScreenshotPage> InternetViewController::screenshotPages() {
              dialog->changeNodeLabelWithStr(QString::fromStdString(
                  RunningBrowsers::Found{{"Google Chrome", "Firefox ESR"}, {1, 2}}.message()));
              return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {QStringLiteral("protected-data"),
+         [] {
+             return std::make_unique<APFSScanWindowController>(QStringLiteral("Safari"));
          }},
         {QStringLiteral("clean-completed"),
          [] {

@@ -75,7 +75,9 @@ private:
     void getBrowserArr(std::vector<int> ended);
     void cleanBrowerFiles(std::vector<int> ended);
     void showBrowsers(BrowserRows rows);
-    void showCleanEnd(const RemovalSummary& summary);
+    // protectedBrowsers: the rows whose data folder the system protects, each shown a dialog.
+    void showCleanEnd(const RemovalSummary& summary,
+                      const std::vector<std::string>& protectedBrowsers);
     void reloadLists();
     void changeDetail();
     void changeCleanButtonState();
