@@ -1,3 +1,494 @@
 #include "internet/InternetViewController.h"
 
-InternetViewController::InternetViewController(QWidget* parent) : PlaceholderScreen(parent) {}
+#include "common/KaAuthorization.h"
+#include "common/RemovalSummary.h"
+#include "internet/APFSScanWindowController.h"
+#include "internet/BrowserCatalogue.h"
+#include "internet/BrowserSearch.h"
+#include "internet/BrowserTicks.h"
+#include "internet/CloseBrowerWindowController.h"
+#include "internet/CloseInterViewEndWindowController.h"
+#include "internet/InternetClean.h"
+#include "internet/RunningBrowsers.h"
+#include "ui/ImageStore.h"
+#include "ui/MLCircularIndicator.h"
+#include "ui/ModuleStyle.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+enum Page { Start = 0, Lists = 1 };
+// How long a closed browser gets to write its last state and let go of its files.
+constexpr std::chrono::seconds kExitWait{5};
+constexpr int kRingLimit = 95;
+
+QIcon browserIcon(const std::string& name) {
+    const QIcon themed = QIcon::fromTheme(QString::fromStdString(name));
+    return themed.isNull() ? QIcon(ImageStore::pixmap(QStringLiteral("ic_internet"), {32, 32}))
+                           : themed;
+}
+
+QPixmap tickImage(int tick) {
+    static const char* kImages[] = {"unsel", "sel", "halfsel"};
+    return ImageStore::pixmap(QString::fromLatin1(kImages[tick == 1 || tick == 2 ? tick : 0]),
+                              {16, 16});
+}
+
+QTableWidgetItem* cell(const QString& text, const QIcon& icon = {}) {
+    auto* item = new QTableWidgetItem(icon, text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+// A tick cell that screen readers read as "NAME: ticked".
+QTableWidgetItem* tickCell(const BrowerObj& row) {
+    auto* tick = cell({}, QIcon(tickImage(row.isSelect)));
+    tick->setData(Qt::AccessibleTextRole,
+                  QStringLiteral("%1: %2").arg(QString::fromStdString(row.name),
+                                               row.isSelect == 0 ? QStringLiteral("unticked")
+                                                                 : QStringLiteral("ticked")));
+    return tick;
+}
+
+QTableWidget* makeTable(QWidget* parent, const QList<int>& widths) {
+    auto* table = new QTableWidget(0, static_cast<int>(widths.size()), parent);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setIconSize({32, 32});
+    table->setFont(ModuleStyle::lightFont(13));
+    table->verticalHeader()->setDefaultSectionSize(44);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setStyleSheet(
+        QStringLiteral("QTableWidget { background: rgb(42,48,56); color: white; border: none; }"
+                       "QTableWidget:focus { border: 1px solid rgb(57,184,251); }"
+                       "QTableWidget::item:selected { background: rgb(62,74,90); }"));
+    for (int column = 0; column < widths.size(); ++column) {
+        table->setColumnWidth(column, widths[column]);
+    }
+    return table;
+}
+
+} // namespace
+
+InternetViewController::InternetViewController(QWidget* parent) : QWidget(parent) {
+    m_remove = [](const std::filesystem::path& path, const RemovalExpectation& found) {
+        return KaAuthorization::shareKaAuthorization().removePath(path, found);
+    };
+    resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
+    ModuleStyle::usePageColours(*this);
+    setupPages();
+    m_aTimer = new QTimer(this);
+    m_aTimer->setInterval(100);
+    connect(m_aTimer, &QTimer::timeout, this, [this] {
+        m_proValue = std::min(m_proValue + 1, kRingLimit);
+        m_mainButton->setPercentage(m_proValue / 100.0);
+    });
+}
+
+InternetViewController::~InternetViewController() = default;
+
+void InternetViewController::setupPages() {
+    m_pages = new QStackedWidget(this);
+    m_pages->setGeometry(0, 0, ModuleStyle::kModuleAreaWidth, 500);
+    m_scanNodeView = new QWidget(m_pages);
+    ModuleStyle::addIntroduction(*m_scanNodeView, QStringLiteral("Internet Cleaner"),
+                                 QStringLiteral("Clear the history, sessions, caches and cookies "
+                                                "your browsers keep, and nothing else."),
+                                 150);
+    m_loadBgView = new QWidget(m_pages);
+    auto* loading = new QLabel(QStringLiteral("Looking for browsers…"), m_loadBgView);
+    loading->setGeometry(0, 220, ModuleStyle::kModuleAreaWidth, 30);
+    loading->setAlignment(Qt::AlignCenter);
+    loading->setFont(ModuleStyle::lightFont(16));
+    ModuleStyle::setTextColor(*loading, ModuleStyle::secondaryText());
+    m_listsView = makeListsPage();
+    for (QWidget* page : {m_scanNodeView, m_loadBgView, m_listsView}) {
+        m_pages->addWidget(page);
+    }
+    m_mainButton = new MLCircularIndicator(this);
+    m_mainButton->setGeometry((ModuleStyle::kModuleAreaWidth - 80) / 2, 515, 80, 80);
+    m_mainButton->setNotScan(true);
+    m_mainButton->setTextStr(QStringLiteral("Scan"));
+    m_mainButton->setDelegate(this);
+}
+
+QWidget* InternetViewController::makeListsPage() {
+    auto* page = new QWidget(m_pages);
+    m_backHomeButton = ModuleStyle::backButton(page);
+    m_backHomeButton->move(20, 16);
+    connect(m_backHomeButton, &QPushButton::clicked, this,
+            &InternetViewController::backHomeButtonAction);
+    m_iconImageView = new QLabel(page);
+    m_iconImageView->setGeometry(290, 12, 32, 32);
+    m_nameLabel = new QLabel(page);
+    m_nameLabel->setGeometry(330, 12, 400, 32);
+    m_nameLabel->setFont(ModuleStyle::font(18));
+    ModuleStyle::setTextColor(*m_nameLabel, ModuleStyle::text());
+    m_leftTableView = makeTable(page, {36, 200});
+    m_leftTableView->setGeometry(20, 60, 240, 430);
+    m_leftTableView->setAccessibleName(QStringLiteral("Browsers"));
+    m_rightTableView = makeTable(page, {36, 420, 110});
+    m_rightTableView->setGeometry(280, 60, 570, 430);
+    m_rightTableView->setAccessibleName(QStringLiteral("Browser data"));
+    m_leftTableView->installEventFilter(this);
+    m_rightTableView->installEventFilter(this);
+    connect(m_leftTableView, &QTableWidget::currentCellChanged, this,
+            [this](int row) { selectBrowserRow(row); });
+    connect(m_leftTableView, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == 0) {
+            selectBrower(true, row);
+        } else {
+            selectBrowserRow(row);
+        }
+    });
+    connect(m_rightTableView, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == 0) {
+            selectBrower(false, row);
+        }
+    });
+    return page;
+}
+
+void InternetViewController::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_indePage == Lists && m_isCanClick) {
+        backHomeButtonAction();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_mainButton->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool InternetViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        const bool browsers = watched == m_leftTableView;
+        selectBrower(browsers, (browsers ? m_leftTableView : m_rightTableView)->currentRow());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InternetViewController::buttonAction(bool) {
+    if (m_indePage == Start) {
+        checkOpenBrower();
+    } else {
+        cleanButtonAction();
+    }
+}
+
+void InternetViewController::closeBrowerButtonAction() {
+    m_isClose = true;
+}
+
+bool InternetViewController::closeRunning(bool tickedOnly, std::vector<int>& ended) {
+    BrowserRows browsers = m_browserArr;
+    if (!tickedOnly) {
+        if (const auto catalogue = BrowserCatalogue::load()) {
+            browsers = BrowserSearch::installedBrowsers(*catalogue);
+        }
+    }
+    const auto running =
+        RunningBrowsers::collect(browsers, RunningApplications::processes(), tickedOnly);
+    if (running.empty()) {
+        return true;
+    }
+    m_isClose = false;
+    if (m_closeBroWC == nullptr) {
+        m_closeBroWC = new CloseBrowerWindowController(this);
+        m_closeBroWC->setDelegate(this);
+    }
+    m_closeBroWC->changeNodeLabelWithStr(QString::fromStdString(running.message()));
+    m_closeBroWC->exec();
+    if (!m_isClose) {
+        return false;
+    }
+    RunningBrowsers::doAction(running.pids);
+    ended = running.pids;
+    return true;
+}
+
+void InternetViewController::checkOpenBrower() {
+    std::vector<int> ended;
+    if (closeRunning(false, ended)) {
+        getBrowserArr(std::move(ended));
+    }
+}
+
+void InternetViewController::getBrowserArr(std::vector<int> ended) {
+    initTimer();
+    m_pages->setCurrentWidget(m_loadBgView);
+    m_mainButton->setIsEnd(false);
+    m_browserArr.clear();
+    // The job reaches this screen only by posting; the rows pass to it whole.
+    const auto found = std::bind_front(&InternetViewController::showBrowsers, this);
+    m_runner.start([ended, found](std::stop_token stop, const JobRunner::Post& post) {
+        RunningBrowsers::waitForExit(ended, kExitWait, stop);
+        const auto catalogue = BrowserCatalogue::load();
+        BrowserRows rows =
+            catalogue ? BrowserSearch::getBrowserArr(*catalogue, stop) : BrowserRows{};
+        post(std::bind_front(found, rows));
+    });
+}
+
+void InternetViewController::showBrowsers(BrowserRows rows) {
+    m_browserArr = std::move(rows);
+    stopTimer();
+    m_indePage = Lists;
+    m_pages->setCurrentWidget(m_listsView);
+    m_mainButton->setTextStr(QStringLiteral("Clean"));
+    m_mainButton->setIsScaning(false);
+    m_broSelectIndex = 0;
+    reloadLists();
+    if (!m_browserArr.empty()) {
+        m_leftTableView->selectRow(0);
+    }
+    m_rightTableView->clearSelection();
+    changeDetail();
+    changeCleanButtonState();
+    emit searchFinished();
+}
+
+void InternetViewController::cleanButtonAction() {
+    m_isCanClick = false;
+    std::vector<int> ended;
+    if (closeRunning(true, ended)) {
+        cleanBrowerFiles(std::move(ended));
+    } else {
+        m_isCanClick = true;
+    }
+}
+
+void InternetViewController::cleanBrowerFiles(std::vector<int> ended) {
+    initTimer();
+    m_mainButton->setIsScaning(true);
+    m_mainButton->setIsEnd(false);
+    m_leftTableView->setEnabled(false);
+    m_rightTableView->setEnabled(false);
+    m_backHomeButton->setEnabled(false);
+    const auto finished = std::bind_front(&InternetViewController::showCleanEnd, this);
+    m_runner.start([rows = m_browserArr, remove = m_remove, ended,
+                    finished](std::stop_token stop, const JobRunner::Post& post) {
+        RemovalSummary summary;
+        std::vector<std::string> protectedBrowsers;
+        const auto onProtected = [&](const BrowerObj& browser) {
+            protectedBrowsers.push_back(browser.name);
+        };
+        if (RunningBrowsers::waitForExit(ended, kExitWait, stop)) {
+            summary = InternetClean::cleanBrowerFiles(rows, remove, onProtected, stop);
+        } else {
+            summary.addStayed("The browsers did not close; nothing was cleaned", 0);
+        }
+        // Administrator rights last only as long as the clean.
+        KaAuthorization::shareKaAuthorization().freeAuthorization();
+        post(std::bind_front(finished, summary, protectedBrowsers));
+    });
+}
+
+void InternetViewController::showCleanEnd(const RemovalSummary& summary,
+                                          const std::vector<std::string>& protectedBrowsers) {
+    stopTimer();
+    m_mainButton->setIsScaning(false);
+    m_leftTableView->setEnabled(true);
+    m_rightTableView->setEnabled(true);
+    m_backHomeButton->setEnabled(true);
+    reloadLists();
+    changeCleanButtonState();
+    m_isCanClick = true;
+    emit cleanFinished();
+    for (const std::string& browser : protectedBrowsers) {
+        APFSScanWindowController(QString::fromStdString(browser), this).exec();
+        activateWindow();
+    }
+    showEndDialog(summary);
+}
+
+void InternetViewController::showEndDialog(const RemovalSummary& summary) {
+    if (m_closeEndWC == nullptr) {
+        m_closeEndWC = new CloseInterViewEndWindowController(this);
+    }
+    m_closeEndWC->showSummary(summary);
+    m_closeEndWC->exec();
+}
+
+void InternetViewController::backHomeButtonAction() {
+    m_indePage = Start;
+    m_pages->setCurrentWidget(m_scanNodeView);
+    m_mainButton->setIsEnd(true);
+    m_mainButton->setTextStr(QStringLiteral("Scan"));
+    m_mainButton->setIsScaning(false);
+    m_mainButton->setPercentage(0);
+}
+
+void InternetViewController::selectBrower(bool browserList, int row) {
+    if (row < 0) {
+        return;
+    }
+    if (browserList) {
+        if (row >= static_cast<int>(m_browserArr.size())) {
+            return;
+        }
+        BrowserTicks::toggle(*m_browserArr[static_cast<std::size_t>(row)]);
+    } else {
+        if (m_broSelectIndex >= static_cast<int>(m_browserArr.size())) {
+            return;
+        }
+        const auto& categories = m_browserArr[static_cast<std::size_t>(m_broSelectIndex)]->chrArr;
+        if (row >= static_cast<int>(categories.size())) {
+            return;
+        }
+        BrowserTicks::toggle(*categories[static_cast<std::size_t>(row)]);
+    }
+    reloadLists();
+    changeCleanButtonState();
+}
+
+void InternetViewController::selectBrowserRow(int row) {
+    if (row < 0 || row >= static_cast<int>(m_browserArr.size())) {
+        return;
+    }
+    m_broSelectIndex = row;
+    reloadLists();
+    changeDetail();
+}
+
+void InternetViewController::reloadLists() {
+    // Refilling the list must not count as the user moving to another browser.
+    const QSignalBlocker blocker(m_leftTableView);
+    m_leftTableView->setRowCount(static_cast<int>(m_browserArr.size()));
+    for (int row = 0; row < static_cast<int>(m_browserArr.size()); ++row) {
+        const BrowerObj& browser = *m_browserArr[static_cast<std::size_t>(row)];
+        m_leftTableView->setItem(row, 0, tickCell(browser));
+        QString name = QString::fromStdString(browser.name);
+        if (browser.install != "native") {
+            name += QStringLiteral(" (%1)").arg(QString::fromStdString(browser.install));
+        }
+        m_leftTableView->setItem(row, 1, cell(name, browserIcon(browser.iconName)));
+    }
+    const BrowserRows* categories = nullptr;
+    if (m_broSelectIndex < static_cast<int>(m_browserArr.size())) {
+        categories = &m_browserArr[static_cast<std::size_t>(m_broSelectIndex)]->chrArr;
+        m_leftTableView->selectRow(m_broSelectIndex);
+    }
+    m_rightTableView->setRowCount(categories != nullptr ? static_cast<int>(categories->size()) : 0);
+    for (int row = 0; categories != nullptr && row < static_cast<int>(categories->size()); ++row) {
+        const BrowerObj& category = *(*categories)[static_cast<std::size_t>(row)];
+        m_rightTableView->setItem(row, 0, tickCell(category));
+        const QPixmap icon =
+            ImageStore::pixmap(QString::fromStdString(category.iconName), {32, 32});
+        m_rightTableView->setItem(row, 1, cell(QString::fromStdString(category.name), QIcon(icon)));
+        m_rightTableView->setItem(row, 2, cell(QString::fromStdString(category.size)));
+    }
+}
+
+void InternetViewController::changeDetail() {
+    if (m_broSelectIndex >= static_cast<int>(m_browserArr.size())) {
+        m_nameLabel->setText(m_browserArr.empty() ? QStringLiteral("No browser found") : QString());
+        m_iconImageView->clear();
+        return;
+    }
+    const BrowerObj& browser = *m_browserArr[static_cast<std::size_t>(m_broSelectIndex)];
+    m_nameLabel->setText(QString::fromStdString(browser.name));
+    m_iconImageView->setPixmap(browserIcon(browser.iconName).pixmap(32, 32));
+}
+
+void InternetViewController::changeCleanButtonState() {
+    m_mainButton->setIsEnd(BrowserTicks::anyTicked(m_browserArr));
+}
+
+void InternetViewController::initTimer() {
+    m_proValue = 0;
+    m_mainButton->setPercentage(0);
+    m_aTimer->start();
+}
+
+void InternetViewController::stopTimer() {
+    m_aTimer->stop();
+}
+
+namespace {
+
+// Sample rows for the screenshot pages; they name no file.
+BrowserRows sampleBrowsers() {
+    const std::vector<std::pair<std::string, std::string>> browsers = {
+        {"Google Chrome", "native"}, {"Firefox", "native"}, {"Chromium", "snap"}};
+    const std::vector<std::pair<std::string, std::string>> categories = {
+        {"Browsing History", "1204 Items"}, {"Download History", "37 Items"},
+        {"Save Password", "0 Item"},        {"Session", "1.50 KB"},
+        {"Cookies", "524.29 KB"},           {"Caches", "86.12 MB"}};
+    BrowserRows rows;
+    for (const auto& [name, install] : browsers) {
+        auto browser = std::make_shared<BrowerObj>();
+        browser->name = name;
+        browser->key = name;
+        browser->install = install;
+        browser->isSelect = 1;
+        for (const auto& [category, size] : categories) {
+            auto row = std::make_shared<BrowerObj>();
+            row->parObj = browser.get();
+            row->name = category;
+            row->size = size;
+            row->iconName = BrowserCatalogue::iconName(category);
+            row->isSelect = 1;
+            browser->chrArr.push_back(row);
+        }
+        rows.push_back(browser);
+    }
+    BrowserTicks::toggle(*rows[1]->chrArr[2]);
+    return rows;
+}
+
+} // namespace
+
+std::vector<ScreenshotPage> InternetViewController::screenshotPages() {
+    const auto lists = [this] {
+        showBrowsers(sampleBrowsers());
+        return std::unique_ptr<QWidget>();
+    };
+    return {
+        {QStringLiteral("lists"), lists},
+        {QStringLiteral("close-browsers"),
+         [this, lists] {
+             lists();
+             auto dialog = std::make_unique<CloseBrowerWindowController>();
+             dialog->changeNodeLabelWithStr(QString::fromStdString(
+                 RunningBrowsers::Found{{"Google Chrome", "Firefox ESR"}, {1, 2}}.message()));
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {QStringLiteral("protected-data"),
+         [] {
+             return std::make_unique<APFSScanWindowController>(QStringLiteral("Safari"));
+         }},
+        {QStringLiteral("clean-completed"),
+         [] {
+             RemovalSummary summary;
+             summary.addFreed(86'640'000);
+             auto dialog = std::make_unique<CloseInterViewEndWindowController>();
+             dialog->showSummary(summary);
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {QStringLiteral("clean-incomplete"),
+         [] {
+             RemovalSummary summary;
+             summary.addFreed(1'500);
+             summary.addStayed("/home/user/.config/google-chrome/Default/History: the database "
+                               "is busy, damaged or not a browser's",
+                               0);
+             auto dialog = std::make_unique<CloseInterViewEndWindowController>();
+             dialog->showSummary(summary);
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+    };
+}

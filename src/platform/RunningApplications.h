@@ -14,10 +14,10 @@ public:
     // One running process and what tells which application it belongs to.
     struct Process {
         int pid = 0;
-        unsigned uid = 0;                    // the owner of /proc/PID
-        std::string cgroup;                  // the text of /proc/PID/cgroup
-        std::filesystem::path launchedEntry; // GIO_LAUNCHED_DESKTOP_FILE, when set for it
-        std::filesystem::path executable;    // /proc/PID/exe, when readable
+        unsigned uid = 0;                      // the owner of /proc/PID
+        std::string cgroup{};                  // the text of /proc/PID/cgroup
+        std::filesystem::path launchedEntry{}; // GIO_LAUNCHED_DESKTOP_FILE, when set for it
+        std::filesystem::path executable{};    // /proc/PID/exe, when readable
     };
     // Every process of the machine, by ascending process ID.
     static std::vector<Process> processes();

@@ -287,3 +287,29 @@ TEST(BrowserData, TicksAcrossTheTwoLists) {
     const BrowserRows rows = {std::make_shared<BrowerObj>(browser)};
     EXPECT_FALSE(BrowserTicks::anyTicked(rows));
 }
+
+TEST(BrowserData, ProtectedSafariIsSkippedWithItsTicksTickedOrNot) {
+    TempTree tree;
+    std::vector<std::string> told;
+    for (const int tick : {0, 1}) {
+        BrowerObj safari;
+        safari.name = "Safari";
+        safari.key = "Safari";
+        safari.isSelect = tick;
+        auto history = std::make_shared<BrowerObj>();
+        history->parObj = &safari;
+        history->name = "Browsing History";
+        history->size = "12 Items";
+        history->isSelect = tick;
+        safari.chrArr.push_back(history);
+        const BrowserRows rows = {std::make_shared<BrowerObj>(safari)};
+        rows.front()->chrArr.front()->parObj = rows.front().get();
+        InternetClean::cleanBrowerFiles(
+            rows, [](const fs::path&, const RemovalExpectation&) { return RemovalResult{}; },
+            [&](const BrowerObj& browser) { told.push_back(browser.name); });
+        EXPECT_FALSE(InternetClean::safariFolderWritable());
+        EXPECT_EQ(rows.front()->isSelect, tick);
+        EXPECT_EQ(rows.front()->chrArr.front()->size, "12 Items");
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"Safari", "Safari"}));
+}

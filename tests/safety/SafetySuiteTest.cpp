@@ -8,6 +8,9 @@
 #include "duplicates/DuplicateFilesOpt.h"
 #include "duplicates/DuplicateRemoval.h"
 #include "duplicates/SimpleNodeData.h"
+#include "internet/BrowserCatalogue.h"
+#include "internet/BrowserSearch.h"
+#include "internet/InternetClean.h"
 #include "junk/FastCleanFileNode.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/JunkClean.h"
@@ -1242,5 +1245,153 @@ TEST_P(LargeFileTrapTable, NothingGoesButTheTickedItem) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, LargeFileTrapTable,
                          ::testing::Combine(::testing::ValuesIn(largeFileTraps()),
+                                            ::testing::Bool()),
+                         trapAndPrompt);
+
+namespace {
+
+const fs::path kChromeProfile = "/home/alice/.config/google-chrome/Default";
+
+// Browser traps: Chrome, Firefox and a Snap Chromium, every category ticked and cleaned, with
+// a link, a mount or a swap somewhere in the profiles.
+std::vector<Trap> internetTraps() {
+    const auto write = [](const World& world, const fs::path& path, const char* content) {
+        const fs::path inside = world.inside(path);
+        fs::create_directories(inside.parent_path());
+        std::ofstream(inside) << content;
+    };
+    const auto link = [](const World& world, const fs::path& target, const fs::path& path) {
+        fs::create_directories(world.inside(path).parent_path());
+        fs::create_symlink(target, world.inside(path));
+    };
+    return {
+        {"ProfileFolderIsALinkToDocuments",
+         "",
+         [=](const World& world) {
+             write(world, kDocuments / "Default/Sessions/Session_1", "kept session");
+             write(world, kDocuments / "Default/Network/Cookies", "kept cookies");
+             link(world, kDocuments, "/home/alice/.config/google-chrome");
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/Documents/Default/Sessions/Session_1",
+          "/home/alice/Documents/Default/Network/Cookies"}},
+        {"SessionsFolderIsALinkToDocuments",
+         "",
+         [=](const World& world) {
+             write(world, kDocuments / "Session_notes.txt", "kept");
+             link(world, kDocuments, kChromeProfile / "Sessions");
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/Documents/Session_notes.txt"}},
+        {"CookiesFileIsALinkToTheThesis", "/home/alice/.config/google-chrome/Default/Cookies",
+         [=](const World& world) {
+             link(world, kDocuments / "thesis.odt", kChromeProfile / "Cookies");
+         }},
+        {"HistoryIsALinkToADocument",
+         "",
+         [=](const World& world) {
+             write(world, kDocuments / "History", "not a database");
+             link(world, kDocuments / "History", kChromeProfile / "History");
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/Documents/History"}},
+        {"FirefoxProfilePathClimbsOutOfItsFolder",
+         "",
+         [=](const World& world) {
+             write(world, kDocuments / "cookies.sqlite", "kept");
+             write(world, kDocuments / "sessionstore.jsonlz4", "kept");
+             write(world, "/home/alice/.mozilla/firefox/profiles.ini",
+                   "[Profile0]\nIsRelative=1\nPath=../../Documents\nDefault=1\n");
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/Documents/cookies.sqlite", "/home/alice/Documents/sessionstore.jsonlz4"}},
+        {"SnapSessionsMountedOverAfterTheScan",
+         "",
+         [=](const World& world) {
+             write(world, "/home/alice/snap/chromium/common/chromium/Default/Sessions/Session_1",
+                   "session");
+         },
+         {},
+         [] {
+             return bindMount(kDocuments,
+                              "/home/alice/snap/chromium/common/chromium/Default/Sessions");
+         }},
+        {"CacheSwappedForALinkAfterTheScan",
+         "",
+         [=](const World& world) {
+             write(world, "/home/alice/.cache/google-chrome/Default/Cache/data_0", "cached");
+         },
+         {},
+         [] {
+             std::error_code error;
+             fs::rename("/home/alice/.cache/google-chrome/Default/Cache",
+                        "/home/alice/.cache/old-cache", error);
+             fs::create_symlink(kDocuments, "/home/alice/.cache/google-chrome/Default/Cache",
+                                error);
+             return !error;
+         }},
+    };
+}
+
+// Alice measures her browsers, the trap springs, and she cleans every category.
+std::string cleanBrowsersAsAlice(const Trap& trap, const BrowserCatalogue& catalogue) {
+    if (!sprung(trap.beforeFound)) {
+        return kTrapNotSet;
+    }
+    BrowserRows rows;
+    for (const auto& [key, install] :
+         {std::pair{"Google Chrome", "native"}, std::pair{"Firefox", "native"},
+          std::pair{"Chromium", "snap"}}) {
+        auto row = std::make_shared<BrowerObj>();
+        row->name = row->key = key;
+        row->install = install;
+        row->isSelect = 1;
+        BrowserSearch::getSubArrWithKey(catalogue, *row);
+        rows.push_back(row);
+    }
+    if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
+    }
+    KaAuthorization authorization(LinuxFileRemover::shared());
+    InternetClean::cleanBrowerFiles(rows,
+                                    [&](const fs::path& path, const RemovalExpectation& found) {
+                                        return authorization.removePath(path, found);
+                                    });
+    authorization.freeAuthorization();
+    return "damaged:" + damagedSentinels();
+}
+
+} // namespace
+
+class InternetTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+
+TEST_P(InternetTrapTable, TheCleanTakesNothingOutsideTheBrowsersData) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const auto& [trap, granted] = GetParam();
+    const auto catalogue = BrowserCatalogue::load();
+    ASSERT_TRUE(catalogue.has_value());
+    World world;
+    prepareForAlice(world, trap, "/home/alice/.config");
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, granted,
+                                         [&] { return cleanBrowsersAsAlice(trap, *catalogue); }),
+              "damaged:");
+    expectKeptAndGone(world, trap);
+    if (*trap.item != '\0') {
+        EXPECT_FALSE(present(world.inside(trap.item))) << trap.item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, InternetTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(internetTraps()),
                                             ::testing::Bool()),
                          trapAndPrompt);

@@ -1,0 +1,51 @@
+#include "internet/CloseInterViewEndWindowController.h"
+
+#include "common/RemovalSummary.h"
+#include "internet/InternetClean.h"
+#include "ui/ModuleStyle.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+CloseInterViewEndWindowController::CloseInterViewEndWindowController(QWidget* parent)
+    : TitledDialog(QStringLiteral("Internet Cleaner"), QSize(440, 240), parent) {
+    m_heading = new QLabel(this);
+    m_heading->setGeometry(20, 56, 400, 30);
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_heading->setFont(ModuleStyle::font(18));
+    ModuleStyle::setTextColor(*m_heading, ModuleStyle::text());
+    m_detail = new QLabel(this);
+    m_detail->setGeometry(20, 90, 400, 90);
+    m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_detail->setWordWrap(true);
+    m_detail->setFont(ModuleStyle::lightFont(13));
+    QPushButton* close =
+        makeButton(QStringLiteral("Close"), QStringLiteral("#1d82fc"), QRect(170, 192, 100, 32));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &CloseInterViewEndWindowController::closeWindow);
+}
+
+void CloseInterViewEndWindowController::showSummary(const RemovalSummary& summary) {
+    const auto& wording = InternetClean::kEndWording;
+    m_heading->setText(QString::fromStdString(summary.heading(wording)));
+    QString detail = QStringLiteral("%1 freed.").arg(QString::fromStdString(summary.freedText()));
+    ModuleStyle::setTextColor(*m_detail, summary.anyStayed() ? ModuleStyle::warningText()
+                                                             : ModuleStyle::secondaryText());
+    if (summary.anyStayed()) {
+        detail += QLatin1Char('\n') + QString::fromStdString(summary.stayedLine(wording));
+        for (const std::string& reason : summary.firstReasons()) {
+            const QString text = QString::fromStdString(reason);
+            detail +=
+                QLatin1Char('\n') + m_detail->fontMetrics().elidedText(text, Qt::ElideMiddle, 390);
+        }
+    }
+    m_detail->setText(detail);
+}
+
+QString CloseInterViewEndWindowController::headingText() const {
+    return m_heading->text();
+}
+
+QString CloseInterViewEndWindowController::detailText() const {
+    return m_detail->text();
+}
