@@ -1,10 +1,12 @@
 #include "startup/StartupItemsViewController.h"
 
+#include "startup/LoginItemPanel.h"
 #include "startup/LoginItemsModel.h"
 #include "support/TempTree.h"
 #include "ui/UiText.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 #include <filesystem>
@@ -78,6 +80,7 @@ private slots:
     void aSystemItemIsHiddenByAUserCopyAndNeverRemoved();
     void addingTakesAFolderButNothingListedAlready();
     void aChangeFromOutsideShowsWithinASecond();
+    void thePanelStartsInTheApplicationsFolderAndTakesAFolder();
 };
 
 void StartupItemsViewControllerTest::hideTwiceReturnsToTheFirstStateThroughTwoNotifications() {
@@ -155,6 +158,25 @@ void StartupItemsViewControllerTest::aChangeFromOutsideShowsWithinASecond() {
     QTRY_VERIFY_WITH_TIMEOUT(view.names() == Names{"Late"}, 1000);
     fs::remove(tree.home() / ".config/autostart/late.desktop");
     QTRY_VERIFY_WITH_TIMEOUT(view.names().empty(), 1000);
+}
+
+void StartupItemsViewControllerTest::thePanelStartsInTheApplicationsFolderAndTakesAFolder() {
+    StartupHome home;
+    const auto applications = home.tree.mkdir("sysroot/usr/share/applications");
+    const auto music = home.tree.mkdir("home/Music");
+    Screen view;
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
+    QTest::mouseClick(view.screen.addButton(), Qt::LeftButton);
+    LoginItemPanel* panel = view.screen.panel();
+    QVERIFY(panel != nullptr);
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->directory().absolutePath(), UiText::fromStd(applications.string()));
+    QCOMPARE(panel->labelText(QFileDialog::Accept), QStringLiteral("add"));
+    panel->setDirectory(UiText::fromStd(home.tree.home().string()));
+    panel->selectFile(UiText::fromStd(music.string()));
+    panel->accept();
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine", "Music"}));
+    QVERIFY(view.screen.panel() == nullptr);
 }
 
 QTEST_MAIN(StartupItemsViewControllerTest)
