@@ -354,7 +354,8 @@ AutostartFolder::Outcome AutostartFolder::add(const fs::path& path, bool hidden)
     }
     const fs::path file = userFolder() / path.filename();
     if (fs::exists(fs::symlink_status(file, error))) {
-        return failed(file.string() + " is already in the autostart folder");
+        // The same application: nothing to change.
+        return {true, "Already a startup item: " + file.string(), file};
     }
     return written(file, text, "Added " + file.string());
 }

@@ -5,6 +5,7 @@
 #include "support/TempTree.h"
 #include "ui/UiText.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -71,6 +72,11 @@ struct Screen {
 
 using Names = std::vector<std::string>;
 
+// A key to the focused widget, as the user types it.
+void press(Qt::Key key) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+}
+
 } // namespace
 
 class StartupItemsViewControllerTest : public QObject {
@@ -81,6 +87,7 @@ private slots:
     void addingTakesAFolderButNothingListedAlready();
     void aChangeFromOutsideShowsWithinASecond();
     void thePanelStartsInTheApplicationsFolderAndTakesAFolder();
+    void theKeyboardHidesAndRemoves();
 };
 
 void StartupItemsViewControllerTest::hideTwiceReturnsToTheFirstStateThroughTwoNotifications() {
@@ -177,6 +184,25 @@ void StartupItemsViewControllerTest::thePanelStartsInTheApplicationsFolderAndTak
     panel->accept();
     QTRY_VERIFY(view.names() == (Names{"Applet", "Mine", "Music"}));
     QVERIFY(view.screen.panel() == nullptr);
+}
+
+void StartupItemsViewControllerTest::theKeyboardHidesAndRemoves() {
+    StartupHome home;
+    Screen view;
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
+    view.screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view.screen));
+    view.screen.tableView()->setFocus();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(view.screen.tableView()->currentIndex().row(), 1);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine (hidden)"}));
+    press(Qt::Key_Delete);
+    QTRY_VERIFY(view.names() == Names{"Applet"});
+    QVERIFY(!fs::exists(home.mine));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view.screen.addButton());
 }
 
 QTEST_MAIN(StartupItemsViewControllerTest)
