@@ -170,13 +170,13 @@ void StartupItemsViewController::applyListing(
     // The reload forgets the current row; the keyboard stays on the same item.
     const int current = m_listTableView->currentIndex().row();
     const auto& items = m_list.allItems();
-    const std::string path = current >= 0 && current < static_cast<int>(items.size())
-                                 ? items[static_cast<std::size_t>(current)].path
-                                 : std::string();
+    const std::string entry = current >= 0 && current < static_cast<int>(items.size())
+                                  ? items[static_cast<std::size_t>(current)].entry
+                                  : std::string();
     m_list.update(listed);
     m_model->reload();
-    for (std::size_t row = 0; row < items.size() && !path.empty(); ++row) {
-        if (items[row].path == path) {
+    for (std::size_t row = 0; row < items.size() && !entry.empty(); ++row) {
+        if (items[row].entry == entry) {
             m_listTableView->setCurrentIndex(m_model->index(static_cast<int>(row), 0));
         }
     }
