@@ -2,6 +2,7 @@
 
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
+#include "platform/FileIdentity.h"
 #include "platform/SortedEntries.h"
 #include "platform/UniqueFd.h"
 
@@ -267,6 +268,8 @@ AutostartFolder::Listing AutostartFolder::list() {
         system->second.hidden = desktop && (desktop->hidden || !desktop->autostartEnabled);
     }
     for (auto& [name, entry] : byName) {
+        entry.found.parent = FileIdentity::ofPath(entry.entry.parent_path());
+        entry.found.item = FileIdentity::ofPath(entry.entry);
         listing.entries.push_back(std::move(entry));
     }
     return listing;

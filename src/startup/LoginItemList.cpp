@@ -50,6 +50,7 @@ ASLoginStartItem LoginItemList::constructLoginItem(const AutostartEntry& entry, 
     item.isSystemApp = entry.system;
     item.date = creationTime(entry.target);
     item.entry = entry.entry.string();
+    item.found = entry.found;
     item.otherDesktop = entry.otherDesktop;
     return item;
 }
@@ -79,6 +80,9 @@ void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& lis
                          [&item](const auto& each) { return sameItem(each, item); });
         if (listedItem != m_allItems.end()) {
             listedItem->bIsSelected = item.bIsSelected;
+            // Hiding rewrites the entry (or writes a user's copy): remove what is there now.
+            listedItem->entry = item.entry;
+            listedItem->found = item.found;
         } else {
             m_allItems.push_back(std::move(item));
         }
