@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileRemover.h"
+
 #include <filesystem>
 #include <string>
 
@@ -13,4 +15,5 @@ struct AutostartEntry {
     bool system = false;         // from a machine-wide folder, maybe hidden by a user's copy
     bool missing = false;        // its program or document cannot be found
     bool otherDesktop = false;   // OnlyShowIn/NotShowIn keep it out of this session
+    RemovalExpectation found;    // the entry file as listed, for the remover's last check
 };

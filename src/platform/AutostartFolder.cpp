@@ -2,6 +2,7 @@
 
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
+#include "platform/FileIdentity.h"
 #include "platform/SortedEntries.h"
 #include "platform/UniqueFd.h"
 
@@ -267,6 +268,8 @@ AutostartFolder::Listing AutostartFolder::list() {
         system->second.hidden = desktop && (desktop->hidden || !desktop->autostartEnabled);
     }
     for (auto& [name, entry] : byName) {
+        entry.found.parent = FileIdentity::ofPath(entry.entry.parent_path());
+        entry.found.item = FileIdentity::ofPath(entry.entry);
         listing.entries.push_back(std::move(entry));
     }
     return listing;
@@ -354,7 +357,8 @@ AutostartFolder::Outcome AutostartFolder::add(const fs::path& path, bool hidden)
     }
     const fs::path file = userFolder() / path.filename();
     if (fs::exists(fs::symlink_status(file, error))) {
-        return failed(file.string() + " is already in the autostart folder");
+        // The same application: nothing to change.
+        return {true, "Already a startup item: " + file.string(), file};
     }
     return written(file, text, "Added " + file.string());
 }

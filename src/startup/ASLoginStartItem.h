@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileRemover.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,4 +18,5 @@ struct ASLoginStartItem {
     std::int64_t date = 0;     // when path was created (seconds since the epoch), 0 unknown
     std::string entry;         // the autostart .desktop file that decides
     bool otherDesktop = false; // OnlyShowIn/NotShowIn keep it out of this session
+    RemovalExpectation found;  // the entry as last listed
 };

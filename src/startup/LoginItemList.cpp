@@ -26,6 +26,12 @@ std::int64_t creationTime(const std::string& path) {
     return (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
 }
 
+// Items are told apart by their entry's ID as well as by what they start: every Flatpak app
+// starts /usr/bin/flatpak, and two such entries are two items.
+bool sameItem(const ASLoginStartItem& left, const ASLoginStartItem& right) {
+    return left.path == right.path && left.bundleID == right.bundleID;
+}
+
 } // namespace
 
 ASLoginStartItem LoginItemList::constructLoginItem(const AutostartEntry& entry, bool hide) {
@@ -44,6 +50,7 @@ ASLoginStartItem LoginItemList::constructLoginItem(const AutostartEntry& entry, 
     item.isSystemApp = entry.system;
     item.date = creationTime(entry.target);
     item.entry = entry.entry.string();
+    item.found = entry.found;
     item.otherDesktop = entry.otherDesktop;
     return item;
 }
@@ -61,7 +68,7 @@ void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& lis
     if (remaining.size() < m_allItems.size()) {
         std::erase_if(m_allItems, [&remaining](const ASLoginStartItem& item) {
             return std::none_of(remaining.begin(), remaining.end(), [&item](const auto& entry) {
-                return constructLoginItem(entry, entry.hidden).path == item.path;
+                return sameItem(constructLoginItem(entry, entry.hidden), item);
             });
         });
         return;
@@ -70,9 +77,12 @@ void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& lis
         ASLoginStartItem item = constructLoginItem(entry, entry.hidden);
         const auto listedItem =
             std::find_if(m_allItems.begin(), m_allItems.end(),
-                         [&item](const auto& each) { return each.path == item.path; });
+                         [&item](const auto& each) { return sameItem(each, item); });
         if (listedItem != m_allItems.end()) {
             listedItem->bIsSelected = item.bIsSelected;
+            // Hiding rewrites the entry (or writes a user's copy): remove what is there now.
+            listedItem->entry = item.entry;
+            listedItem->found = item.found;
         } else {
             m_allItems.push_back(std::move(item));
         }

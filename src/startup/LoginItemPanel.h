@@ -3,7 +3,8 @@
 #include <QFileDialog>
 
 // The file panel of Add: one file or one folder. A plain file dialog enters a folder when
-// its button is pressed; this one takes the folder that is highlighted.
+// its button is pressed; this one takes the folder that is selected (a double click still
+// opens it).
 class LoginItemPanel : public QFileDialog {
     Q_OBJECT
 public:
@@ -15,6 +16,5 @@ public slots:
     void accept() override;
 
 private:
-    QString m_highlighted;
     QString m_chosen;
 };

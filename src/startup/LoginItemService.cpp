@@ -2,7 +2,6 @@
 
 #include "common/KaAuthorization.h"
 #include "common/Log.h"
-#include "platform/FileIdentity.h"
 
 #include <cerrno>
 #include <thread>
@@ -72,7 +71,9 @@ LoginItemService::Outcome LoginItemService::setHidden(const fs::path& entry, boo
     return AutostartFolder::setHidden(entry, hidden);
 }
 
-LoginItemService::Outcome LoginItemService::removeWithPath(const fs::path& entry) {
+LoginItemService::Outcome
+LoginItemService::removeWithPath(const fs::path& entry,
+                                 const std::optional<RemovalExpectation>& found) {
     const auto listed = findEntry(entry.string());
     if (!listed) {
         return refused(entry.string() + " is not a startup item");
@@ -86,10 +87,8 @@ LoginItemService::Outcome LoginItemService::removeWithPath(const fs::path& entry
     if (file.parent_path().lexically_normal() != AutostartFolder::userFolder().lexically_normal()) {
         return refused(file.string() + " is not in your autostart folder");
     }
-    RemovalExpectation expect;
-    expect.parent = FileIdentity::ofPath(file.parent_path());
-    expect.item = FileIdentity::ofPath(file);
-    const RemovalResult result = KaAuthorization::shareKaAuthorization().removePath(file, expect);
+    const RemovalResult result =
+        KaAuthorization::shareKaAuthorization().removePath(file, found.value_or(listed->found));
     KaAuthorization::shareKaAuthorization().freeAuthorization();
     if (!result.removed) {
         Log::write("Couldn't remove login item error %d", result.error);

@@ -30,7 +30,9 @@ public:
 
     static Outcome addWithPath(const std::filesystem::path& path, bool hidden);
     static Outcome setHidden(const std::filesystem::path& entry, bool hidden);
-    static Outcome removeWithPath(const std::filesystem::path& entry);
+    // found: the entry as the caller listed it; by default as listed now.
+    static Outcome removeWithPath(const std::filesystem::path& entry,
+                                  const std::optional<RemovalExpectation>& found = {});
 
     // The listed entry named by its file, its file name or its desktop-file ID.
     static std::optional<AutostartEntry> findEntry(const std::string& name);

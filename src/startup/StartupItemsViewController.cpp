@@ -68,6 +68,7 @@ void StartupItemsViewController::setupTable() {
     m_listTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listTableView->setTabKeyNavigation(false); // arrows move in the list, Tab leaves it
     m_listTableView->setDragEnabled(false);
     m_listTableView->setAcceptDrops(false);
     m_listTableView->setShowGrid(false);
@@ -166,8 +167,19 @@ void StartupItemsViewController::updateLoginItemsList() {
 
 void StartupItemsViewController::applyListing(
     const std::optional<std::vector<AutostartEntry>>& listed) {
+    // The reload forgets the current row; the keyboard stays on the same item.
+    const int current = m_listTableView->currentIndex().row();
+    const auto& items = m_list.allItems();
+    const std::string id = current >= 0 && current < static_cast<int>(items.size())
+                               ? items[static_cast<std::size_t>(current)].bundleID
+                               : std::string();
     m_list.update(listed);
     m_model->reload();
+    for (std::size_t row = 0; row < items.size() && !id.empty(); ++row) {
+        if (items[row].bundleID == id) {
+            m_listTableView->setCurrentIndex(m_model->index(static_cast<int>(row), 0));
+        }
+    }
 }
 
 void StartupItemsViewController::change(std::function<AutostartFolder::Outcome()> action) {
@@ -204,8 +216,9 @@ void StartupItemsViewController::removeItemsAction(int row) {
     if (row < 0 || row >= static_cast<int>(m_list.allItems().size())) {
         return;
     }
-    change([entry = m_list.allItems()[static_cast<std::size_t>(row)].entry] {
-        return LoginItemService::removeWithPath(entry);
+    const ASLoginStartItem& item = m_list.allItems()[static_cast<std::size_t>(row)];
+    change([entry = item.entry, found = item.found] {
+        return LoginItemService::removeWithPath(entry, found);
     });
 }
 

@@ -4,6 +4,8 @@
 #include "common/Log.h"
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
+#include "platform/OwnerResolver.h"
+#include "platform/PlatformServices.h"
 #include "platform/SortedEntries.h"
 #include "uninstall/RelatedNameRule.h"
 
@@ -103,6 +105,25 @@ public:
     }
 
     void addMatchesFor(const fs::path& folder, const Names& names, bool installersOnly) {
+        for (const auto& entry : matchesIn(folder, names, installersOnly)) {
+            add(entry);
+        }
+    }
+
+    void addDomains(Folder role) {
+        for (const auto& folder : Domains::folders(role, Domain::User)) {
+            addMatches(folder);
+        }
+        for (const auto& folder : Domains::folders(role, Domain::Local)) {
+            addUnowned(matchesIn(folder, m_names, false));
+        }
+    }
+
+    Items take() { return std::move(m_items); }
+
+private:
+    Items matchesIn(const fs::path& folder, const Names& names, bool installersOnly) const {
+        Items matches;
         for (const auto& dirEntry : sortedEntries(folder)) {
             const std::string entryName = dirEntry.path().filename().string();
             if (!belongsTo(entryName, names) ||
@@ -114,21 +135,30 @@ public:
             entry->ticked = std::none_of(m_others.begin(), m_others.end(), [&](const Names& other) {
                 return belongsTo(entryName, other);
             });
-            add(entry);
+            matches.push_back(std::move(entry));
         }
+        return matches;
     }
 
-    void addDomains(Folder role) {
-        for (const auto domain : {Domain::User, Domain::Local}) {
-            for (const auto& folder : Domains::folders(role, domain)) {
-                addMatches(folder);
+    // A machine-wide entry a package installed belongs to that package (/var/cache/man is
+    // man-db's, whatever an application called "Man" left), so only unowned ones are offered.
+    void addUnowned(const Items& matches) {
+        OwnerResolver* resolver = PlatformServices::current().ownerResolver;
+        if (matches.empty() || resolver == nullptr) {
+            return;
+        }
+        std::vector<fs::path> paths;
+        for (const auto& entry : matches) {
+            paths.emplace_back(entry->filePath);
+        }
+        const auto owners = resolver->resolve(paths);
+        for (std::size_t index = 0; index < matches.size() && index < owners.size(); ++index) {
+            if (owners[index].kind == PackageOwner::Kind::None) {
+                add(matches[index]);
             }
         }
     }
 
-    Items take() { return std::move(m_items); }
-
-private:
     Names m_names;
     const std::vector<Names>& m_others;
     std::set<std::string> m_seen;

@@ -29,17 +29,20 @@ first_program() {
 # The part that needs the bus; exit 77 means the services could not run here.
 run_removals() {
     echo "== Removing $probe while $dependant depends on it (must be refused)"
-    "$cli" apps remove "$probe" --keep-related --yes
+    local said
+    said=$(timeout 300 "$cli" apps remove "$probe" --keep-related --yes 2>&1)
     local refused=$?
+    echo "$said"
     echo "(exit $refused)"
-    if [[ $refused -ne 1 ]] || ! installed "$probe" || ! installed "$dependant"; then
-        echo "FAIL: the removal was not refused, or a package went"
+    if [[ $refused -ne 1 || "$said" != *"would also remove $dependant"* ]] ||
+        ! installed "$probe" || ! installed "$dependant"; then
+        echo "FAIL: the removal was not refused for its dependant, or a package went"
         return 1
     fi
     dpkg --purge "$dependant" >/dev/null || return 1
     echo "== Removing $probe alone"
-    "$cli" apps remove "$probe" --keep-related
-    "$cli" apps remove "$probe" --keep-related --yes
+    timeout 60 "$cli" apps remove "$probe" --keep-related
+    timeout 300 "$cli" apps remove "$probe" --keep-related --yes
     local removed=$?
     echo "(exit $removed)"
     if [[ $removed -ne 0 ]] || installed "$probe" ||

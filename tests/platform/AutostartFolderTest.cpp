@@ -137,6 +137,11 @@ TEST(AutostartFolder, AddWritesAnEntryThatRunsOrOpensWhatWasChosen) {
     EXPECT_NE(copied.find("Hidden=true\nX-GNOME-Autostart-enabled=false\n"), std::string::npos)
         << copied;
     EXPECT_EQ(copied.find("Hidden=false"), std::string::npos) << copied;
+    // Adding the application again changes nothing.
+    const auto again = AutostartFolder::add(app, false);
+    EXPECT_TRUE(again.done);
+    EXPECT_EQ(again.message, "Already a startup item: " + again.entry.string());
+    EXPECT_EQ(textOf(again.entry), copied);
 }
 
 TEST(AutostartFolder, AddRefusesWhatItCannotDoAndLeavesNothingHalfWritten) {

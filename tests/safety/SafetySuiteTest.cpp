@@ -873,7 +873,7 @@ namespace {
 
 const fs::path kAutostart = "/home/alice/.config/autostart";
 
-// Startup traps: alice removes one autostart entry.
+// Startup traps: alice lists the autostart entries and removes one.
 std::vector<Trap> startupTraps() {
     const auto entry = [](const fs::path& path) {
         return [path](const World& world) {
@@ -926,6 +926,18 @@ std::vector<Trap> startupTraps() {
          {},
          {},
          true},
+        {"EntrySwappedForALinkAfterItWasListed",
+         "/home/alice/.config/autostart/mine.desktop",
+         entry(kAutostart / "mine.desktop"),
+         {},
+         [] {
+             std::error_code error;
+             fs::rename(kAutostart / "mine.desktop", kAutostart / "mine.old", error);
+             fs::create_symlink(kDocuments / "thesis.odt", kAutostart / "mine.desktop", error);
+             return !error;
+         },
+         false,
+         {"/home/alice/.config/autostart/mine.desktop"}},
     };
 }
 
@@ -933,7 +945,12 @@ std::string removeEntryAsAlice(const Trap& trap) {
     if (!sprung(trap.beforeFound)) {
         return kTrapNotSet;
     }
-    LoginItemService::removeWithPath(trap.item);
+    const auto listed = LoginItemService::findEntry(trap.item);
+    if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
+    }
+    LoginItemService::removeWithPath(trap.item,
+                                     listed ? std::optional(listed->found) : std::nullopt);
     return "damaged:" + damagedSentinels();
 }
 

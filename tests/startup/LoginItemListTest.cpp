@@ -1,5 +1,6 @@
 #include "startup/LoginItemList.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,7 +10,8 @@ AutostartEntry at(const std::string& target, bool hidden = false, bool missing =
     entry.target = target;
     entry.hidden = hidden;
     entry.missing = missing;
-    entry.entry = "/home/u/.config/autostart/" + std::to_string(target.size()) + ".desktop";
+    entry.entry = "/home/u/.config/autostart/" + std::filesystem::path(target).filename().string() +
+                  ".desktop";
     return entry;
 }
 
@@ -41,6 +43,12 @@ TEST(LoginItemList, MirrorsTheListingInItsOwnWay) {
     // A shorter listing drops what is no longer there, and only that.
     list.update(std::vector{at("/usr/bin/0"), at("/usr/bin/b"), at("/usr/bin/c")});
     EXPECT_EQ(shown(list), (Rows{"/usr/bin/b hidden", "/usr/bin/0", "/usr/bin/c"}));
+
+    // Two entries that start the same program are two items.
+    AutostartEntry other = at("/usr/bin/c");
+    other.entry = "/home/u/.config/autostart/other.desktop";
+    list.update(std::vector{at("/usr/bin/0"), at("/usr/bin/b"), at("/usr/bin/c"), other});
+    EXPECT_EQ(shown(list), (Rows{"/usr/bin/b", "/usr/bin/0", "/usr/bin/c", "/usr/bin/c"}));
 
     // A failed listing empties the list.
     list.update(std::nullopt);

@@ -1,10 +1,13 @@
 #include "startup/StartupItemsViewController.h"
 
+#include "startup/LoginItemPanel.h"
 #include "startup/LoginItemsModel.h"
 #include "support/TempTree.h"
 #include "ui/UiText.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 #include <filesystem>
@@ -69,6 +72,11 @@ struct Screen {
 
 using Names = std::vector<std::string>;
 
+// A key to the focused widget, as the user types it.
+void press(Qt::Key key) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+}
+
 } // namespace
 
 class StartupItemsViewControllerTest : public QObject {
@@ -78,6 +86,8 @@ private slots:
     void aSystemItemIsHiddenByAUserCopyAndNeverRemoved();
     void addingTakesAFolderButNothingListedAlready();
     void aChangeFromOutsideShowsWithinASecond();
+    void thePanelStartsInTheApplicationsFolderAndTakesAFolder();
+    void theKeyboardHidesAndRemoves();
 };
 
 void StartupItemsViewControllerTest::hideTwiceReturnsToTheFirstStateThroughTwoNotifications() {
@@ -155,6 +165,44 @@ void StartupItemsViewControllerTest::aChangeFromOutsideShowsWithinASecond() {
     QTRY_VERIFY_WITH_TIMEOUT(view.names() == Names{"Late"}, 1000);
     fs::remove(tree.home() / ".config/autostart/late.desktop");
     QTRY_VERIFY_WITH_TIMEOUT(view.names().empty(), 1000);
+}
+
+void StartupItemsViewControllerTest::thePanelStartsInTheApplicationsFolderAndTakesAFolder() {
+    StartupHome home;
+    const auto applications = home.tree.mkdir("sysroot/usr/share/applications");
+    const auto music = home.tree.mkdir("home/Music");
+    Screen view;
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
+    QTest::mouseClick(view.screen.addButton(), Qt::LeftButton);
+    LoginItemPanel* panel = view.screen.panel();
+    QVERIFY(panel != nullptr);
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->directory().absolutePath(), UiText::fromStd(applications.string()));
+    QCOMPARE(panel->labelText(QFileDialog::Accept), QStringLiteral("add"));
+    panel->setDirectory(UiText::fromStd(home.tree.home().string()));
+    panel->selectFile(UiText::fromStd(music.string()));
+    panel->accept();
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine", "Music"}));
+    QVERIFY(view.screen.panel() == nullptr);
+}
+
+void StartupItemsViewControllerTest::theKeyboardHidesAndRemoves() {
+    StartupHome home;
+    Screen view;
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
+    view.screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view.screen));
+    view.screen.tableView()->setFocus();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(view.screen.tableView()->currentIndex().row(), 1);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine (hidden)"}));
+    press(Qt::Key_Delete);
+    QTRY_VERIFY(view.names() == Names{"Applet"});
+    QVERIFY(!fs::exists(home.mine));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view.screen.addButton());
 }
 
 QTEST_MAIN(StartupItemsViewControllerTest)

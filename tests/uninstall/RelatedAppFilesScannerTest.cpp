@@ -1,5 +1,6 @@
 #include "uninstall/RelatedAppFilesScanner.h"
 
+#include "support/FakeProgram.h"
 #include "support/TempTree.h"
 #include "uninstall/RelatedNameRule.h"
 
@@ -153,4 +154,31 @@ TEST(RelatedAppFilesScanner, AnAppImageBringsItsFileAndAnItemWithoutIdOnlyItself
 
     item->bundleID.clear();
     EXPECT_EQ(RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*item, {}).size(), 2u);
+}
+
+TEST(RelatedAppFilesScanner, AMachineWideEntryAPackageInstalledIsNoLeftover) {
+    TempTree tree;
+    FakePrograms programs(tree);
+    // /var/cache/man is man-db's; /var/log/man.old belongs to nobody.
+    programs.add("dpkg-query", R"sh(
+[ "$1" = "-S" ] || exit 0
+shift; status=1
+for p in "$@"; do case "$p" in
+  /var/cache/man) echo "man-db: $p"; status=0 ;;
+  *) echo "dpkg-query: no path found matching pattern $p" >&2 ;;
+esac; done
+exit $status
+)sh");
+    const auto man = application(tree, "man-viewer", "Man");
+    tree.write("sysroot/var/cache/man/index.db", "db");
+    tree.write("sysroot/var/log/man.old", "log");
+    tree.write("home/.cache/man/pages", "p");
+
+    const std::vector<Found> expected = {
+        {"home/.local/share/applications/man-viewer.desktop", true},
+        {"home/.cache/man", true},
+        {"sysroot/var/log/man.old", true},
+    };
+    EXPECT_EQ(found(tree, RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*man, {})),
+              expected);
 }
