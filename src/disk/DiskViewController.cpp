@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 
 namespace {
@@ -114,6 +115,9 @@ void DiskViewController::setupDetails() {
             &DiskViewController::okButtonAction);
     connect(m_renameCancelButton, &QPushButton::clicked, this,
             &DiskViewController::renameCancelButtonAction);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_reNameView);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &DiskViewController::renameCancelButtonAction);
     m_reNameView->hide();
 
     m_freeGroup = new QWidget(panel);

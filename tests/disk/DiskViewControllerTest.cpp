@@ -168,6 +168,16 @@ private slots:
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("MY STICK"));
         QCOMPARE(row(screen, 0, 0)->text(0), QStringLiteral("MY STICK"));
         QCOMPARE(screen.messageLabel()->text(), QString());
+
+        // Esc in the field cancels and empties it.
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::mouseClick(screen.renameButton(), Qt::LeftButton);
+        QTest::keyClicks(screen.renameField(), QStringLiteral("X"));
+        QTest::keyClick(screen.renameField(), Qt::Key_Escape);
+        QVERIFY(screen.renameView()->isHidden());
+        QCOMPARE(screen.renameField()->text(), QString());
+        QCOMPARE(fixture.utility.calls().size(), 1u);
     }
 
     void aRefusedRenameSaysWhyAndKeepsTheName() {
