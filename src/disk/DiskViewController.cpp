@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 
 namespace {
@@ -63,7 +64,6 @@ DiskViewController::DiskViewController(QWidget* parent) : QWidget(parent) {
     setupTree();
     setupDetails();
     setupWatcher();
-    getDiskInfo();
 }
 
 DiskViewController::~DiskViewController() = default;
@@ -115,6 +115,9 @@ void DiskViewController::setupDetails() {
             &DiskViewController::okButtonAction);
     connect(m_renameCancelButton, &QPushButton::clicked, this,
             &DiskViewController::renameCancelButtonAction);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_reNameView);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &DiskViewController::renameCancelButtonAction);
     m_reNameView->hide();
 
     m_freeGroup = new QWidget(panel);
@@ -161,15 +164,24 @@ void DiskViewController::setupButtons(QWidget* panel) {
 }
 
 void DiskViewController::setupWatcher() {
-    const auto rescan = [this] {
-        getDiskInfo();
-    };
-    m_watchMu.start([known = MountTable::read(), rescan](std::stop_token stop,
-                                                         const JobRunner::Post& post) {
+    // The thread touches the screen only by posting to it, and is joined (at once: its wait
+    // wakes on stop) before the screen's QObject goes.
+    m_watchMu = std::jthread([this, known = MountTable::read()](std::stop_token stop) {
         WatchMountUnmount::registerNotifications(
-            stop, known,
-            [&post, &rescan](const std::string&, const MountWatcher::Change&) { post(rescan); });
+            stop, known, [this](const std::string&, const MountWatcher::Change&) {
+                QMetaObject::invokeMethod(
+                    this, [this] { getDiskInfo(); }, Qt::QueuedConnection);
+            });
     });
+}
+
+void DiskViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first scan waits for the first time the module is chosen.
+    if (!m_scannedOnce) {
+        m_scannedOnce = true;
+        getDiskInfo();
+    }
 }
 
 void DiskViewController::getDiskInfo() {
@@ -183,10 +195,15 @@ void DiskViewController::getDiskInfo() {
         m_allDiskArr.clear();
         reloadTree();
     }
-    const auto finished = [this](const std::shared_ptr<GetVolumeInfo>& scanner) {
-        showScan(scanner->allValue(), scanner->selected(),
-                 QString::fromStdString(scanner->error()));
-    };
+    const auto finished =
+        [this, generation = m_scanGeneration](const std::shared_ptr<GetVolumeInfo>& scanner) {
+            if (generation != m_scanGeneration) {
+                m_isScan = false;
+                return;
+            }
+            showScan(scanner->allValue(), scanner->selected(),
+                     QString::fromStdString(scanner->error()));
+        };
     m_scanJob.start([finished](std::stop_token stop, const JobRunner::Post& post) {
         auto scanner = std::make_shared<GetVolumeInfo>(GetVolumeInfo::Consumer::DiskManager);
         scanner->getVolume(stop);
@@ -381,9 +398,13 @@ void DiskViewController::ejectButtonAction() {
         return;
     }
     const auto targets = DiskOfferRules::ejectTargets(*m_selectVolumes);
-    // The unmount notifications rescan the tree.
+    // A device that held nothing mounted sends no unmount notification; rescan all the same.
     runAction([targets] { return DiskAndVolumeInfo::ejectAll(targets); },
-              [](const DiskUtility::Outcome&) {});
+              [this](const DiskUtility::Outcome& outcome) {
+                  if (outcome.succeeded) {
+                      getDiskInfo();
+                  }
+              });
 }
 
 void DiskViewController::renamButtonAction() {
@@ -458,6 +479,7 @@ void DiskViewController::answerFormatQuestion(bool proceed) {
 
 std::vector<ScreenshotPage> DiskViewController::screenshotPages() {
     const auto showStick = [this] {
+        ++m_scanGeneration;
         auto disks = DiskSampleTree::disks();
         auto stick = disks[1]->chrArr[0];
         showScan(std::move(disks), stick, QString());
@@ -477,6 +499,7 @@ std::vector<ScreenshotPage> DiskViewController::screenshotPages() {
          }},
         {QStringLiteral("system-volume"),
          [this] {
+             ++m_scanGeneration;
              auto disks = DiskSampleTree::disks();
              auto root = disks[0]->chrArr[0];
              showScan(std::move(disks), root, QString());

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <thread>
 
 class ProSizeView;
 class QLabel;
@@ -63,6 +64,9 @@ public:
     void showScan(DiskNodes disks, std::shared_ptr<DiskAndVolumeObj> selected,
                   const QString& error);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setupTree();
     void setupDetails();
@@ -84,6 +88,9 @@ private:
     DiskNodes m_allDiskArr;
     std::shared_ptr<DiskAndVolumeObj> m_selectVolumes;
     bool m_isScan = false;
+    bool m_scannedOnce = false;
+    // Bumped when sample data replaces the tree, so that a scan still running is not shown.
+    int m_scanGeneration = 0;
     bool m_rescanPending = false;
     bool m_isFormat = false;
     bool m_isCanClick = true;
@@ -111,5 +118,7 @@ private:
 
     JobRunner m_scanJob{this};
     JobRunner m_actionJob{this};
-    JobRunner m_watchMu{this};
+    // The mount watcher is no job: it lives as long as the screen and must not keep the
+    // application from quitting when idle. Declared last, so it stops first.
+    std::jthread m_watchMu;
 };

@@ -109,19 +109,21 @@ bool isListedDisk(const json& device) {
     return number(device, "size") > 0 || flag(device, "rm");
 }
 
+// Where the device is mounted; "[SWAP]" and the like are no places.
 std::string mountPoint(const json& device) {
-    std::string point = text(device, "mountpoint");
-    if (point.empty()) {
-        if (const auto found = device.find("mountpoints");
-            found != device.end() && found->is_array()) {
-            for (const auto& each : *found) {
-                if (each.is_string()) {
-                    return each.get<std::string>();
-                }
-            }
+    std::vector<json> points;
+    if (const auto found = device.find("mountpoint"); found != device.end()) {
+        points.push_back(*found);
+    }
+    if (const auto found = device.find("mountpoints"); found != device.end() && found->is_array()) {
+        points.insert(points.end(), found->begin(), found->end());
+    }
+    for (const auto& point : points) {
+        if (point.is_string() && point.get<std::string>().starts_with('/')) {
+            return point.get<std::string>();
         }
     }
-    return point;
+    return {};
 }
 
 // The file-system type, from lsblk or, when it could not probe the device, from the mount.

@@ -1,5 +1,7 @@
 #include "platform/PackageKitClient.h"
 
+#include "platform/SdBus.h"
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -15,14 +17,8 @@ constexpr std::uint32_t kExitSuccess = 1;
 // Long enough for a password prompt and a large package.
 constexpr auto kTimeout = std::chrono::minutes(10);
 
-struct BusDeleter {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using Bus = std::unique_ptr<sd_bus, BusDeleter>;
-
-std::string errnoText(int error) {
-    return std::strerror(error < 0 ? -error : error);
-}
+using SdBus::Bus;
+using SdBus::errnoText;
 
 // What one transaction reported until it finished.
 struct Report {

@@ -1,10 +1,10 @@
 #include "platform/UDisksClient.h"
 
+#include "platform/SdBus.h"
+
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 #include <map>
-#include <memory>
-#include <systemd/sd-bus.h>
 #include <variant>
 #include <vector>
 
@@ -43,22 +43,10 @@ struct Object {
     }
 };
 
-struct BusDeleter {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using Bus = std::unique_ptr<sd_bus, BusDeleter>;
-
-struct MessageDeleter {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-using Message = std::unique_ptr<sd_bus_message, MessageDeleter>;
+using SdBus::errnoText;
 
 DiskUtility::Outcome failed(std::string message) {
     return {false, std::move(message)};
-}
-
-std::string errnoText(int error) {
-    return std::strerror(error < 0 ? -error : error);
 }
 
 // A byte-string property ("ay") without its closing NUL.
@@ -235,7 +223,7 @@ public:
         sd_bus_message* raw = nullptr;
         int result = sd_bus_message_new_method_call(m_bus.get(), &raw, kService,
                                                     object.path.c_str(), interface, method);
-        Message request(raw);
+        SdBus::Message request(raw);
         if (result >= 0) {
             result = addArguments(request.get());
         }
@@ -266,7 +254,7 @@ public:
     }
 
 private:
-    Bus m_bus;
+    SdBus::Bus m_bus;
     std::vector<Object> m_objects;
 };
 

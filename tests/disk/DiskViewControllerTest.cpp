@@ -57,6 +57,12 @@ void waitForScan(const DiskViewController& screen) {
     QTRY_VERIFY_WITH_TIMEOUT(!screen.isScanning() && !screen.allDiskArr().empty(), 10000);
 }
 
+// The first scan starts when the screen is first shown.
+void start(DiskViewController& screen) {
+    screen.show();
+    waitForScan(screen);
+}
+
 } // namespace
 
 class DiskViewControllerTest : public QObject {
@@ -66,7 +72,7 @@ private slots:
     void scanFillsTheTreeAndShowsTheFirstDisk() {
         DiskFixture fixture;
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         QTreeWidget* tree = screen.listOutlineView();
         QCOMPARE(tree->topLevelItemCount(), 3);
         QCOMPARE(row(screen, 0)->text(0), QStringLiteral("SanDisk Cruzer Blade"));
@@ -99,7 +105,7 @@ private slots:
     void aStickVolumeOffersEverythingAndTheSystemVolumeNothing() {
         DiskFixture fixture;
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         select(screen, 0, 0);
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("STICK"));
         const char* const values[] = {
@@ -131,7 +137,7 @@ private slots:
     void renameTakesTheNameWholeOrNotAtAll() {
         DiskFixture fixture;
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         select(screen, 0, 0);
         QTest::mouseClick(screen.renameButton(), Qt::LeftButton);
         QVERIFY(!screen.renameView()->isHidden());
@@ -162,13 +168,23 @@ private slots:
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("MY STICK"));
         QCOMPARE(row(screen, 0, 0)->text(0), QStringLiteral("MY STICK"));
         QCOMPARE(screen.messageLabel()->text(), QString());
+
+        // Esc in the field cancels and empties it.
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::mouseClick(screen.renameButton(), Qt::LeftButton);
+        QTest::keyClicks(screen.renameField(), QStringLiteral("X"));
+        QTest::keyClick(screen.renameField(), Qt::Key_Escape);
+        QVERIFY(screen.renameView()->isHidden());
+        QCOMPARE(screen.renameField()->text(), QString());
+        QCOMPARE(fixture.utility.calls().size(), 1u);
     }
 
     void aRefusedRenameSaysWhyAndKeepsTheName() {
         DiskFixture fixture;
         fixture.utility.outcome = {false, "Could not rename /dev/sda1: not authorised"};
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         select(screen, 0, 0);
         screen.renamButtonAction();
         screen.renameField()->setText(QStringLiteral("NEW"));
@@ -182,7 +198,7 @@ private slots:
     void formatAsksFirstAndCancelLeavesEverythingUsable() {
         DiskFixture fixture;
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         select(screen, 0, 0);
         QTest::mouseClick(screen.formatButton(), Qt::LeftButton);
         QMessageBox* question = screen.formatQuestion();
@@ -213,11 +229,14 @@ private slots:
     void ejectingADiskEjectsEachVolumeAndTheEjectColumnActsToo() {
         DiskFixture fixture;
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         QTest::mouseClick(screen.ejectButton(), Qt::LeftButton);
         QTRY_COMPARE(fixture.utility.calls(), (Calls{"eject sda1"}));
-        select(screen, 2);
+        // An eject rescans even when nothing was mounted, back to the first disk.
         QTRY_VERIFY(screen.isCanClick());
+        waitForScan(screen);
+        QCOMPARE(screen.nameLabel()->text(), QStringLiteral("SanDisk Cruzer Blade"));
+        select(screen, 2);
         QTreeWidget* tree = screen.listOutlineView();
         const QRect cell = tree->visualItemRect(row(screen, 2));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
@@ -228,7 +247,7 @@ private slots:
     void clicksOnOtherRowsWaitWhileAnActionRuns() {
         DiskFixture fixture;
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         select(screen, 0, 0);
         screen.renamButtonAction();
         screen.renameField()->setText(QStringLiteral("NEW"));
@@ -243,7 +262,7 @@ private slots:
     void aMountRescansAndShowsTheFirstDisk() {
         DiskFixture fixture;
         DiskViewController screen;
-        waitForScan(screen);
+        start(screen);
         select(screen, 2, 0);
         const int runs = fixture.lsblkRuns();
         std::ofstream(fixture.tree.sysroot() / "proc/self/mountinfo")
@@ -265,6 +284,7 @@ private slots:
         DiskFixture fixture;
         fixture.programs.add("lsblk", "exit 1");
         DiskViewController screen;
+        screen.show();
         QTRY_VERIFY(!screen.isScanning());
         QCOMPARE(screen.listOutlineView()->topLevelItemCount(), 0);
         QCOMPARE(screen.messageLabel()->text(), QStringLiteral("lsblk failed: exit status 1"));

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 const QColor kBlue(57, 184, 251);
@@ -164,11 +165,17 @@ private slots:
     void switchingBackShowsTheScreenAsItWasLeft() {
         ShellFixture shell;
         shell.click(5);
-        PlaceholderScreen* disks = shell.screen(5);
+        QWidget* disks = shell.viewMan.viewObjs().at(5)->getView();
         // What only this instance shows, as a finished scan would.
         QWidget* result = new QLabel(QStringLiteral("4 volumes"), disks);
         result->setGeometry(disks->rect());
-        const auto screensBefore = shell.delegate.window->findChildren<PlaceholderScreen*>().size();
+        const auto screens = [&shell] {
+            const auto widgets = shell.delegate.window->findChildren<QWidget*>();
+            return std::count_if(widgets.begin(), widgets.end(), [](QWidget* widget) {
+                return dynamic_cast<ViewDelegate*>(widget) != nullptr;
+            });
+        };
+        const auto screensBefore = screens();
         QCOMPARE(shownInModuleArea(shell), result);
 
         shell.click(6);
@@ -176,7 +183,7 @@ private slots:
         shell.click(5);
 
         QCOMPARE(shownInModuleArea(shell), result);
-        QCOMPARE(shell.delegate.window->findChildren<PlaceholderScreen*>().size(), screensBefore);
+        QCOMPARE(screens(), screensBefore);
     }
 
     void showViewPlacesTheShownScreenAndMovesOthersOut_data() {
