@@ -99,7 +99,7 @@ private slots:
         QTest::newRow("own entry") << 9 << 9;
         QTest::newRow("other entry") << 9 << 5;
         QTest::newRow("first entry") << 9 << 0;
-        QTest::newRow("hidden busy screen") << 8 << 5;
+        QTest::newRow("hidden busy screen") << 0 << 5;
     }
     void busyScreenBlocksEveryClick() {
         QFETCH(int, busy);
