@@ -65,9 +65,11 @@ bool RunningBrowsers::belongsTo(const RunningApplications::Process& process,
     }
     const fs::path program = resolvedProgram(browser.program);
     // A launcher script often starts a binary of its own folder (/opt/google/chrome); a
-    // shared bin folder says nothing.
-    const bool sameFolder = program.parent_path() == process.executable.parent_path() &&
-                            program.parent_path().filename() != "bin";
+    // folder many programs share says nothing.
+    const std::string folder = program.parent_path().filename().string();
+    const bool shared = folder == "bin" || folder == "sbin" || folder == "libexec" ||
+                        folder == "games" || folder.empty();
+    const bool sameFolder = !shared && program.parent_path() == process.executable.parent_path();
     return process.executable == program ||
            process.executable.filename() == fs::path(browser.program).filename() || sameFolder;
 }

@@ -2,6 +2,7 @@
 
 #include "support/TempTree.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,15 @@ public:
             ::_exit(127);
         }
         m_reaper = std::thread([pid = m_pid] { ::waitpid(pid, nullptr, 0); });
+        // Until the child has run the copy it is still this test program.
+        const auto exe = std::filesystem::path("/proc") / std::to_string(m_pid) / "exe";
+        for (int tries = 0; tries < 500; ++tries) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(exe, error) == copy) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     ~FakeBrowser() {
         ::kill(m_pid, SIGKILL);
