@@ -92,7 +92,7 @@ void AppDelegate::createLeftView() {
 void AppDelegate::creatrRightView() {
     const QRect bounds = window->contentView()->rect();
     for (int id = 0; id < ModuleTable::count(); ++id) {
-        std::unique_ptr<ViewDelegate> screen = createViewWith(id);
+        std::unique_ptr<ViewDelegate> screen = m_options.makeScreen(id);
         if (!screen) {
             continue;
         }
@@ -103,10 +103,6 @@ void AppDelegate::creatrRightView() {
         // The content view owns the screen from here on (a screen is its own view).
         m_viewMan.addView(screen.release());
     }
-}
-
-std::unique_ptr<ViewDelegate> AppDelegate::createViewWith(int viewID) {
-    return ModuleTable::makeScreen(viewID);
 }
 
 void AppDelegate::createCommandActions() {

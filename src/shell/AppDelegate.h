@@ -54,8 +54,6 @@ public:
     void setTitleBar();
     void createLeftView();
     void creatrRightView();
-    // A new screen for a module id of the module table; nullptr for any other id.
-    static std::unique_ptr<ViewDelegate> createViewWith(int viewID);
 
     void supportCenterAction();
     void onlineHelp();

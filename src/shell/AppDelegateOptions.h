@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ModuleTable.h"
+
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
 #include <functional>
@@ -12,4 +14,6 @@ struct AppDelegateOptions {
     std::function<bool()> systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     // Ends the application's event loop.
     std::function<void()> quit = &QCoreApplication::quit;
+    // Makes the screen of a module id, nullptr for an id outside the table.
+    std::function<std::unique_ptr<ViewDelegate>(int)> makeScreen = &ModuleTable::makeScreen;
 };

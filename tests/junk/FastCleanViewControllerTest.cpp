@@ -497,7 +497,7 @@ private slots:
 
     void scanGoesOnWhenTheUserSwitchesModule() {
         JunkHome home;
-        ShellFixture shell;
+        ShellFixture shell(&ModuleTable::makeScreen);
         auto* screen = dynamic_cast<FastCleanViewController*>(shell.viewMan.viewObjs().at(1));
         QVERIFY(screen);
         shell.click(1);

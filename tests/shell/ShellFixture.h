@@ -6,25 +6,45 @@
 #include "shell/LeftCellViewCtr.h"
 #include "shell/LeftViewCtl.h"
 #include "shell/MainWindow.h"
+#include "shell/ModuleTable.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/ViewMan.h"
 
 #include <QTest>
 
 // A main window assembled on its own registry, so every test starts from launch state. The
-// desktop shows a tray unless a test says otherwise; quitting is only counted.
+// desktop shows a tray unless a test says otherwise; quitting is only counted. Every module
+// is a placeholder unless the test asks for the real screens, so the shell's own tests do
+// not depend on what the modules do at launch.
 struct ShellFixture {
+    using ScreenMaker = std::function<std::unique_ptr<ViewDelegate>(int)>;
+
+    static std::unique_ptr<ViewDelegate> placeholder(int id) {
+        struct Placeholder : PlaceholderScreen {
+            Placeholder() : PlaceholderScreen(nullptr) {}
+        };
+        if (id < 0 || id >= ModuleTable::count()) {
+            return nullptr;
+        }
+        auto screen = std::make_unique<Placeholder>();
+        screen->setViewID(id);
+        return screen;
+    }
+
+    ScreenMaker makeScreen;
     ViewMan viewMan;
     FakeColorScheme colorScheme;
     bool trayAvailable = true;
     int quits = 0;
     AppDelegate delegate{viewMan, colorScheme,
-                         AppDelegateOptions{[this] { return trayAvailable; },
-                                            [this] {
-                                                ++quits;
+                         AppDelegateOptions{[this] { return trayAvailable; }, [this] { ++quits; },
+                                            [this](int id) {
+                                                return makeScreen(id);
                                             }}};
 
-    ShellFixture() { delegate.assembleWindow(); }
+    explicit ShellFixture(ScreenMaker maker = placeholder) : makeScreen(std::move(maker)) {
+        delegate.assembleWindow();
+    }
 
     LeftViewCtl* sidebar() const { return delegate.leftView(); }
     LeftCellEntry& entry(int id) const { return *sidebar()->cellObjs.at(static_cast<size_t>(id)); }

@@ -240,7 +240,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, className);
         QFETCH(bool, alwaysFree);
-        std::unique_ptr<ViewDelegate> screen = AppDelegate::createViewWith(id);
+        std::unique_ptr<ViewDelegate> screen = ModuleTable::makeScreen(id);
         QVERIFY(screen);
         QCOMPARE(screen->getViewID(), id);
         QCOMPARE(QLatin1String(screen->getView()->metaObject()->className()), className);
@@ -253,8 +253,8 @@ private slots:
     }
 
     void factoryMakesNothingForOtherIds() {
-        QVERIFY(!AppDelegate::createViewWith(-1));
-        QVERIFY(!AppDelegate::createViewWith(10));
+        QVERIFY(!ModuleTable::makeScreen(-1));
+        QVERIFY(!ModuleTable::makeScreen(10));
     }
 };
 
