@@ -3,6 +3,7 @@
 #include "common/ParallelFor.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FileIdentity.h"
+#include "platform/KernelFileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,9 +85,13 @@ UniqueFd TreeSizeWalker::openFolder(int parentFd, const char* relative) const {
 }
 
 void TreeSizeWalker::walkQueued(const std::string& relative) {
-    if (const UniqueFd fd = openFolder(m_topFd, relative.c_str()); fd.valid()) {
+    if (const UniqueFd fd = openFolder(m_topFd, relative.c_str()); entered(fd)) {
         walkFolder(fd.get(), relative);
     }
+}
+
+bool TreeSizeWalker::entered(const UniqueFd& folder) {
+    return folder.valid() && !KernelFileSystem::holds(folder.get());
 }
 
 bool TreeSizeWalker::vetoes(const struct stat& file) {
@@ -135,7 +140,7 @@ void TreeSizeWalker::walkChild(int parentFd, const std::string& parentRelative, 
     if (offerToHelper(relative)) {
         return;
     }
-    if (const UniqueFd fd = openFolder(parentFd, name); fd.valid()) {
+    if (const UniqueFd fd = openFolder(parentFd, name); entered(fd)) {
         walkFolder(fd.get(), relative);
     }
 }

@@ -44,6 +44,8 @@ private:
     void walkChild(int parentFd, const std::string& parentRelative, const char* name);
     bool offerToHelper(const std::string& relative);
     void walkQueued(const std::string& relative);
+    // Whether a folder below the top is walked: opened, and no view of the kernel's.
+    static bool entered(const UniqueFd& folder);
 
     const bool m_oneMount;
     const Veto& m_veto;

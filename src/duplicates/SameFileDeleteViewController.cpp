@@ -11,6 +11,7 @@
 #include "duplicates/SameFileDeleteViewControllerDelegate.h"
 #include "duplicates/SimpleNodeData.h"
 #include "platform/FileManagerReveal.h"
+#include "ui/FolderChooser.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
@@ -19,7 +20,6 @@
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -153,19 +153,8 @@ void SameFileDeleteViewController::showPage(Page page) {
 // ---- Starting and following a search
 
 void SameFileDeleteViewController::clickScanBtn() {
-    auto* chooser = new QFileDialog(window(), QStringLiteral("Choose a path to search"));
-    chooser->setFileMode(QFileDialog::Directory);
-    chooser->setOption(QFileDialog::ShowDirsOnly);
-    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
-    chooser->setDirectory(m_searchPath);
-    chooser->setWindowModality(Qt::WindowModal);
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(chooser, &QFileDialog::filesSelected, this, [this](const QStringList& folders) {
-        if (!folders.isEmpty()) {
-            viewDragAction(folders.first());
-        }
-    });
-    chooser->open();
+    FolderChooser::open(this, m_searchPath,
+                        [this](const QString& folder) { viewDragAction(folder); });
 }
 
 void SameFileDeleteViewController::viewDragAction(const QString& path) {

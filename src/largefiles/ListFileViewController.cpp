@@ -10,6 +10,7 @@
 #include "largefiles/Progress.h"
 #include "largefiles/ProgressWindowController.h"
 #include "platform/FileManagerReveal.h"
+#include "ui/FolderChooser.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,18 +141,7 @@ void ListFileViewController::buildListPage() {
 // ---- Choosing a folder and scanning it
 
 void ListFileViewController::selectFileButtonAction() {
-    auto* chooser = new QFileDialog(window(), QStringLiteral("Choose a path to search"));
-    chooser->setFileMode(QFileDialog::Directory);
-    chooser->setOption(QFileDialog::ShowDirsOnly);
-    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
-    chooser->setWindowModality(Qt::WindowModal);
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(chooser, &QFileDialog::filesSelected, this, [this](const QStringList& folders) {
-        if (!folders.isEmpty()) {
-            viewDragAction(folders.first());
-        }
-    });
-    chooser->open();
+    FolderChooser::open(this, {}, [this](const QString& folder) { viewDragAction(folder); });
 }
 
 void ListFileViewController::viewDragAction(const QString& folder) {

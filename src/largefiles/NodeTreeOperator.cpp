@@ -3,6 +3,7 @@
 #include "common/ParallelFor.h"
 #include "largefiles/Progress.h"
 #include "platform/DirectoryReader.h"
+#include "platform/KernelFileSystem.h"
 #include "platform/UniqueFd.h"
 
 #include <algorithm>
@@ -88,6 +89,9 @@ std::uint64_t NodeTreeOperator::getFileSizeWithPat(int parentFd, const std::stri
                                ::fstatat(parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         return total + (notFolder ? static_cast<std::uint64_t>(info.st_size) : 0);
     }
+    if (KernelFileSystem::holds(fd.get())) {
+        return total;
+    }
     Walk walk;
     const unsigned threads = ParallelFor::threadCount({});
     ParallelFor sharing({.maxThreads = threads, .stop = m_stop});
@@ -158,7 +162,7 @@ void NodeTreeOperator::walkChild(Walk& walk, int parentFd, FileNode& child) {
     // it was listed is not entered.
     auto fd = std::make_shared<UniqueFd>(
         ::openat(parentFd, std::string(child.displayName()).c_str(), kOpenFolder));
-    if (!fd->valid()) {
+    if (!fd->valid() || KernelFileSystem::holds(fd->get())) {
         return;
     }
     if (walk.sharing != nullptr) {

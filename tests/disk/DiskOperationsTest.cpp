@@ -2,7 +2,7 @@
 #include "disk/DiskOfferRules.h"
 #include "disk/WatchMountUnmount.h"
 #include "platform/UDisksClient.h"
-#include "support/PrivateBus.h"
+#include "support/FakeServiceTest.h"
 #include "support/RecordingDiskUtility.h"
 #include "support/ScopedPlatform.h"
 #include "support/ShellCommand.h"
@@ -13,7 +13,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -159,31 +158,17 @@ DiskIdentity stick() {
 }
 
 // A fake udisks2 daemon on a private bus standing in for the system bus.
-class UDisks : public ::testing::Test {
+class UDisks : public FakeServiceTest {
 protected:
     void start(const std::string& refusal = "") {
-        if (!m_bus.running()) {
-            GTEST_SKIP() << "dbus-daemon could not start a private bus";
-        }
         const std::string command =
             ShellCommand::quoted(TIDEWELL_TEST_DISK_DATA "/FakeUDisks2.py") + " " +
             ShellCommand::quoted(TIDEWELL_TEST_DISK_DATA "/udisks-laptop.json") + " " +
             ShellCommand::quoted(path("calls")) + " " + refusal;
-        if (!m_bus.startService(command, "org.freedesktop.UDisks2")) {
-            GTEST_SKIP() << "the fake udisks2 needs /usr/bin/python3 with python3-dbus";
-        }
+        startFake(command, "org.freedesktop.UDisks2");
     }
 
-    std::string path(const char* relative) const { return (m_tree.root() / relative).string(); }
-    std::string calls() const {
-        std::ifstream file(path("calls"));
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    TempTree m_tree;
-    PrivateBus m_bus{m_tree};
+    std::string calls() const { return contents("calls"); }
 };
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "largefiles/NodeTreeOperator.h"
 #include "largefiles/Progress.h"
 #include "largefiles/SystemFile.h"
+#include "support/Jail.h"
 #include "support/TempTree.h"
 
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -225,6 +227,37 @@ TEST(LargeFileScan, TotalsMatchTheTreeSizeAndLinksAreNeverFollowed) {
     EXPECT_TRUE(link->children().empty());
     EXPECT_EQ(link->size, (tree.root() / "elsewhere").string().size());
     ASSERT_NE(find(*run.roots, "odd\nname\xff"), nullptr);
+}
+
+// A scan of / must not list /proc/kcore, which claims most of the address space, nor add the
+// kernel's views to the totals.
+TEST(LargeFileScan, TheKernelsOwnFileSystemsAreListedEmpty) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    tree.write("pick/file", std::string(100, 'a'));
+    tree.write("pick/a/file", std::string(7, 'b'));
+    tree.mkdir("pick/proc");
+    tree.mkdir("pick/a/sys");
+    const auto outcome = Jail::runWithPrivateMounts([&] {
+        const fs::path pick = tree.root() / "pick";
+        if (::mount("proc", (pick / "proc").c_str(), "proc", 0, nullptr) != 0 ||
+            ::mount("sysfs", (pick / "a/sys").c_str(), "sysfs", 0, nullptr) != 0) {
+            return std::string("no mount");
+        }
+        Scan run(pick);
+        run.scan->getRootNodeListWithPath();
+        const FileNode* proc = find(*run.roots, "proc");
+        const FileNode* a = find(*run.roots, "a");
+        const FileNode* sys = a != nullptr ? find(a->children(), "sys") : nullptr;
+        return std::to_string(run.scan->totalBytes()) + " " +
+               std::to_string(TreeSizeWalker::totalSize(pick)) + " " +
+               (proc != nullptr && proc->children().empty() ? "proc empty" : "proc walked") + " " +
+               (sys != nullptr && sys->children().empty() ? "sys empty" : "sys walked");
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "107 107 proc empty sys empty");
 }
 
 TEST(LargeFileScan, AFolderSwappedForALinkWhileScannedIsNotEntered) {

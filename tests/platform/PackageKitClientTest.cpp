@@ -2,18 +2,16 @@
 
 #include "platform/LinuxAppUninstaller.h"
 #include "support/FakeProgram.h"
-#include "support/PrivateBus.h"
+#include "support/FakeServiceTest.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 // A fake PackageKit on a private bus standing in for the system bus.
-class PackageKitFixture : public ::testing::Test {
+class PackageKitFixture : public FakeServiceTest {
 protected:
     void SetUp() override {
         m_tree.write("pk/state.json",
@@ -22,27 +20,13 @@ protected:
                                        "foo-tools": "foo-tools;2.0;amd64;fixture",
                                        "foo-gui": "foo-gui;2.0;amd64;fixture"},
                          "dependants": {"libfoo": ["foo-tools", "foo-gui"]}})");
-        if (!m_bus.running()) {
-            GTEST_SKIP() << "dbus-daemon could not start a private bus";
-        }
         const std::string command = ShellCommand::quoted(TIDEWELL_TEST_FAKE_PACKAGEKIT) + " " +
                                     ShellCommand::quoted(path("pk/state.json")) + " " +
                                     ShellCommand::quoted(path("pk/removed"));
-        if (!m_bus.startService(command, "org.freedesktop.PackageKit")) {
-            GTEST_SKIP() << "the fake PackageKit needs /usr/bin/python3 with python3-dbus";
-        }
+        startFake(command, "org.freedesktop.PackageKit");
     }
 
-    std::string path(const char* relative) const { return (m_tree.root() / relative).string(); }
-    std::string removed() const {
-        std::ifstream file(path("pk/removed"));
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    TempTree m_tree;
-    PrivateBus m_bus{m_tree};
+    std::string removed() const { return contents("pk/removed"); }
 };
 
 } // namespace
