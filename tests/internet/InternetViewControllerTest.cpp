@@ -100,7 +100,7 @@ private slots:
 
         // From the keyboard: Down shows the next browser, Space ticks it, Esc goes back.
         screen.show();
-        QApplication::setActiveWindow(&screen);
+        screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         screen.leftTableView()->setFocus();
         screen.leftTableView()->setCurrentCell(0, 1);
