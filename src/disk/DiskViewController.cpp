@@ -93,9 +93,14 @@ void DiskViewController::setupTree() {
 }
 
 void DiskViewController::setupDetails() {
-    auto* panel = new QWidget(this);
-    panel->setGeometry(kPanelX, 0, ModuleStyle::kModuleAreaWidth - kPanelX,
-                       ModuleStyle::kModuleAreaHeight);
+    auto* area = new QWidget(this);
+    area->setGeometry(kPanelX, 0, ModuleStyle::kModuleAreaWidth - kPanelX,
+                      ModuleStyle::kModuleAreaHeight);
+    // Empty rows and a bar mean nothing until a disk or volume is chosen.
+    m_details = new QWidget(area);
+    m_details->setGeometry(area->rect());
+    m_details->hide();
+    QWidget* panel = m_details;
     m_detailDiskImageView = new QLabel(panel);
     m_detailDiskImageView->setGeometry(36, 14, 64, 64);
     m_dNameLabel = makeLabel(panel, {128, 6, 380, 26}, 20, ModuleStyle::headline());
@@ -131,7 +136,7 @@ void DiskViewController::setupDetails() {
 
     setupRows(panel);
     setupButtons(panel);
-    m_message = makeLabel(panel, {36, 570, 470, 40}, 12, ModuleStyle::warningText());
+    m_message = makeLabel(area, {36, 570, 470, 40}, 12, ModuleStyle::warningText());
     m_message->setWordWrap(true);
 }
 
@@ -276,6 +281,7 @@ void DiskViewController::selectRow(QTreeWidgetItem* current, QTreeWidgetItem* pr
 }
 
 void DiskViewController::setDetailViewValue() {
+    m_details->setVisible(m_selectVolumes != nullptr);
     if (!m_selectVolumes) {
         return;
     }

@@ -87,6 +87,7 @@ private:
 
     DiskNodes m_allDiskArr;
     std::shared_ptr<DiskAndVolumeObj> m_selectVolumes;
+    QWidget* m_details = nullptr;
     bool m_isScan = false;
     bool m_scannedOnce = false;
     // Bumped when sample data replaces the tree, so that a scan still running is not shown.

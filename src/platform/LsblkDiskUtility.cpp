@@ -332,6 +332,17 @@ json details(const json& device, const json& disk, const std::vector<MountTable:
     return info;
 }
 
+// The health of a whole disk as udisks2 reads it. Images and virtual disks have none to read,
+// which is worth saying even where the daemon is not running.
+std::string smartStatus(const json& disk, const std::string& deviceNode) {
+    std::string status = UDisksClient().smartStatus(deviceNode);
+    const std::string bus = busProtocol(disk);
+    if (status.empty() && (bus == "Disk Image" || bus == "VirtIO")) {
+        status = "Not Supported";
+    }
+    return status;
+}
+
 // Calls visit(device, disk) for every listed disk and every device below it.
 void walk(const json& devices, const std::function<void(const json&, const json&)>& visit) {
     std::function<void(const json&, const json&)> below = [&](const json& device,
@@ -392,6 +403,11 @@ DiskUtility::Answer LsblkDiskUtility::info(const std::string& deviceNode) const 
         if (found.is_null() &&
             (text(device, "path") == deviceNode || "/dev/" + kernelName(device) == deviceNode)) {
             found = details(device, disk, mounts);
+            if (&device == &disk) {
+                if (std::string smart = smartStatus(disk, found["DeviceNode"]); !smart.empty()) {
+                    found["SMARTStatus"] = std::move(smart);
+                }
+            }
         }
     });
     if (found.is_null()) {

@@ -16,9 +16,12 @@ constexpr const char* kDrive = "org.freedesktop.UDisks2.Drive";
 constexpr const char* kFilesystem = "org.freedesktop.UDisks2.Filesystem";
 constexpr const char* kPartition = "org.freedesktop.UDisks2.Partition";
 constexpr const char* kLoop = "org.freedesktop.UDisks2.Loop";
+constexpr const char* kAta = "org.freedesktop.UDisks2.Drive.Ata";
 // Long enough for a password prompt; a format of a large volume takes longer still.
 constexpr std::uint64_t kCallTimeout = 120ull * 1000 * 1000;
 constexpr std::uint64_t kFormatTimeout = 3600ull * 1000 * 1000;
+// Listing the daemon's objects asks nobody for anything; a daemon that takes longer is stuck.
+constexpr std::uint64_t kListTimeout = 5ull * 1000 * 1000;
 
 using Value =
     std::variant<std::monostate, std::string, std::uint64_t, bool, std::vector<std::string>>;
@@ -156,6 +159,7 @@ public:
         }
         m_bus.reset(raw);
         sd_bus_set_allow_interactive_authorization(m_bus.get(), 1);
+        sd_bus_set_method_call_timeout(m_bus.get(), kListTimeout);
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* reply = nullptr;
         const int result = sd_bus_call_method(m_bus.get(), kService, "/org/freedesktop/UDisks2",
@@ -399,4 +403,20 @@ DiskUtility::Outcome UDisksClient::format(const DiskIdentity& volume) const {
         }
     }
     return {true, {}};
+}
+
+std::string UDisksClient::smartStatus(const std::string& deviceNode) const {
+    Session session;
+    if (!session.open().empty()) {
+        return {};
+    }
+    const Object* block = session.blockOf(deviceNode);
+    if (block == nullptr) {
+        return {};
+    }
+    const Object* drive = session.find(block->get<std::string>(kBlock, "Drive"));
+    if (drive == nullptr || !drive->has(kAta) || !drive->get<bool>(kAta, "SmartSupported")) {
+        return "Not Supported";
+    }
+    return drive->get<bool>(kAta, "SmartFailing") ? "Failing" : "Verified";
 }

@@ -13,4 +13,7 @@ public:
     DiskUtility::Outcome eject(const DiskIdentity& device) const;
     DiskUtility::Outcome setLabel(const DiskIdentity& volume, const std::string& label) const;
     DiskUtility::Outcome format(const DiskIdentity& volume) const;
+    // "Verified", "Failing" or "Not Supported" for the drive holding deviceNode; empty when
+    // the daemon is not there to ask or does not know the node.
+    std::string smartStatus(const std::string& deviceNode) const;
 };

@@ -13,6 +13,11 @@ namespace {
 // A recorded lsblk answer in front of the real one.
 class DiskInventory : public ::testing::Test {
 protected:
+    // No udisks2 to ask, wherever the tests run.
+    DiskInventory() {
+        m_tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (m_tree.root() / "none").string());
+    }
+
     void answerWith(const std::string& fixture) {
         m_programs.add("lsblk", "cat " + ShellCommand::quoted(std::string(TIDEWELL_TEST_DISK_DATA) +
                                                               "/" + fixture));
@@ -94,6 +99,11 @@ TEST_F(DiskInventory, LaptopWithUsbStickEncryptedLvmAndDiskImage) {
     EXPECT_EQ(image.vORpStr, "Virtual");
     ASSERT_EQ(names(image.chrArr), (Names{"IMAGE"}));
     EXPECT_EQ(image.chrArr[0]->diskType, "Disk Image");
+
+    // Without udisks2 only the image can be known to have no SMART.
+    EXPECT_EQ(stick.diskSMARTStatus, "");
+    EXPECT_EQ(nvme.diskSMARTStatus, "");
+    EXPECT_EQ(image.diskSMARTStatus, "Not Supported");
 }
 
 TEST_F(DiskInventory, InclusionRulesOfBothConsumers) {

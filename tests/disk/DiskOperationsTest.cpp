@@ -239,12 +239,25 @@ TEST_F(UDisks, ARefusalIsAClearFailure) {
     EXPECT_EQ(calls(), "");
 }
 
+TEST_F(UDisks, SmartStatusIsTheDrivesOwnVerdict) {
+    start();
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dev/sdb", "Verified"},        {"/dev/sdc", "Failing"},
+        {"/dev/sdd", "Not Supported"},   {"/dev/sda", "Not Supported"}, // a USB stick: no ATA
+        {"/dev/loop0", "Not Supported"}, {"/dev/sdz", ""},
+    };
+    for (const auto& [node, status] : cases) {
+        EXPECT_EQ(UDisksClient().smartStatus(node), status) << node;
+    }
+}
+
 TEST(UDisksClient, NoDaemonIsAFailureNotAHang) {
     TempTree tree;
     tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "none").string());
     const auto outcome = UDisksClient().format(stick());
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_TRUE(outcome.message.starts_with("udisks2 is not available")) << outcome.message;
+    EXPECT_EQ(UDisksClient().smartStatus("/dev/sda"), "");
 }
 
 TEST(WatchMountUnmount, PostsMountsAndUnmountsOfStorage) {

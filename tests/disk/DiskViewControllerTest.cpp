@@ -29,6 +29,8 @@ struct DiskFixture {
     ScopedPlatform platform{withUtility(utility)};
 
     DiskFixture() {
+        // No udisks2 to ask, wherever the tests run.
+        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "none").string());
         tree.write("sysroot/proc/self/mountinfo", "25 1 254:0 / / rw - ext4 /dev/vda rw\n");
         programs.add("lsblk", "cat " + ShellCommand::quoted(std::string(TIDEWELL_TEST_DISK_DATA) +
                                                             "/lsblk-laptop.json"));
@@ -82,6 +84,7 @@ private slots:
         QVERIFY(!row(screen, 0)->icon(1).isNull());
         QVERIFY(row(screen, 1)->icon(1).isNull());
 
+        QVERIFY(screen.nameLabel()->isVisibleTo(&screen));
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("SanDisk Cruzer Blade"));
         QCOMPARE(screen.subNameLabel()->text(),
                  QStringLiteral("8.00 GB USB External Physical Disk  "));
@@ -288,6 +291,10 @@ private slots:
         QTRY_VERIFY(!screen.isScanning());
         QCOMPARE(screen.listOutlineView()->topLevelItemCount(), 0);
         QCOMPARE(screen.messageLabel()->text(), QStringLiteral("lsblk failed: exit status 1"));
+        QVERIFY(screen.messageLabel()->isVisibleTo(&screen));
+        // No details of nothing: no empty rows, no lone "Free:", no empty bar.
+        QVERIFY(!screen.nameLabel()->isVisibleTo(&screen));
+        QVERIFY(!screen.usageBar()->isVisibleTo(&screen));
         QVERIFY(screen.isCanClick());
     }
 };
