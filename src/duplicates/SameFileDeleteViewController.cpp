@@ -481,9 +481,7 @@ void SameFileDeleteViewController::removeBtnClicked() {
         return;
     }
     MarkSureDeleteWC* confirm = removalConfirmation(window());
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setWindowModality(Qt::ApplicationModal);
-    confirm->move(window()->geometry().center() - confirm->rect().center());
+    confirm->placeOver(window());
     confirm->open();
 }
 

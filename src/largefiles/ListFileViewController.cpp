@@ -350,9 +350,7 @@ void ListFileViewController::deleteFiles() {
         return;
     }
     MarkSureDeleteWC* confirm = removalConfirmation(window());
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setWindowModality(Qt::ApplicationModal);
-    confirm->move(window()->geometry().center() - confirm->rect().center());
+    confirm->placeOver(window());
     confirm->open();
 }
 
@@ -373,9 +371,7 @@ void ListFileViewController::doRemoveAction() {
     m_delegate->changeMainButtonStart(false);
     m_summary = std::make_shared<RemovalSummary>();
     m_progress = new ProgressWindowController(this, window());
-    m_progress->setAttribute(Qt::WA_DeleteOnClose);
-    m_progress->setWindowModality(Qt::ApplicationModal);
-    m_progress->move(window()->geometry().center() - m_progress->rect().center());
+    m_progress->placeOver(window());
     m_progress->open();
     auto live = std::make_shared<bool>(true);
     m_runner.start([items = std::move(items), summary = m_summary,

@@ -211,9 +211,7 @@ void FileShareController::addChosenPaths(const QStringList& paths) {
 
 void FileShareController::showNTFSWindow() {
     auto* dialog = new NTFSWindowController(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->move(window()->geometry().center() - dialog->rect().center());
+    dialog->placeOver(window());
     dialog->open();
 }
 
@@ -295,9 +293,7 @@ void FileShareController::erasreButtonAction() {
 
 ShredProgressWindowController* FileShareController::openEraseDialog() {
     auto* dialog = new ShredProgressWindowController(this, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->move(window()->geometry().center() - dialog->rect().center());
+    dialog->placeOver(window());
     connect(dialog, &QDialog::finished, this, [this] { m_isCanClick = true; });
     m_shredProgessWC = dialog;
     return dialog;

@@ -45,6 +45,12 @@ QPushButton* TitledDialog::makeButton(const QString& caption, const QString& col
     return button;
 }
 
+void TitledDialog::placeOver(QWidget* window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    move(window->geometry().center() - rect().center());
+}
+
 void TitledDialog::closeWindow() {
     // done() ends a modal run as well as a window opened with open().
     done(QDialog::Rejected);

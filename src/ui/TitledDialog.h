@@ -16,6 +16,8 @@ public:
     TitledDialog(const QString& title, QSize size, QWidget* parent);
 
     QPushButton* closeButton() const { return m_close; }
+    // Application-modal, centred on window, and deleted once closed; open() still shows it.
+    void placeOver(QWidget* window);
     // Ends the modal run and closes the window.
     virtual void closeWindow();
     void reject() override { closeWindow(); }
