@@ -2,6 +2,7 @@
 
 #include "common/CommUti.h"
 #include "common/Log.h"
+#include "common/PowerActions.h"
 #include "platform/BluetoothRadio.h"
 #include "platform/DesktopPanels.h"
 #include "platform/NetworkRadio.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kAreaHeight = ModuleStyle::kModuleAreaHeight;
 constexpr int kShortcutSize = 40;
 constexpr int kShortcutTop = 520;
+constexpr int kShortcutStep = 56;
 // NetworkManager answers at once or not at all; never keep the Wi-Fi icon waiting longer.
 constexpr std::chrono::milliseconds kBusTimeout{1000};
 // Time for NetworkManager to switch the radio before the icon asks again.
@@ -161,18 +163,23 @@ void SystemStartViewController::setupItems() {
     m_itemBet->systemSPro()->setBattery(true);
 }
 
+QPushButton* SystemStartViewController::shortcutButton(const QString& icon, const QString& name,
+                                                       int x) {
+    auto* button = new QPushButton(this);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(ModuleStyle::flatButtonSheet());
+    button->setIcon(ModuleStyle::fixedIcon(icon, {28, 28}));
+    button->setIconSize({28, 28});
+    button->setGeometry(x, kShortcutTop, kShortcutSize, kShortcutSize);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    return button;
+}
+
 void SystemStartViewController::setupShortcuts() {
     const auto make = [this](const QString& icon, const QString& name, int slot) {
-        auto* button = new QPushButton(this);
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setStyleSheet(ModuleStyle::flatButtonSheet());
-        button->setIcon(ModuleStyle::fixedIcon(icon, {28, 28}));
-        button->setIconSize({28, 28});
-        button->setGeometry(48 + slot * 56, kShortcutTop, kShortcutSize, kShortcutSize);
-        button->setAccessibleName(name);
-        button->setToolTip(name);
-        return button;
+        return shortcutButton(icon, name, 48 + slot * kShortcutStep);
     };
     m_wifiButton = make(QStringLiteral("ic_wifi_disable"), QStringLiteral("Wi-Fi"), 0);
     m_wifiButton->setEnabled(false);
@@ -193,6 +200,51 @@ void SystemStartViewController::setupShortcuts() {
     m_desktopButton->setEnabled(!desktopCommand.empty());
     connect(m_desktopButton, &QPushButton::clicked, this,
             [desktopCommand] { startProgram(desktopCommand); });
+    setupPowerButtons();
+}
+
+void SystemStartViewController::setupPowerButtons() {
+    using Action = PowerControl::Outcome (*)();
+    const struct {
+        const char* icon;
+        const char* name;
+        Action action;
+    } buttons[] = {
+        {"ic_status_shutdown", "Shut Down", &PowerActions::shutDown},
+        {"ic_status_sleep", "Sleep", &PowerActions::sleep},
+        {"ic_status_restart", "Restart", &PowerActions::restart},
+        {"ic_status_logout", "Log Out", &PowerActions::logOut},
+    };
+    // Right-aligned, the way the shortcuts are left-aligned.
+    const int first = ModuleStyle::kModuleAreaWidth - 48 - kShortcutSize - 3 * kShortcutStep;
+    for (int i = 0; i < 4; ++i) {
+        const auto& button = buttons[i];
+        m_powerButtons[i] = shortcutButton(QLatin1String(button.icon), QLatin1String(button.name),
+                                           first + i * kShortcutStep);
+        // The commands wait for logind or the session manager (and maybe a password):
+        // never on the GUI thread.
+        connect(m_powerButtons[i], &QPushButton::clicked, this, [this, action = button.action] {
+            if (m_powerJob.isRunning()) {
+                return;
+            }
+            m_messageLabel->clear();
+            m_powerJob.start([this, action](std::stop_token, const JobRunner::Post& post) {
+                const PowerControl::Outcome outcome = action();
+                if (!outcome.done) {
+                    post([this, message = outcome.message] {
+                        m_messageLabel->setText(QString::fromStdString(message));
+                    });
+                }
+            });
+        });
+    }
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setGeometry(first, kShortcutTop + kShortcutSize + 8,
+                                ModuleStyle::kModuleAreaWidth - 48 - first, 36);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_messageLabel->setFont(ModuleStyle::font(12));
+    ModuleStyle::setTextColor(*m_messageLabel, ModuleStyle::warningText());
 }
 
 void SystemStartViewController::watchNetwork() {

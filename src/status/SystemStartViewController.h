@@ -60,15 +60,21 @@ public:
     QPushButton* wifiButton() const { return m_wifiButton; }
     QPushButton* bluetoothButton() const { return m_bluetoothButton; }
     QPushButton* desktopButton() const { return m_desktopButton; }
+    // Shut down, sleep, restart, log out.
+    QPushButton* powerButton(int index) const { return m_powerButtons[index]; }
+    QLabel* messageLabel() const { return m_messageLabel; }
     QTimer* timer() const { return m_timer; }
     bool isWifi() const { return m_isWifi; }
     bool isCpuRunning() const { return m_cpuJob.isRunning(); }
+    bool isPowerRunning() const { return m_powerJob.isRunning(); }
     const SSMemoryInfo& memoryInfo() const { return m_memoryInfo; }
 
 private:
     void setupMachine();
     void setupItems();
     void setupShortcuts();
+    void setupPowerButtons();
+    QPushButton* shortcutButton(const QString& icon, const QString& name, int x);
     void watchNetwork();
     void updateSysStat();
     void refreshWifi();
@@ -94,9 +100,12 @@ private:
     QPushButton* m_wifiButton = nullptr;
     QPushButton* m_bluetoothButton = nullptr;
     QPushButton* m_desktopButton = nullptr;
+    QPushButton* m_powerButtons[4] = {};
+    QLabel* m_messageLabel = nullptr;
     QTimer* m_timer = nullptr;
 
     JobRunner m_cpuJob{this};
     JobRunner m_diskJob{this};
     JobRunner m_wifiJob{this};
+    JobRunner m_powerJob{this};
 };

@@ -3,6 +3,7 @@
 #include "status/SystemItemView.h"
 #include "status/SystemSProgressView.h"
 #include "status/VarSystemInfo.h"
+#include "support/FakeLogind.h"
 #include "support/FakeProgram.h"
 #include "support/TempTree.h"
 
@@ -122,6 +123,26 @@ private slots:
         for (const char* panel : {"bluetooth", "background", "info-overview"}) {
             QTRY_VERIFY(machine.programs.calls().find(std::string("gnome-control-center ") + panel +
                                                       "\n") != std::string::npos);
+        }
+    }
+
+    void powerButtonsAskLogindAndShowARefusal() {
+        for (const bool refuse : {false, true}) {
+            Machine machine;
+            FakeLogind logind(machine.tree, refuse ? "--refuse" : "");
+            if (!logind.running()) {
+                QSKIP("the fake logind needs dbus-daemon and python3-dbus");
+            }
+            SystemStartViewController screen;
+            screen.powerButton(1)->click();
+            QTRY_VERIFY(logind.calls().find("Suspend") != std::string::npos);
+            if (refuse) {
+                QTRY_VERIFY(!screen.messageLabel()->text().isEmpty());
+            } else {
+                QTRY_VERIFY(!screen.isPowerRunning());
+                QCoreApplication::processEvents();
+                QVERIFY(screen.messageLabel()->text().isEmpty());
+            }
         }
     }
 
