@@ -134,3 +134,15 @@ echo "RATIO large time: tidewell/ncdu" \
     "$(ratio "$(mean_of "$out/large.json" 1)" "$(mean_of "$out/large.json" 2)")," \
     "tidewell/gdu $(ratio "$(mean_of "$out/large.json" 1)" "$(mean_of "$out/large.json" 3)")"
 echo "RATIO large memory: tidewell/gdu $(ratio "$m_ours" "$m_gdu"), tidewell/ncdu $(ratio "$m_ours" "$m_ncdu")"
+
+echo "== Dashboard refresh: CPU, memory and battery probes against top -bn1, CPU time"
+status_ms=$("$build/bin/tidewell-bench-status" 1000 | awk '{ print $2 }')
+# top's CPU time for one batch screen: ten runs timed together (the clock ticks in 10 ms).
+top_ms=$(/usr/bin/time -f '%U %S' sh -c 'for i in 1 2 3 4 5 6 7 8 9 10; do top -bn1; done' \
+    2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.4f", ($1 + $2) * 100 }')
+echo "CPU per refresh (ms): tidewell $status_ms, top -bn1 $top_ms"
+if awk -v t="$status_ms" 'BEGIN { exit !(t >= 5) }'; then
+    echo "SLOW: one dashboard refresh costs $status_ms ms of CPU (budget 5 ms)" >&2
+    exit 1
+fi
+echo "RATIO status refresh CPU: tidewell/top $(ratio "$status_ms" "$top_ms")"

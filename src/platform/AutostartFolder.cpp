@@ -3,6 +3,7 @@
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
 #include "platform/FileIdentity.h"
+#include "platform/ProgramPath.h"
 #include "platform/SortedEntries.h"
 #include "platform/UniqueFd.h"
 
@@ -24,29 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kGroup = "[Desktop Entry]";
-
-bool isExecutableFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The program as found: an absolute name as it stands, a bare one on PATH; empty if neither.
-std::string foundProgram(const std::string& program) {
-    if (program.empty()) {
-        return {};
-    }
-    if (program.find('/') != std::string::npos) {
-        return isExecutableFile(program) ? program : std::string();
-    }
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && isExecutableFile(fs::path(folder) / program)) {
-            return (fs::path(folder) / program).string();
-        }
-    }
-    return {};
-}
 
 std::string percentDecoded(std::string_view text) {
     std::string out;
@@ -108,10 +86,10 @@ void describeTarget(const DesktopEntry& desktop, AutostartEntry& entry) {
         return;
     }
     const std::string program = arguments.empty() ? std::string() : arguments[0];
-    const std::string found = foundProgram(program);
+    const std::string found = ProgramPath::find(program);
     entry.target = found.empty() ? program : found;
     entry.missing =
-        found.empty() || (!desktop.tryExec.empty() && foundProgram(desktop.tryExec).empty());
+        found.empty() || (!desktop.tryExec.empty() && ProgramPath::find(desktop.tryExec).empty());
 }
 
 std::string readText(const fs::path& file, bool& ok) {
@@ -176,7 +154,7 @@ std::string newEntryText(const fs::path& path, bool hidden) {
     const std::string name = path.filename().string();
     std::error_code error;
     const bool folder = fs::is_directory(path, error);
-    const std::string exec = !folder && isExecutableFile(path)
+    const std::string exec = !folder && ProgramPath::isExecutableFile(path)
                                  ? DesktopEntryReader::execArgument(path.string())
                                  : "xdg-open " + DesktopEntryReader::execArgument(path.string());
     std::string text = std::string(kGroup) + "\nType=Application\nName=" + escapedValue(name) +

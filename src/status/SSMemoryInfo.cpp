@@ -2,6 +2,13 @@
 
 #include "common/CommUti.h"
 
+double SSMemoryInfo::usagePercent() const {
+    if (totalMemory == 0) {
+        return 0;
+    }
+    return static_cast<double>(usedMomory) / static_cast<double>(totalMemory) * 100.0;
+}
+
 std::string SSMemoryInfo::covertMemory(std::uint64_t bytes) {
     const float value = static_cast<float>(bytes);
     if (bytes == 0) {

@@ -1,9 +1,111 @@
 #pragma once
 
-#include "shell/PlaceholderScreen.h"
+#include "disk/GetVolumeInfo.h"
+#include "shell/ViewDelegate.h"
+#include "status/SSMemoryInfo.h"
+#include "status/SSMemoryMonitor.h"
+#include "ui/JobRunner.h"
 
-class SystemStartViewController : public PlaceholderScreen {
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class SSCpuMonitor;
+class SystemItemView;
+class VarSystemInfo;
+
+// The System Status dashboard: the machine, its system, four live figures (main volume,
+// memory, CPU, battery) and shortcuts to Wi-Fi, Bluetooth and the desktop's settings.
+// CPU, memory and battery refresh every 3 seconds, the disk once.
+class SystemStartViewController : public QWidget, public ViewDelegate {
     Q_OBJECT
 public:
+    static constexpr int kRefreshMs = 3000;
+
     explicit SystemStartViewController(QWidget* parent = nullptr);
+    ~SystemStartViewController() override;
+
+    QWidget* getView() override { return this; }
+    bool isCanClick() const override { return m_isCanClick; }
+    std::vector<ScreenshotPage> screenshotPages() override;
+
+    // One refresh of the CPU (on a worker), memory and battery items.
+    void changeCpuAndMemory();
+    void getPower();
+    // Fills the disk item from a scan of the disks, on a worker.
+    void getDiskInfo();
+
+    // The picture for the machine: a laptop for a portable chassis or a "MacBook" model.
+    static QString machinePicture(const VarSystemInfo& system);
+    // A charge as the battery item prints it.
+    static QString percentText(int percent);
+
+    // For tests and screenshots: what the workers deliver.
+    void showCpuLoad(std::optional<float> load);
+    void showDisk(const GetVolumeInfo::MainVolume& volume);
+    void showWifi(std::optional<bool> enabled);
+    void showBluetooth(std::optional<bool> powered);
+
+    SystemItemView* itemHd() const { return m_itemHd; }
+    SystemItemView* itemMen() const { return m_itemMen; }
+    SystemItemView* itemCpu() const { return m_itemCpu; }
+    SystemItemView* itemBet() const { return m_itemBet; }
+    QLabel* machineImage() const { return m_machineImage; }
+    QLabel* osNameLabel() const { return m_osNameLabel; }
+    QLabel* versionLabel() const { return m_versionLabel; }
+    QPushButton* infoButton() const { return m_infoButton; }
+    QPushButton* wifiButton() const { return m_wifiButton; }
+    QPushButton* bluetoothButton() const { return m_bluetoothButton; }
+    QPushButton* desktopButton() const { return m_desktopButton; }
+    // Shut down, sleep, restart, log out.
+    QPushButton* powerButton(int index) const { return m_powerButtons[index]; }
+    QLabel* messageLabel() const { return m_messageLabel; }
+    QTimer* timer() const { return m_timer; }
+    bool isWifi() const { return m_isWifi; }
+    bool isCpuRunning() const { return m_cpuJob.isRunning(); }
+    bool isPowerRunning() const { return m_powerJob.isRunning(); }
+    const SSMemoryInfo& memoryInfo() const { return m_memoryInfo; }
+
+private:
+    void setupMachine();
+    void setupItems();
+    void setupShortcuts();
+    void setupPowerButtons();
+    QPushButton* shortcutButton(const QString& icon, const QString& name, int x);
+    void watchNetwork();
+    void updateSysStat();
+    void refreshWifi();
+    void wifiButtonAction();
+    void showSample(double disk, double memory, float cpu, int battery);
+
+    std::shared_ptr<SSCpuMonitor> m_cpuMonitor;
+    SSMemoryMonitor m_memoryMonitor;
+    SSMemoryInfo m_memoryInfo;
+    std::uint32_t m_cpuCount = 0;
+    QString m_cpuUpperText;
+    bool m_isWifi = false;
+    bool m_isCanClick = false;
+
+    QLabel* m_machineImage = nullptr;
+    QLabel* m_osNameLabel = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QPushButton* m_infoButton = nullptr;
+    SystemItemView* m_itemHd = nullptr;
+    SystemItemView* m_itemMen = nullptr;
+    SystemItemView* m_itemCpu = nullptr;
+    SystemItemView* m_itemBet = nullptr;
+    QPushButton* m_wifiButton = nullptr;
+    QPushButton* m_bluetoothButton = nullptr;
+    QPushButton* m_desktopButton = nullptr;
+    QPushButton* m_powerButtons[4] = {};
+    QLabel* m_messageLabel = nullptr;
+    QTimer* m_timer = nullptr;
+
+    JobRunner m_cpuJob{this};
+    JobRunner m_diskJob{this};
+    JobRunner m_wifiJob{this};
+    JobRunner m_powerJob{this};
 };

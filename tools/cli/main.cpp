@@ -8,6 +8,7 @@
 #include "ShredCommand.h"
 #include "SizeCommand.h"
 #include "StartupCommand.h"
+#include "StatusCommand.h"
 #include "platform/LinuxPlatform.h"
 
 #include <CLI/CLI.hpp>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     const BrowsersCommand browsers(app);
     const StartupCommand startup(app);
     const DisksCommand disks(app);
+    const StatusCommand status(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

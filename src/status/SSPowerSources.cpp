@@ -1,0 +1,61 @@
+#include "status/SSPowerSources.h"
+
+#include "platform/SortedEntries.h"
+#include "status/SysfsText.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<SSPowerSources::Source> readBattery(const fs::path& folder) {
+    if (SysfsText::firstLine(folder / "type") != "Battery" ||
+        SysfsText::firstLine(folder / "scope") == "Device" ||
+        SysfsText::number(folder / "present") == 0) {
+        return std::nullopt;
+    }
+    SSPowerSources::Source source;
+    source.name = folder.filename().string();
+    source.charging = SysfsText::firstLine(folder / "status") == "Charging";
+    if (const auto capacity = SysfsText::number(folder / "capacity")) {
+        source.currentCapacity = std::clamp<long long>(*capacity, 0, 100);
+        source.maxCapacity = 100;
+        return source;
+    }
+    // Drivers without "capacity" give energy (µWh) or charge (µAh) counters instead.
+    for (const char* kind : {"energy", "charge"}) {
+        const auto now = SysfsText::number(folder / (std::string(kind) + "_now"));
+        const auto full = SysfsText::number(folder / (std::string(kind) + "_full"));
+        if (now && full) {
+            // In percent of the full charge, like "capacity"; a full charge of 0 is kept so
+            // that charge() can refuse it.
+            source.maxCapacity = *full > 0 ? 100 : 0;
+            source.currentCapacity =
+                *full > 0 ? std::clamp<long long>(*now * 100 / *full, 0, 100) : *now;
+            return source;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<SSPowerSources::Source> SSPowerSources::sources() {
+    std::vector<Source> found;
+    for (const auto& entry : sortedEntries(SysfsText::at("/sys/class/power_supply"))) {
+        const fs::path& folder = entry.path();
+        if (auto battery = readBattery(folder)) {
+            found.push_back(std::move(*battery));
+        }
+    }
+    return found;
+}
+
+std::optional<int> SSPowerSources::charge(const Source& source) {
+    if (source.maxCapacity <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<int>(static_cast<double>(source.currentCapacity) /
+                            static_cast<double>(source.maxCapacity) * 100.0);
+}

@@ -1,0 +1,171 @@
+#include "status/SystemStartViewController.h"
+
+#include "status/SystemItemView.h"
+#include "status/SystemSProgressView.h"
+#include "status/VarSystemInfo.h"
+#include "support/FakeLogind.h"
+#include "support/FakeProgram.h"
+#include "support/TempTree.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+void writeStat(TempTree& tree, const std::string& columns) {
+    tree.write("sysroot/proc/stat",
+               "cpu  0 0 0 0\ncpu0 " + columns + "\ncpu1 " + columns + "\nbtime 1\n");
+}
+
+// A laptop with two CPUs, 8 GiB of memory of which 6 GiB are available, an empty battery,
+// no NetworkManager, no Bluetooth radio and GNOME Settings as the only settings program.
+struct Machine {
+    TempTree tree;
+    FakePrograms programs{tree};
+
+    Machine() {
+        tree.write("sysroot/sys/class/dmi/id/product_name", "20QDCTO1WW\n");
+        tree.write("sysroot/sys/class/dmi/id/chassis_type", "10\n");
+        tree.write("sysroot/etc/os-release",
+                   "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\n");
+        writeStat(tree, "100 0 100 800");
+        tree.write("sysroot/proc/meminfo",
+                   "MemTotal: 8388608 kB\nMemFree: 2097152 kB\nMemAvailable: 6291456 kB\n");
+        tree.write("sysroot/proc/vmstat", "pgpgin 0\n");
+        tree.write("sysroot/sys/class/power_supply/BAT0/type", "Battery\n");
+        tree.write("sysroot/sys/class/power_supply/BAT0/capacity", "0\n");
+        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "no-bus").string());
+        tree.setEnv("PATH", (tree.root() / "fakebin").string() + ":/usr/bin:/bin");
+        programs.add("lsblk", "exit 1");
+        programs.add("gnome-control-center", "");
+        programs.add("nmcli", "");
+    }
+};
+
+} // namespace
+
+class SystemStartViewControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheMachineAndItsFigures() {
+        Machine machine;
+        SystemStartViewController screen;
+        QVERIFY(screen.isCanClick());
+        QCOMPARE(screen.osNameLabel()->text(), QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+        QCOMPARE(screen.versionLabel()->text(), QStringLiteral("Version 12"));
+        QCOMPARE(screen.machinePicture(VarSystemInfo()), QStringLiteral("ic_macbook"));
+        QCOMPARE(screen.timer()->interval(), 3000);
+        QVERIFY(screen.timer()->isActive());
+        // The info button sits 10 points after the end of the system's name.
+        const QLabel* os = screen.osNameLabel();
+        QCOMPARE(screen.infoButton()->x(),
+                 os->x() + os->fontMetrics().horizontalAdvance(os->text()) + 10);
+
+        QCOMPARE(screen.itemMen()->totleSizeLabel()->text(), QStringLiteral("8 GB"));
+        QCOMPARE(screen.itemMen()->lowSizeLabel()->text(), QStringLiteral("25.0%"));
+        QCOMPARE(screen.itemMen()->systemSPro()->value(), 25.0);
+        // An empty battery reads 0 %, with the bar of what is used up full.
+        QCOMPARE(screen.itemBet()->lowSizeLabel()->text(), QStringLiteral("0%"));
+        QCOMPARE(screen.itemBet()->totleSizeLabel()->text(), QStringLiteral("100%"));
+        QCOMPARE(screen.itemBet()->systemSPro()->value(), 100.0);
+
+        // Each CPU busy for 25 of 100 ticks since the first sample.
+        writeStat(machine.tree, "115 10 100 875");
+        QTRY_VERIFY(!screen.isCpuRunning());
+        screen.changeCpuAndMemory();
+        QTRY_COMPARE(screen.itemCpu()->lowSizeLabel()->text(), QStringLiteral("25.0%"));
+        QCOMPARE(screen.itemCpu()->totleSizeLabel()->text(), QStringLiteral("2 CPUs"));
+
+        // The disk utility fails here: the item shows the file system of the root.
+        QTRY_VERIFY_WITH_TIMEOUT(screen.itemHd()->totleSizeLabel()->text() != QStringLiteral(" "),
+                                 5000);
+        QVERIFY(screen.itemHd()->lowSizeLabel()->text().endsWith(QStringLiteral(" Free")));
+    }
+
+    void missingProbesLeaveItemsAsTheyWere() {
+        TempTree tree;
+        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "no-bus").string());
+        SystemStartViewController screen;
+        QCOMPARE(screen.machinePicture(VarSystemInfo()), QStringLiteral("ic_imac"));
+        QCOMPARE(screen.osNameLabel()->text(), QString());
+        QCOMPARE(screen.versionLabel()->text(), QStringLiteral("Version"));
+        QCOMPARE(screen.itemBet()->nameLabel()->text(), QStringLiteral("Battery"));
+        QCOMPARE(screen.itemBet()->lowSizeLabel()->text(), QString());
+        QCOMPARE(screen.itemMen()->lowSizeLabel()->text(), QString());
+        screen.changeCpuAndMemory();
+        QTRY_VERIFY(!screen.isCpuRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(screen.itemCpu()->lowSizeLabel()->text(), QString());
+        // No NetworkManager: Wi-Fi reads as absent, not as on.
+        QTRY_COMPARE(screen.wifiButton()->toolTip(), QStringLiteral("Wi-Fi: not available"));
+        QVERIFY(!screen.wifiButton()->isEnabled());
+        QVERIFY(!screen.isWifi());
+    }
+
+    void buttonsRunTheDesktopsCommands() {
+        Machine machine;
+        SystemStartViewController screen;
+        QTRY_COMPARE(screen.wifiButton()->toolTip(), QStringLiteral("Wi-Fi: not available"));
+        screen.showWifi(false);
+        QVERIFY(screen.wifiButton()->isEnabled());
+        screen.wifiButton()->click();
+        screen.showWifi(true);
+        screen.wifiButton()->click();
+        QTRY_VERIFY(machine.programs.calls().find("nmcli radio wifi on\n") != std::string::npos);
+        QTRY_VERIFY(machine.programs.calls().find("nmcli radio wifi off\n") != std::string::npos);
+
+        screen.bluetoothButton()->click();
+        screen.desktopButton()->click();
+        screen.infoButton()->click();
+        for (const char* panel : {"bluetooth", "background", "info-overview"}) {
+            QTRY_VERIFY(machine.programs.calls().find(std::string("gnome-control-center ") + panel +
+                                                      "\n") != std::string::npos);
+        }
+    }
+
+    void powerButtonsAskLogindAndShowARefusal() {
+        for (const bool refuse : {false, true}) {
+            Machine machine;
+            FakeLogind logind(machine.tree, refuse ? "--refuse" : "");
+            if (!logind.running()) {
+                QSKIP("the fake logind needs dbus-daemon and python3-dbus");
+            }
+            SystemStartViewController screen;
+            screen.powerButton(1)->click();
+            QTRY_VERIFY(logind.calls().find("Suspend") != std::string::npos);
+            if (refuse) {
+                QTRY_VERIFY(!screen.messageLabel()->text().isEmpty());
+            } else {
+                QTRY_VERIFY(!screen.isPowerRunning());
+                QCoreApplication::processEvents();
+                QVERIFY(screen.messageLabel()->text().isEmpty());
+            }
+        }
+    }
+
+    void barWidthAndColour() {
+        const struct {
+            double value;
+            double width;
+            QColor colour;
+        } cases[] = {
+            {0, 0, {128, 239, 209}},      {39.9, 99.75, {128, 239, 209}},
+            {40, 100, {116, 192, 252}},   {75.1, 187.75, {116, 192, 252}},
+            {75.2, 188, {252, 137, 127}}, {89.9, 224.75, {252, 137, 127}},
+            {90, 225, {188, 93, 42}},     {99.5, 248.75, {188, 93, 42}},
+            {99.7, 250, {188, 93, 42}},   {140, 250, {188, 93, 42}},
+            {-5, 0, {128, 239, 209}},
+        };
+        for (const auto& item : cases) {
+            const double width = SystemSProgressView::barWidth(item.value);
+            QCOMPARE(width, item.width);
+            QCOMPARE(SystemSProgressView::barColor(width), item.colour);
+        }
+    }
+};
+
+QTEST_MAIN(SystemStartViewControllerTest)
+#include "SystemStartViewControllerTest.moc"

@@ -1,0 +1,130 @@
+#include "StatusCommand.h"
+
+#include "CliExit.h"
+#include "JsonText.h"
+#include "common/CommUti.h"
+#include "status/DashboardDisk.h"
+#include "status/SSCpuMonitor.h"
+#include "status/SSMemoryMonitor.h"
+#include "status/SSPowerSources.h"
+#include "status/VarSystemInfo.h"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json orNull(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json();
+}
+
+double oneDecimal(double value) {
+    return std::round(value * 10) / 10;
+}
+
+// The load over one second, as the dashboard measures it between two refreshes.
+Json cpuJson() {
+    SSCpuMonitor monitor;
+    const std::uint32_t count = monitor.getNumCPUs();
+    Json load;
+    if (count > 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (const auto figure = SSCpuMonitor::overallLoad(monitor.monitorCPU(), count)) {
+            load = oneDecimal(*figure * 100.0);
+        }
+    }
+    return {{"count", count}, {"load_percent", load}};
+}
+
+Json memoryJson() {
+    SSMemoryMonitor monitor;
+    const SSMemoryInfo info = monitor.usagePercent();
+    return {{"total_bytes", info.totalMemory},
+            {"used_bytes", info.usedMomory},
+            {"free_bytes", info.freeMemory},
+            {"percent", oneDecimal(info.usagePercent())}};
+}
+
+// The last battery with a usable charge, as the dashboard keeps the last source it shows.
+Json batteryJson() {
+    Json battery;
+    for (const auto& source : SSPowerSources::sources()) {
+        if (const auto charge = SSPowerSources::charge(source)) {
+            battery = {{"percent", *charge}, {"charging", source.charging}};
+        }
+    }
+    return battery;
+}
+
+Json diskJson() {
+    const auto disk = DashboardDisk::mainVolume();
+    if (!disk) {
+        return nullptr;
+    }
+    return {{"total_bytes", disk->totalBytes}, {"free_bytes", disk->freeBytes}};
+}
+
+std::string orUnknown(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : "unknown";
+}
+
+std::string batteryLine(const Json& battery) {
+    if (battery.is_null()) {
+        return "none";
+    }
+    return std::to_string(battery["percent"].get<int>()) + "%" +
+           (battery["charging"].get<bool>() ? ", charging" : "");
+}
+
+std::string diskLine(const Json& disk) {
+    if (disk.is_null()) {
+        return "unknown";
+    }
+    return CommUti::convertVolSpace(disk["free_bytes"].get<std::uint64_t>()) + " free of " +
+           CommUti::convertVolSpace(disk["total_bytes"].get<std::uint64_t>());
+}
+
+void printPlain(const Json& status) {
+    const Json& cpu = status["cpu"];
+    const Json& memory = status["memory"];
+    const Json& load = cpu["load_percent"];
+    std::cout << "Model\t" << orUnknown(status["model"]) << '\n'
+              << "System\t" << orUnknown(status["os"]) << '\n'
+              << "CPU\t" << cpu["count"].get<std::uint32_t>() << " CPUs, "
+              << (load.is_null() ? std::string("unknown") : load.dump()) << "% busy\n"
+              << "Memory\t" << SSMemoryInfo::covertMemory(memory["used_bytes"].get<std::uint64_t>())
+              << " of " << SSMemoryInfo::covertMemory(memory["total_bytes"].get<std::uint64_t>())
+              << " used (" << memory["percent"].dump() << "%)\n"
+              << "Battery\t" << batteryLine(status["battery"]) << '\n'
+              << "Disk\t" << diskLine(status["disk"]) << '\n';
+}
+
+} // namespace
+
+StatusCommand::StatusCommand(CLI::App& app) {
+    CLI::App* command =
+        app.add_subcommand("status", "Show the machine's model, system, CPU, memory, battery "
+                                     "and main volume as the System Status screen does");
+    command->add_flag("--json", m_json, "Print a JSON object");
+    command->callback([this] { throw CliExit(run()); });
+}
+
+int StatusCommand::run() const {
+    VarSystemInfo system;
+    const Json status = {{"model", orNull(system.sysModelName())},
+                         {"os", orNull(VarSystemInfo::getMinorVer())},
+                         {"cpu", cpuJson()},
+                         {"memory", memoryJson()},
+                         {"battery", batteryJson()},
+                         {"disk", diskJson()}};
+    if (m_json) {
+        std::cout << JsonText::dump(status) << '\n';
+    } else {
+        printPlain(status);
+    }
+    return 0;
+}
