@@ -35,9 +35,17 @@ public:
             }
         }
     }
+    // Returns once the server no longer answers, so a test can rely on it being gone.
     ~NullSinkServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
+        if (m_pid <= 0) {
+            return;
+        }
+        ::kill(m_pid, SIGTERM);
+        for (int attempt = 0; attempt < 200 && m_running; ++attempt) {
+            m_running = ShellCommand::run("pactl info >/dev/null 2>&1").status == 0;
+            if (m_running) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
         }
     }
     NullSinkServer(const NullSinkServer&) = delete;
