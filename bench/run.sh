@@ -145,4 +145,6 @@ if awk -v t="$status_ms" 'BEGIN { exit !(t >= 5) }'; then
     echo "SLOW: one dashboard refresh costs $status_ms ms of CPU (budget 5 ms)" >&2
     exit 1
 fi
-echo "RATIO status refresh CPU: tidewell/top $(ratio "$status_ms" "$top_ms")"
+# Far below 1: four decimals, where the shared ratio's two would print 0.00.
+echo "RATIO status refresh CPU: tidewell/top" \
+    "$(awk -v a="$status_ms" -v b="$top_ms" 'BEGIN { printf "%.4f", a / b }')"

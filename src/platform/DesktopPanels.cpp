@@ -4,35 +4,28 @@
 
 namespace {
 
-const char* gnomePanel(DesktopPanels::Panel panel) {
-    switch (panel) {
-    case DesktopPanels::Panel::Bluetooth:
-        return "bluetooth";
-    case DesktopPanels::Panel::DesktopPicture:
-        return "background";
-    case DesktopPanels::Panel::SystemInformation:
-        return "info-overview";
-    }
-    return "";
-}
+struct PanelNames {
+    const char* gnome; // gnome-control-center PANEL
+    const char* kde;   // systemsettings MODULE
+};
 
-const char* kdeModule(DesktopPanels::Panel panel) {
+PanelNames names(DesktopPanels::Panel panel) {
     switch (panel) {
     case DesktopPanels::Panel::Bluetooth:
-        return "kcm_bluetooth";
+        return {"bluetooth", "kcm_bluetooth"};
     case DesktopPanels::Panel::DesktopPicture:
-        return "kcm_wallpaper";
+        return {"background", "kcm_wallpaper"};
     case DesktopPanels::Panel::SystemInformation:
-        return "kcm_about-distro";
+        return {"info-overview", "kcm_about-distro"};
     }
-    return "";
+    return {"", ""};
 }
 
 } // namespace
 
 std::vector<std::string> DesktopPanels::command(Panel panel) {
     if (const auto gnome = ProgramPath::find("gnome-control-center"); !gnome.empty()) {
-        return {gnome, gnomePanel(panel)};
+        return {gnome, names(panel).gnome};
     }
     if (panel == Panel::SystemInformation) {
         if (const auto info = ProgramPath::find("kinfocenter"); !info.empty()) {
@@ -40,7 +33,7 @@ std::vector<std::string> DesktopPanels::command(Panel panel) {
         }
     }
     if (const auto kde = ProgramPath::find("systemsettings"); !kde.empty()) {
-        return {kde, kdeModule(panel)};
+        return {kde, names(panel).kde};
     }
     return {};
 }

@@ -7,8 +7,11 @@
 #include "platform/DesktopPanels.h"
 #include "platform/NetworkRadio.h"
 #include "status/DashboardDisk.h"
+#include "status/LightViewController.h"
+#include "status/MasterVolume.h"
 #include "status/SSCpuMonitor.h"
 #include "status/SSPowerSources.h"
+#include "status/SonderViewController.h"
 #include "status/SystemItemView.h"
 #include "status/SystemSProgressView.h"
 #include "status/VarSystemInfo.h"
@@ -200,7 +203,75 @@ void SystemStartViewController::setupShortcuts() {
     m_desktopButton->setEnabled(!desktopCommand.empty());
     connect(m_desktopButton, &QPushButton::clicked, this,
             [desktopCommand] { startProgram(desktopCommand); });
+
+    m_volumeButton = make(QStringLiteral("ic_volume"), QStringLiteral("Volume"), 3);
+    connect(m_volumeButton, &QPushButton::clicked, this, [this] {
+        auto* popover = new SonderViewController;
+        popover->setSonderVCDelegate(this);
+        if (showPopoverWithViewController(popover, m_volumeButton)) {
+            popover->changeSondValue();
+        }
+    });
+    refreshVolumeIcon();
+    m_brightnessButton = make(QStringLiteral("ic_brightness"), QStringLiteral("Brightness"), 4);
+    connect(m_brightnessButton, &QPushButton::clicked, this, [this] {
+        auto* popover = new LightViewController;
+        popover->setLightVCDelegate(this);
+        if (showPopoverWithViewController(popover, m_brightnessButton)) {
+            popover->changeLightValue();
+        }
+    });
     setupPowerButtons();
+}
+
+bool SystemStartViewController::showPopoverWithViewController(SliderPopover* popover,
+                                                              QPushButton* button) {
+    if (m_attachedWindow != nullptr) {
+        delete popover;
+        return false;
+    }
+    m_attachedWindow = new QWidget(window(), Qt::Tool | Qt::FramelessWindowHint);
+    m_attachedWindow->setWindowOpacity(0.8);
+    ModuleStyle::usePageColours(*m_attachedWindow);
+    m_attachedWindow->setAutoFillBackground(true);
+    m_attachedWindow->setFixedSize(SliderPopover::kWidth, SliderPopover::kHeight);
+    popover->setParent(m_attachedWindow);
+    popover->move(0, 0);
+    // Beside the button, its bottom level with the button's.
+    m_attachedWindow->move(button->mapToGlobal(
+        QPoint(button->width() + 6, button->height() - SliderPopover::kHeight)));
+    m_attachedWindow->show();
+    return true;
+}
+
+void SystemStartViewController::mouseExitForPopVC() {
+    if (m_attachedWindow == nullptr) {
+        return;
+    }
+    m_attachedWindow->hide();
+    // The popover reported from its own event handler: delete it once that has returned.
+    m_attachedWindow->deleteLater();
+    m_attachedWindow = nullptr;
+    refreshVolumeIcon();
+}
+
+QString SystemStartViewController::volumeIconName(double volume) {
+    return volume * 100 < 1 ? QStringLiteral("ic_volume_disable") : QStringLiteral("ic_volume");
+}
+
+void SystemStartViewController::refreshVolumeIcon() {
+    if (m_volumeJob.isRunning()) {
+        return;
+    }
+    // The sound server may be slow to answer or not there at all.
+    m_volumeJob.start([this](std::stop_token, const JobRunner::Post& post) {
+        const double volume = MasterVolume::getMasterVolume();
+        post([this, volume] { showVolume(volume); });
+    });
+}
+
+void SystemStartViewController::showVolume(double volume) {
+    m_volumeButton->setIcon(ModuleStyle::fixedIcon(volumeIconName(volume), {28, 28}));
 }
 
 void SystemStartViewController::setupPowerButtons() {
@@ -375,10 +446,13 @@ void SystemStartViewController::showSample(double disk, double memory, float cpu
 }
 
 std::vector<ScreenshotPage> SystemStartViewController::screenshotPages() {
-    return {{QStringLiteral("busy"), [this] {
+    return {{QStringLiteral("busy"),
+             [this] {
                  showSample(12, 82.5, 94.2, 55);
                  showWifi(true);
                  showBluetooth(true);
                  return std::unique_ptr<QWidget>();
-             }}};
+             }},
+            SonderViewController::screenshotPage(),
+            LightViewController::screenshotPage()};
 }

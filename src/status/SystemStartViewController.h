@@ -2,8 +2,10 @@
 
 #include "disk/GetVolumeInfo.h"
 #include "shell/ViewDelegate.h"
+#include "status/LightVCDelegate.h"
 #include "status/SSMemoryInfo.h"
 #include "status/SSMemoryMonitor.h"
+#include "status/SonderVCDelegate.h"
 #include "ui/JobRunner.h"
 
 #include <QWidget>
@@ -14,13 +16,17 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class SSCpuMonitor;
+class SliderPopover;
 class SystemItemView;
 class VarSystemInfo;
 
 // The System Status dashboard: the machine, its system, four live figures (main volume,
 // memory, CPU, battery) and shortcuts to Wi-Fi, Bluetooth and the desktop's settings.
 // CPU, memory and battery refresh every 3 seconds, the disk once.
-class SystemStartViewController : public QWidget, public ViewDelegate {
+class SystemStartViewController : public QWidget,
+                                  public ViewDelegate,
+                                  public SonderVCDelegate,
+                                  public LightVCDelegate {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 3000;
@@ -38,6 +44,15 @@ public:
     // Fills the disk item from a scan of the disks, on a worker.
     void getDiskInfo();
 
+    // Opens popover beside button unless a popover is open already (then popover is dropped);
+    // answers whether it opened.
+    bool showPopoverWithViewController(SliderPopover* popover, QPushButton* button);
+    // The pointer left the open popover: it closes, and the volume icon is read again.
+    void mouseExitForPopVC() override;
+
+    // The volume button's image for a master volume from 0 to 1.
+    static QString volumeIconName(double volume);
+
     // The picture for the machine: a laptop for a portable chassis or a "MacBook" model.
     static QString machinePicture(const VarSystemInfo& system);
     // A charge as the battery item prints it.
@@ -48,6 +63,7 @@ public:
     void showDisk(const GetVolumeInfo::MainVolume& volume);
     void showWifi(std::optional<bool> enabled);
     void showBluetooth(std::optional<bool> powered);
+    void showVolume(double volume);
 
     SystemItemView* itemHd() const { return m_itemHd; }
     SystemItemView* itemMen() const { return m_itemMen; }
@@ -60,6 +76,10 @@ public:
     QPushButton* wifiButton() const { return m_wifiButton; }
     QPushButton* bluetoothButton() const { return m_bluetoothButton; }
     QPushButton* desktopButton() const { return m_desktopButton; }
+    QPushButton* volumeButton() const { return m_volumeButton; }
+    QPushButton* brightnessButton() const { return m_brightnessButton; }
+    // The open popover's window, or null.
+    QWidget* attachedWindow() const { return m_attachedWindow; }
     // Shut down, sleep, restart, log out.
     QPushButton* powerButton(int index) const { return m_powerButtons[index]; }
     QLabel* messageLabel() const { return m_messageLabel; }
@@ -78,6 +98,7 @@ private:
     void watchNetwork();
     void updateSysStat();
     void refreshWifi();
+    void refreshVolumeIcon();
     void wifiButtonAction();
     void showSample(double disk, double memory, float cpu, int battery);
 
@@ -100,6 +121,9 @@ private:
     QPushButton* m_wifiButton = nullptr;
     QPushButton* m_bluetoothButton = nullptr;
     QPushButton* m_desktopButton = nullptr;
+    QPushButton* m_volumeButton = nullptr;
+    QPushButton* m_brightnessButton = nullptr;
+    QWidget* m_attachedWindow = nullptr;
     QPushButton* m_powerButtons[4] = {};
     QLabel* m_messageLabel = nullptr;
     QTimer* m_timer = nullptr;
@@ -108,4 +132,5 @@ private:
     JobRunner m_diskJob{this};
     JobRunner m_wifiJob{this};
     JobRunner m_powerJob{this};
+    JobRunner m_volumeJob{this};
 };

@@ -1,5 +1,7 @@
 #include "status/SystemStartViewController.h"
 
+#include "status/LightViewController.h"
+#include "status/SonderViewController.h"
 #include "status/SystemItemView.h"
 #include "status/SystemSProgressView.h"
 #include "status/VarSystemInfo.h"
@@ -8,6 +10,7 @@
 #include "support/TempTree.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -144,6 +147,36 @@ private slots:
                 QVERIFY(screen.messageLabel()->text().isEmpty());
             }
         }
+    }
+
+    void volumeIconAndOnePopoverAtATime() {
+        const std::pair<double, const char*> icons[] = {{0, "ic_volume_disable"},
+                                                        {0.009, "ic_volume_disable"},
+                                                        {0.01, "ic_volume"},
+                                                        {1, "ic_volume"}};
+        for (const auto& [volume, icon] : icons) {
+            QCOMPARE(SystemStartViewController::volumeIconName(volume), QLatin1String(icon));
+        }
+
+        Machine machine;
+        SystemStartViewController screen;
+        screen.show();
+        screen.brightnessButton()->click();
+        QWidget* open = screen.attachedWindow();
+        QVERIFY(open != nullptr);
+        QVERIFY(open->isVisible());
+        QCOMPARE(open->windowOpacity(), 0.8);
+        screen.volumeButton()->click();
+        QCOMPARE(screen.attachedWindow(), open);
+        QVERIFY(open->findChild<LightViewController*>() != nullptr);
+        QVERIFY(open->findChild<SonderViewController*>() == nullptr);
+
+        QPointer<QWidget> closing = open;
+        screen.mouseExitForPopVC();
+        QVERIFY(screen.attachedWindow() == nullptr);
+        QTRY_VERIFY(closing.isNull());
+        screen.volumeButton()->click();
+        QVERIFY(screen.attachedWindow() != nullptr);
     }
 
     void barWidthAndColour() {
