@@ -134,3 +134,6 @@ echo "RATIO large time: tidewell/ncdu" \
     "$(ratio "$(mean_of "$out/large.json" 1)" "$(mean_of "$out/large.json" 2)")," \
     "tidewell/gdu $(ratio "$(mean_of "$out/large.json" 1)" "$(mean_of "$out/large.json" 3)")"
 echo "RATIO large memory: tidewell/gdu $(ratio "$m_ours" "$m_gdu"), tidewell/ncdu $(ratio "$m_ours" "$m_ncdu")"
+
+echo "== Memory Manager refresh with 500 processes: CPU time against ps aux"
+"$build/bin/tidewell-bench-memory" --processes 500

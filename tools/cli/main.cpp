@@ -1,4 +1,5 @@
 #include "AppsCommand.h"
+#include "AppsRunningCommand.h"
 #include "BrowsersCommand.h"
 #include "CliExit.h"
 #include "DisksCommand.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     const BrowsersCommand browsers(app);
     const StartupCommand startup(app);
     const DisksCommand disks(app);
+    const AppsRunningCommand appsRunning(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {
