@@ -148,3 +148,6 @@ fi
 # Far below 1: four decimals, where the shared ratio's two would print 0.00.
 echo "RATIO status refresh CPU: tidewell/top" \
     "$(awk -v a="$status_ms" -v b="$top_ms" 'BEGIN { printf "%.4f", a / b }')"
+
+echo "== Memory Manager refresh with 500 processes: CPU time against ps aux"
+"$build/bin/tidewell-bench-memory" --processes 500

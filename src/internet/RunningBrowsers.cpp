@@ -1,38 +1,16 @@
 #include "internet/RunningBrowsers.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/DesktopCatalogue.h"
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The program a desktop entry starts, as the executable it finally is.
-fs::path resolvedProgram(const std::string& program) {
-    if (program.empty()) {
-        return {};
-    }
-    fs::path path(program);
-    if (!path.is_absolute()) {
-        const char* searchPath = std::getenv("PATH");
-        std::istringstream folders(searchPath != nullptr ? searchPath : "/usr/bin:/bin");
-        for (std::string folder; std::getline(folders, folder, ':');) {
-            if (::access((fs::path(folder) / path).c_str(), X_OK) == 0) {
-                path = fs::path(folder) / path;
-                break;
-            }
-        }
-    }
-    std::error_code error;
-    const fs::path canonical = fs::canonical(path, error);
-    return error ? path : canonical;
-}
 
 bool isAlive(int pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
@@ -63,7 +41,7 @@ bool RunningBrowsers::belongsTo(const RunningApplications::Process& process,
     if (process.executable.empty() || browser.program.empty()) {
         return false;
     }
-    const fs::path program = resolvedProgram(browser.program);
+    const fs::path program = DesktopCatalogue::resolvedProgram(browser.program);
     // A launcher script often starts a binary of its own folder (/opt/google/chrome); a
     // folder many programs share says nothing.
     const std::string folder = program.parent_path().filename().string();

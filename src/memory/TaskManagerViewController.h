@@ -1,12 +1,85 @@
 #pragma once
 
-#include "shell/PlaceholderScreen.h"
+#include "memory/TaskManagerList.h"
+#include "shell/ViewDelegate.h"
+#include "ui/JobRunner.h"
+#include "ui/MLIndicatorViewDelegate.h"
 
-class TaskManagerViewController : public PlaceholderScreen {
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class DesktopCatalogue;
+class ImageCheckBox;
+class MLCircularIndicator;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTimer;
+class TaskManagerModel;
+
+// The Memory Manager: the user's running applications with their CPU share, elapsed time and
+// memory, checked again every 5 seconds, and quitting the ticked ones.
+class TaskManagerViewController : public QWidget,
+                                  public ViewDelegate,
+                                  public MLIndicatorViewDelegate {
     Q_OBJECT
 public:
     explicit TaskManagerViewController(QWidget* parent = nullptr);
+    ~TaskManagerViewController() override;
 
-    // This screen never keeps the user from switching.
+    QWidget* getView() override { return this; }
+    // Nothing here keeps the user on the screen.
     bool isCanClick() const override { return true; }
+    std::vector<ScreenshotPage> screenshotPages() override;
+    void buttonAction(bool isScaning) override;
+
+    // Gathers the running applications off the screen's thread.
+    void getAllProcess();
+    void refButtonAction();
+    // Quits the ticked applications; their rows leave at once.
+    void closeButtonAction();
+    void selectListButton(int row);
+    void setAllSelectOrNoSelect();
+    // The 5-second check: gathers again when applications started or ended.
+    void changeCpuAndMemory();
+    // The overall figures: a load from 0 to 1 and a percentage of memory in use; a figure
+    // that could not be measured leaves its label as it was.
+    void updateSysStat(std::optional<double> load, std::optional<double> memoryPercent);
+
+    const TaskManagerList& list() const { return m_list; }
+    QTableView* listTableView() const { return m_listTableView; }
+    ImageCheckBox* selectAllButton() const { return m_selectAllButton; }
+    MLCircularIndicator* mainButton() const { return m_mainButton; }
+    QPushButton* refButton() const { return m_refButton; }
+    QTimer* timer() const { return m_timer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupHeader();
+    void setupTable();
+    // Looks at the running processes; the list takes the result when force is set or the
+    // applications changed.
+    void gather(bool force);
+    void apply(const TaskManagerList::Snapshot& snapshot, bool force);
+    void changeSelectAllButton();
+    void showSample();
+
+    TaskManagerList m_list;
+    std::shared_ptr<const DesktopCatalogue> m_catalogue;
+    std::shared_ptr<RunningApplications::Memo> m_memo =
+        std::make_shared<RunningApplications::Memo>();
+    TaskManagerModel* m_model = nullptr;
+    QTableView* m_listTableView = nullptr;
+    ImageCheckBox* m_selectAllButton = nullptr;
+    MLCircularIndicator* m_mainButton = nullptr;
+    QPushButton* m_refButton = nullptr;
+    QLabel* m_cpuLabel = nullptr;
+    QLabel* m_memoryLabel = nullptr;
+    QTimer* m_timer = nullptr;
+    int m_gathers = 0; // a result older than the latest look is stale
+    JobRunner m_gatherJob{this};
+    JobRunner m_quitJob{this};
 };

@@ -1,13 +1,24 @@
 #include "platform/RunningApplications.h"
 
+#include "platform/ChildProcess.h"
+#include "platform/DesktopCatalogue.h"
+#include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
+#include "platform/ProcessStat.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,6 +74,65 @@ std::string textOf(const fs::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A file of a /proc/PID folder, read whole; empty when it cannot be read.
+std::string readAt(int folder, const char* name) {
+    std::string text;
+    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return text;
+    }
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string executableAt(int folder, const std::string& path) {
+    char target[4096];
+    const ssize_t length = ::readlinkat(folder, path.c_str(), target, sizeof target);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof target
+               ? std::string(target, static_cast<std::size_t>(length))
+               : std::string();
+}
+
+using Named = RunningApplications::Memo::Named;
+
+Named named(std::string id, const DesktopEntry* entry) {
+    if (entry == nullptr) {
+        return {id, id, {}};
+    }
+    return {id, entry->name.empty() ? id : entry->name, entry->icon};
+}
+
+// Which application one process of the user belongs to, if any.
+std::optional<Named> identify(int folder, int pid, const std::string& executable,
+                              const DesktopCatalogue& catalogue) {
+    if (auto id = RunningApplications::desktopIdFromCgroup(readAt(folder, "cgroup"))) {
+        return named(*id, catalogue.byId(*id));
+    }
+    const fs::path launched =
+        RunningApplications::launchedEntryFromEnviron(readAt(folder, "environ"), pid);
+    if (!launched.empty()) {
+        const std::string id = launched.stem().string();
+        if (const DesktopEntry* entry = catalogue.byId(id)) {
+            return named(id, entry);
+        }
+        const auto entry = DesktopEntryReader::read(launched);
+        return named(id, entry ? &*entry : nullptr);
+    }
+    std::string id = catalogue.idOfExecutable(executable);
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    return named(id, catalogue.byId(id));
+}
+
+bool isNumber(const char* name) {
+    return *name != '\0' && std::all_of(name, name + std::strlen(name), ::isdigit);
 }
 
 } // namespace
@@ -144,4 +214,75 @@ std::vector<std::string> RunningApplications::desktopIds() {
         }
     }
     return ids;
+}
+
+std::vector<RunningApplications::Application>
+RunningApplications::launched(const DesktopCatalogue& catalogue, Memo* memo) {
+    Memo once;
+    Memo& known = memo != nullptr ? *memo : once;
+    const std::lock_guard lock(known.mutex);
+    std::vector<Application> found;
+    std::map<int, int> parents; // pid to parent pid, of the processes found
+    std::unordered_map<int, Memo::Seen> seen;
+    const fs::path proc = Domains::system("/proc");
+    DIR* folder = ::opendir(proc.c_str());
+    if (folder == nullptr) {
+        return found;
+    }
+    const auto self = static_cast<int>(::getpid());
+    const auto user = ::getuid();
+    while (const dirent* item = ::readdir(folder)) {
+        if (!isNumber(item->d_name)) {
+            continue;
+        }
+        const int pid = std::atoi(item->d_name);
+        struct stat status {};
+        if (pid == self || ::fstatat(::dirfd(folder), item->d_name, &status, 0) != 0 ||
+            status.st_uid != user) {
+            continue;
+        }
+        // A /proc/PID folder has a new inode for each process; a process that runs another
+        // program has another executable.
+        Memo::Seen now{status.st_ino,
+                       executableAt(::dirfd(folder), std::string(item->d_name) + "/exe"),
+                       std::nullopt};
+        const auto before = known.seen.find(pid);
+        if (before != known.seen.end() && before->second.inode == now.inode &&
+            before->second.executable == now.executable) {
+            now.application = before->second.application;
+        } else if (const int fd =
+                       ::openat(::dirfd(folder), item->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                   fd >= 0) {
+            now.application = identify(fd, pid, now.executable, catalogue);
+            ::close(fd);
+        }
+        const auto stat = now.application ? ProcessStat::read(pid) : std::nullopt;
+        if (stat) {
+            found.push_back({pid, stat->startTicks, now.application->id, now.application->name,
+                             now.application->icon});
+            parents[pid] = stat->ppid;
+        }
+        seen.emplace(pid, std::move(now));
+    }
+    ::closedir(folder);
+    known.seen = std::move(seen);
+    std::sort(found.begin(), found.end(),
+              [](const Application& a, const Application& b) { return a.pid < b.pid; });
+    std::map<int, std::string> ids;
+    for (const Application& application : found) {
+        ids[application.pid] = application.id;
+    }
+    std::erase_if(found, [&](const Application& application) {
+        const auto parent = ids.find(parents[application.pid]);
+        return parent != ids.end() && parent->second == application.id;
+    });
+    return found;
+}
+
+bool RunningApplications::quit(const Application& application) {
+    const auto now = ProcessStat::read(application.pid);
+    if (!now || now->startTicks != application.startTicks) {
+        return false;
+    }
+    return ChildProcess::run({"/bin/kill", std::to_string(application.pid)}).succeeded();
 }

@@ -1,4 +1,5 @@
 #include "AppsCommand.h"
+#include "AppsRunningCommand.h"
 #include "BrowsersCommand.h"
 #include "CliExit.h"
 #include "DisksCommand.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     const StartupCommand startup(app);
     const DisksCommand disks(app);
     const StatusCommand status(app);
+    const AppsRunningCommand appsRunning(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
+
+class TaskManagerList;
+
+// The Memory Manager's table over its list: the tick, the icon and name, the resident size,
+// the CPU share, the elapsed time and the virtual size.
+class TaskManagerModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { ChcekBox, Name, Size, Cpu, Time, Memroy, ColumnCount };
+    // The tick image's name, "sel" or "unsel", in the ChcekBox column.
+    static constexpr int CheckImageRole = Qt::UserRole + 1;
+    static constexpr int kIconSide = 24;
+
+    explicit TaskManagerModel(const TaskManagerList& list, QObject* parent = nullptr);
+
+    void reload();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QIcon iconOf(const QString& image) const;
+
+    const TaskManagerList& m_list;
+    mutable QHash<QString, QIcon> m_icons;
+};
