@@ -8,8 +8,10 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,15 +33,32 @@ double childrenCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// Sleeping children with a desktop session's environment; every 50th was started from a
+// A desktop entry of the user's, in a folder of its own that the catalogue reads.
+std::string writeEntry() {
+    char folder[] = "/tmp/tidewell-bench-memory-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        return {};
+    }
+    const std::string applications = std::string(folder) + "/applications";
+    ::mkdir(applications.c_str(), 0700);
+    const std::string entry = applications + "/org.tidewell.Bench.desktop";
+    if (FILE* file = std::fopen(entry.c_str(), "w")) {
+        std::fputs("[Desktop Entry]\nType=Application\nName=Bench\nExec=bench\n", file);
+        std::fclose(file);
+    }
+    ::setenv("XDG_DATA_HOME", folder, 1);
+    return entry;
+}
+
+// Sleeping children with the environment of this program; every 50th was started from the
 // desktop entry, as a launcher would.
-std::vector<pid_t> spawnSleepers(int count) {
+std::vector<pid_t> spawnSleepers(int count, const std::string& entry) {
     std::vector<pid_t> children;
     for (int index = 0; index < count; ++index) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (index % 50 == 0) {
-                ::setenv("GIO_LAUNCHED_DESKTOP_FILE", "/usr/share/applications/bench.desktop", 1);
+                ::setenv("GIO_LAUNCHED_DESKTOP_FILE", entry.c_str(), 1);
                 ::setenv("GIO_LAUNCHED_DESKTOP_FILE_PID", std::to_string(::getpid()).c_str(), 1);
             }
             ::execl("/bin/sleep", "sleep", "600", nullptr);
@@ -74,7 +93,8 @@ int main(int argc, char** argv) {
     app.add_option("--refreshes", refreshes, "Refreshes to time");
     CLI11_PARSE(app, argc, argv);
 
-    const std::vector<pid_t> children = spawnSleepers(processes);
+    const std::string entry = writeEntry();
+    const std::vector<pid_t> children = spawnSleepers(processes, entry);
     ::usleep(300000); // let every child reach its exec
 
     double start = processCpuMs();
@@ -99,6 +119,13 @@ int main(int argc, char** argv) {
     for (const pid_t pid : children) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
+    }
+    // Exactly what writeEntry() made goes again.
+    if (!entry.empty()) {
+        const std::filesystem::path applications = std::filesystem::path(entry).parent_path();
+        ::unlink(entry.c_str());
+        ::rmdir(applications.c_str());
+        ::rmdir(applications.parent_path().c_str());
     }
     std::printf("processes: %d sleeping children, %zu applications listed\n", processes, listed);
     std::printf("applications folders read once: %.2f ms CPU; first look at every process: "

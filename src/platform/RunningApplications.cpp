@@ -101,11 +101,13 @@ std::string executableAt(int folder, const std::string& path) {
 
 using Named = RunningApplications::Memo::Named;
 
-Named named(std::string id, const DesktopEntry* entry) {
+// Only an installed application counts: a unit or variable naming no entry is a background
+// helper of the session.
+std::optional<Named> named(std::string id, const DesktopEntry* entry) {
     if (entry == nullptr) {
-        return {id, id, {}};
+        return std::nullopt;
     }
-    return {id, entry->name.empty() ? id : entry->name, entry->icon};
+    return Named{id, entry->name.empty() ? id : entry->name, entry->icon};
 }
 
 // Which application one process of the user belongs to, if any.
@@ -124,11 +126,8 @@ std::optional<Named> identify(int folder, int pid, const std::string& executable
         const auto entry = DesktopEntryReader::read(launched);
         return named(id, entry ? &*entry : nullptr);
     }
-    std::string id = catalogue.idOfExecutable(executable);
-    if (id.empty()) {
-        return std::nullopt;
-    }
-    return named(id, catalogue.byId(id));
+    const std::string id = catalogue.idOfExecutable(executable);
+    return id.empty() ? std::nullopt : named(id, catalogue.byId(id));
 }
 
 bool isNumber(const char* name) {

@@ -60,7 +60,8 @@ public:
         std::unordered_map<int, Seen> seen;
     };
     // The current user's launched applications, by ascending process ID, this program
-    // excepted: a process belongs to an application by its systemd unit, else by the
+    // excepted: a process belongs to an installed application (one with a desktop entry in
+    // the catalogue, or the entry its launcher named) by its systemd unit, else by the
     // desktop entry its launcher named, else by its executable. A process whose parent
     // belongs to the same application is part of it and not listed again.
     static std::vector<Application> launched(const DesktopCatalogue& catalogue,

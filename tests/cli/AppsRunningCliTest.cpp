@@ -1,33 +1,10 @@
+#include "support/LiveProcesses.h"
 #include "support/ShellCommand.h"
-#include "support/SpawnedChild.h"
-#include "support/TempTree.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
-
-// The machine's processes seen through a fixture whose one application is a private copy of
-// sleep.
-struct RunningFixture {
-    RunningFixture() {
-        tree.symlink("/proc", "sysroot/proc");
-        program = tree.root() / "opt/probe/probe-app";
-        std::filesystem::create_directories(program.parent_path());
-        std::filesystem::copy_file("/bin/sleep", program);
-        tree.write("sysroot/usr/share/applications/org.tidewell.Probe.desktop",
-                   "[Desktop Entry]\nType=Application\nName=Probe\nExec=" + program.string() +
-                       "\n");
-    }
-    std::unique_ptr<SpawnedChild> start() {
-        return std::make_unique<SpawnedChild>(std::map<std::string, std::string>{},
-                                              std::vector<std::string>{program.string(), "60"});
-    }
-
-    TempTree tree;
-    std::filesystem::path program;
-};
 
 // Runs tidewell-cli with the given arguments and a line of input, output and errors captured.
 ShellCommand runCli(const std::string& arguments, const std::string& input = {}) {
@@ -38,7 +15,7 @@ ShellCommand runCli(const std::string& arguments, const std::string& input = {})
 } // namespace
 
 TEST(AppsRunningCli, ListsTheApplicationsWithTheirFigures) {
-    RunningFixture fixture;
+    LiveProcesses fixture;
     auto child = fixture.start();
     const ShellCommand run = runCli("apps-running --json");
     ASSERT_EQ(run.status, 0) << run.out;
@@ -66,7 +43,7 @@ TEST(AppsRunningCli, ListsTheApplicationsWithTheirFigures) {
 }
 
 TEST(AppsRunningCli, QuitAsksUnlessToldAndKnowsItsTargets) {
-    RunningFixture fixture;
+    LiveProcesses fixture;
     auto child = fixture.start();
     const std::string pid = std::to_string(child->pid());
 

@@ -1,8 +1,7 @@
 #include "memory/TaskManagerViewController.h"
 
 #include "memory/TaskManagerModel.h"
-#include "support/SpawnedChild.h"
-#include "support/TempTree.h"
+#include "support/LiveProcesses.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
@@ -10,30 +9,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
-#include <filesystem>
-#include <memory>
 
 namespace {
 
-// The machine's real processes seen through a fixture whose only application is a private
-// copy of sleep, so that no other process of the machine is listed as one.
-struct Fixture {
-    Fixture() {
-        tree.symlink("/proc", "sysroot/proc");
-        program = tree.root() / "opt/probe/probe-app";
-        std::filesystem::create_directories(program.parent_path());
-        std::filesystem::copy_file("/bin/sleep", program);
-        tree.write("sysroot/usr/share/applications/org.tidewell.Probe.desktop",
-                   "[Desktop Entry]\nType=Application\nName=Probe.app\nExec=" + program.string() +
-                       "\n");
-    }
-    std::unique_ptr<SpawnedChild> start() {
-        return std::make_unique<SpawnedChild>(std::map<std::string, std::string>{},
-                                              std::vector<std::string>{program.string(), "60"});
-    }
-
-    TempTree tree;
-    std::filesystem::path program;
+// The application's name carries the ".app" the list leaves out.
+struct Fixture : LiveProcesses {
+    Fixture() : LiveProcesses("Probe.app") {}
 };
 
 QList<int> pids(const TaskManagerViewController& screen) {

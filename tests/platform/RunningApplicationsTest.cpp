@@ -2,8 +2,8 @@
 
 #include "platform/DesktopCatalogue.h"
 #include "platform/ProcessStat.h"
+#include "support/LiveProcesses.h"
 #include "support/ShellCommand.h"
-#include "support/SpawnedChild.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
@@ -80,23 +80,9 @@ TEST(ProcessStat, ReadsTheFieldsAfterTheLastParenthesis) {
 
 namespace {
 
-// A fixture whose system root sees the machine's real processes, and whose applications
-// folder holds one entry, org.tidewell.Probe, that starts /bin/sleep.
-struct LiveProcesses {
-    TempTree tree;
-    std::filesystem::path entry;
-
-    LiveProcesses() {
-        tree.mkdir("sysroot");
-        tree.symlink("/proc", "sysroot/proc");
-        entry = tree.write("sysroot/usr/share/applications/org.tidewell.Probe.desktop",
-                           "[Desktop Entry]\nType=Application\nName=Probe\nIcon=probe\n"
-                           "Exec=/bin/sleep 60\n");
-    }
-    std::vector<RunningApplications::Application> launched() const {
-        return RunningApplications::launched(DesktopCatalogue::load());
-    }
-};
+std::vector<RunningApplications::Application> launchedNow() {
+    return RunningApplications::launched(DesktopCatalogue::load());
+}
 
 bool lists(const std::vector<RunningApplications::Application>& launched, pid_t pid) {
     return std::any_of(launched.begin(), launched.end(),
@@ -107,8 +93,6 @@ bool lists(const std::vector<RunningApplications::Application>& launched, pid_t 
 
 TEST(RunningApplications, LaunchedEntryCountsOnlyForTheProcessItNames) {
     LiveProcesses live;
-    // The catalogue must not know the entry by its program, so only the environment tells.
-    std::filesystem::remove(live.entry);
     const auto elsewhere = live.tree.write(
         "home/Desktop/org.tidewell.Named.desktop",
         "[Desktop Entry]\nType=Application\nName=Named Probe\nIcon=named\nExec=nothing\n");
@@ -117,8 +101,11 @@ TEST(RunningApplications, LaunchedEntryCountsOnlyForTheProcessItNames) {
     SpawnedChild inherited({{"GIO_LAUNCHED_DESKTOP_FILE", elsewhere.string()},
                             {"GIO_LAUNCHED_DESKTOP_FILE_PID", "$OTHERPID"}});
     SpawnedChild plain;
+    SpawnedChild uninstalled(std::map<std::string, std::string>{
+        {"GIO_LAUNCHED_DESKTOP_FILE", "/nonexistent/org.example.Gone.desktop"},
+        {"GIO_LAUNCHED_DESKTOP_FILE_PID", "$PID"}});
 
-    const auto found = live.launched();
+    const auto found = launchedNow();
     const auto named = std::find_if(found.begin(), found.end(), [&](const auto& application) {
         return application.pid == launched.pid();
     });
@@ -128,6 +115,7 @@ TEST(RunningApplications, LaunchedEntryCountsOnlyForTheProcessItNames) {
     EXPECT_EQ(named->icon, "named");
     EXPECT_FALSE(lists(found, inherited.pid()));
     EXPECT_FALSE(lists(found, plain.pid()));
+    EXPECT_FALSE(lists(found, uninstalled.pid()));
     EXPECT_FALSE(lists(found, ::getpid()));
 }
 
@@ -135,13 +123,13 @@ TEST(RunningApplications, KnowsAnApplicationByItsExecutableOnce) {
     LiveProcesses live;
     // An application whose main process starts a helper of the same program: a copy of the
     // shell, so the shell itself stays out of it.
-    const auto program = live.tree.root() / "opt/probe/probe-app";
+    const auto program = live.tree.root() / "opt/helpers/helpers-app";
     std::filesystem::create_directories(program.parent_path());
     std::filesystem::copy_file("/bin/sh", program);
     live.tree.write("sysroot/usr/share/applications/org.tidewell.Helpers.desktop",
                     "[Desktop Entry]\nType=Application\nName=Helpers\nExec=" + program.string() +
                         " --flag\n");
-    SpawnedChild sleeper;
+    const auto sleeper = live.start();
     SpawnedChild helpers({}, {program.string(), "-c", "\"$0\" -c \"/bin/sleep 60; :\" & wait"});
     const std::string children = "/proc/" + std::to_string(helpers.pid()) + "/task/" +
                                  std::to_string(helpers.pid()) + "/children";
@@ -149,14 +137,14 @@ TEST(RunningApplications, KnowsAnApplicationByItsExecutableOnce) {
         ::usleep(2000);
     }
 
-    const auto found = live.launched();
+    const auto found = launchedNow();
     const auto probe = std::find_if(found.begin(), found.end(), [&](const auto& application) {
-        return application.pid == sleeper.pid();
+        return application.pid == sleeper->pid();
     });
     ASSERT_NE(probe, found.end());
     EXPECT_EQ(probe->name, "Probe");
     EXPECT_EQ(probe->icon, "probe");
-    EXPECT_EQ(probe->startTicks, ProcessStat::read(sleeper.pid())->startTicks);
+    EXPECT_EQ(probe->startTicks, ProcessStat::read(sleeper->pid())->startTicks);
     std::vector<int> helperRows;
     for (const auto& application : found) {
         if (application.id == "org.tidewell.Helpers") {
@@ -168,10 +156,10 @@ TEST(RunningApplications, KnowsAnApplicationByItsExecutableOnce) {
 
 TEST(RunningApplications, QuitEndsTheProcessItListed) {
     LiveProcesses live;
-    SpawnedChild child;
-    const auto found = live.launched();
+    const auto child = live.start();
+    const auto found = launchedNow();
     const auto listed = std::find_if(found.begin(), found.end(), [&](const auto& application) {
-        return application.pid == child.pid();
+        return application.pid == child->pid();
     });
     ASSERT_NE(listed, found.end());
 
@@ -179,10 +167,10 @@ TEST(RunningApplications, QuitEndsTheProcessItListed) {
     auto reused = *listed;
     reused.startTicks += 1;
     EXPECT_FALSE(RunningApplications::quit(reused));
-    EXPECT_FALSE(child.waitForExit(200));
+    EXPECT_FALSE(child->waitForExit(200));
 
     EXPECT_TRUE(RunningApplications::quit(*listed));
-    EXPECT_TRUE(child.waitForExit(5000));
+    EXPECT_TRUE(child->waitForExit(5000));
     auto gone = *listed;
     EXPECT_FALSE(RunningApplications::quit(gone));
 }
@@ -194,13 +182,14 @@ TEST(RunningApplications, ALaterLookSeesAProcessThatRanAnotherProgram) {
     // A launcher script that becomes the application once it is told to.
     const auto go = live.tree.root() / "go";
     ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
-    SpawnedChild launcher({},
-                          {"/bin/sh", "-c", "read line < " + go.string() + "; exec /bin/sleep 60"});
+    SpawnedChild launcher(
+        {}, {"/bin/sh", "-c",
+             "read line < " + go.string() + "; exec " + live.program.string() + " 60"});
     EXPECT_FALSE(lists(RunningApplications::launched(catalogue, &memo), launcher.pid()));
 
     std::ofstream(go) << "go\n";
     const auto exe = std::filesystem::path("/proc") / std::to_string(launcher.pid()) / "exe";
-    for (int tries = 0; tries < 500 && std::filesystem::read_symlink(exe).filename() != "sleep";
+    for (int tries = 0; tries < 500 && std::filesystem::read_symlink(exe).filename() != "probe-app";
          ++tries) {
         ::usleep(2000);
     }
