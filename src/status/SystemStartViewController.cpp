@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <thread>
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr int kAreaHeight = ModuleStyle::kModuleAreaHeight;
 constexpr int kShortcutSize = 40;
 constexpr int kShortcutTop = 520;
 constexpr int kShortcutStep = 56;
+constexpr std::chrono::milliseconds kFirstCpuWindow{1000};
 // NetworkManager answers at once or not at all; never keep the Wi-Fi icon waiting longer.
 constexpr std::chrono::milliseconds kBusTimeout{1000};
 // Time for NetworkManager to switch the radio before the icon asks again.
@@ -85,7 +87,10 @@ SystemStartViewController::SystemStartViewController(QWidget* parent)
                                : QString::asprintf("%u CPUs", m_cpuCount);
     setupItems();
     setupShortcuts();
-    changeCpuAndMemory();
+    // The first CPU figure measures a second: one taken right after the first sample would
+    // cover a few ticks at most and read 0 % or 100 %.
+    updateSysStat(kFirstCpuWindow);
+    getPower();
     m_timer = new QTimer(this);
     m_timer->setInterval(kRefreshMs);
     connect(m_timer, &QTimer::timeout, this, &SystemStartViewController::changeCpuAndMemory);
@@ -377,11 +382,12 @@ void SystemStartViewController::changeCpuAndMemory() {
     showBluetooth(BluetoothRadio::powered());
 }
 
-void SystemStartViewController::updateSysStat() {
+void SystemStartViewController::updateSysStat(std::chrono::milliseconds window) {
     // A sample still being taken (a slow /proc) is not doubled up.
     if (!m_cpuJob.isRunning()) {
-        m_cpuJob.start([this, monitor = m_cpuMonitor,
-                        count = m_cpuCount](std::stop_token, const JobRunner::Post& post) {
+        m_cpuJob.start([this, monitor = m_cpuMonitor, count = m_cpuCount,
+                        window](std::stop_token, const JobRunner::Post& post) {
+            std::this_thread::sleep_for(window);
             const auto load = SSCpuMonitor::overallLoad(monitor->monitorCPU(), count);
             post([this, load] { showCpuLoad(load); });
         });

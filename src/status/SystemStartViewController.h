@@ -9,6 +9,7 @@
 #include "ui/JobRunner.h"
 
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -96,7 +97,8 @@ private:
     void setupPowerButtons();
     QPushButton* shortcutButton(const QString& icon, const QString& name, int x);
     void watchNetwork();
-    void updateSysStat();
+    // CPU on a worker, after window has passed since the previous sample; memory here.
+    void updateSysStat(std::chrono::milliseconds window = {});
     void refreshWifi();
     void refreshVolumeIcon();
     void wifiButtonAction();

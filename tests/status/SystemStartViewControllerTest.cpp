@@ -75,12 +75,16 @@ private slots:
         QCOMPARE(screen.itemBet()->totleSizeLabel()->text(), QStringLiteral("100%"));
         QCOMPARE(screen.itemBet()->systemSPro()->value(), 100.0);
 
-        // Each CPU busy for 25 of 100 ticks since the first sample.
+        // The first figure covers the second after the screen was built, not the instant:
+        // each CPU busy for 25 of 100 ticks in it.
         writeStat(machine.tree, "115 10 100 875");
+        QTRY_COMPARE_WITH_TIMEOUT(screen.itemCpu()->lowSizeLabel()->text(), QStringLiteral("25.0%"),
+                                  2500);
+        QCOMPARE(screen.itemCpu()->totleSizeLabel()->text(), QStringLiteral("2 CPUs"));
+        // A refresh with no ticks since reads 0 %.
         QTRY_VERIFY(!screen.isCpuRunning());
         screen.changeCpuAndMemory();
-        QTRY_COMPARE(screen.itemCpu()->lowSizeLabel()->text(), QStringLiteral("25.0%"));
-        QCOMPARE(screen.itemCpu()->totleSizeLabel()->text(), QStringLiteral("2 CPUs"));
+        QTRY_COMPARE(screen.itemCpu()->lowSizeLabel()->text(), QStringLiteral("0.0%"));
 
         // The disk utility fails here: the item shows the file system of the root.
         QTRY_VERIFY_WITH_TIMEOUT(screen.itemHd()->totleSizeLabel()->text() != QStringLiteral(" "),
