@@ -2,11 +2,9 @@
 
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
+#include "platform/ProgramPath.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -86,19 +84,10 @@ std::string DesktopCatalogue::idOf(const fs::path& relative) {
 }
 
 fs::path DesktopCatalogue::resolvedProgram(const std::string& program) {
-    if (program.empty()) {
+    const std::string found = ProgramPath::find(program);
+    const fs::path path(found.empty() ? program : found);
+    if (path.empty()) {
         return {};
-    }
-    fs::path path(program);
-    if (!path.is_absolute()) {
-        const char* searchPath = std::getenv("PATH");
-        std::istringstream folders(searchPath != nullptr ? searchPath : "/usr/bin:/bin");
-        for (std::string folder; std::getline(folders, folder, ':');) {
-            if (::access((fs::path(folder) / path).c_str(), X_OK) == 0) {
-                path = fs::path(folder) / path;
-                break;
-            }
-        }
     }
     std::error_code error;
     const fs::path canonical = fs::canonical(path, error);
