@@ -2,6 +2,7 @@
 
 #include "memory/TaskManagerModel.h"
 #include "platform/DesktopCatalogue.h"
+#include "status/SSCpuMonitor.h"
 #include "ui/CheckImageDelegate.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
@@ -70,6 +71,7 @@ TaskManagerViewController::TaskManagerViewController(QWidget* parent) : QWidget(
     setTabOrder(m_listTableView, m_mainButton);
     changeSelectAllButton();
 
+    m_cpuCount = m_cpuMonitor->getNumCPUs();
     getAllProcess();
     m_timer = new QTimer(this);
     m_timer->setInterval(kCheckIntervalMs);
@@ -150,7 +152,24 @@ void TaskManagerViewController::getAllProcess() {
 }
 
 void TaskManagerViewController::changeCpuAndMemory() {
+    measureSystem();
     gather(false);
+}
+
+void TaskManagerViewController::measureSystem() {
+    if (!m_cpuJob.isRunning()) {
+        m_cpuJob.start([this, monitor = m_cpuMonitor,
+                        count = m_cpuCount](std::stop_token, const JobRunner::Post& post) {
+            const auto load = SSCpuMonitor::overallLoad(monitor->monitorCPU(), count);
+            post([this, load] {
+                updateSysStat(load ? std::optional<double>(*load) : std::nullopt, std::nullopt);
+            });
+        });
+    }
+    const SSMemoryInfo memory = m_memoryMonitor.usagePercent();
+    if (memory.totalMemory != 0) {
+        updateSysStat(std::nullopt, memory.usagePercent());
+    }
 }
 
 void TaskManagerViewController::gather(bool force) {

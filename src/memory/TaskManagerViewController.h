@@ -2,10 +2,12 @@
 
 #include "memory/TaskManagerList.h"
 #include "shell/ViewDelegate.h"
+#include "status/SSMemoryMonitor.h"
 #include "ui/JobRunner.h"
 #include "ui/MLIndicatorViewDelegate.h"
 
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -16,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTimer;
+class SSCpuMonitor;
 class TaskManagerModel;
 
 // The Memory Manager: the user's running applications with their CPU share, elapsed time and
@@ -41,7 +44,8 @@ public:
     void closeButtonAction();
     void selectListButton(int row);
     void setAllSelectOrNoSelect();
-    // The 5-second check: gathers again when applications started or ended.
+    // The 5-second check: the overall figures, then a new gathering when applications
+    // started or ended.
     void changeCpuAndMemory();
     // The overall figures: a load from 0 to 1 and a percentage of memory in use; a figure
     // that could not be measured leaves its label as it was.
@@ -52,6 +56,8 @@ public:
     ImageCheckBox* selectAllButton() const { return m_selectAllButton; }
     MLCircularIndicator* mainButton() const { return m_mainButton; }
     QPushButton* refButton() const { return m_refButton; }
+    QLabel* cpuLabel() const { return m_cpuLabel; }
+    QLabel* memoryLabel() const { return m_memoryLabel; }
     QTimer* timer() const { return m_timer; }
 
 protected:
@@ -66,8 +72,13 @@ private:
     void apply(const TaskManagerList::Snapshot& snapshot, bool force);
     void changeSelectAllButton();
     void showSample();
+    // The CPU load is sampled off the screen's thread, the memory in use on it.
+    void measureSystem();
 
     TaskManagerList m_list;
+    std::shared_ptr<SSCpuMonitor> m_cpuMonitor = std::make_shared<SSCpuMonitor>();
+    std::uint32_t m_cpuCount = 0;
+    SSMemoryMonitor m_memoryMonitor;
     std::shared_ptr<const DesktopCatalogue> m_catalogue;
     std::shared_ptr<RunningApplications::Memo> m_memo =
         std::make_shared<RunningApplications::Memo>();
@@ -82,4 +93,5 @@ private:
     int m_gathers = 0; // a result older than the latest look is stale
     JobRunner m_gatherJob{this};
     JobRunner m_quitJob{this};
+    JobRunner m_cpuJob{this};
 };

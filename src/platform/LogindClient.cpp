@@ -11,9 +11,11 @@ constexpr const char* kManagerPath = "/org/freedesktop/login1";
 constexpr const char* kManager = "org.freedesktop.login1.Manager";
 constexpr const char* kSessionPath = "/org/freedesktop/login1/session/auto";
 constexpr const char* kSession = "org.freedesktop.login1.Session";
-// logind answers at once; a password prompt outlives this, and the action then still
-// happens when the user agrees.
+// logind answers at once, unless it asks the user for a password first: power commands wait
+// for that answer (their callers run them off the GUI thread) rather than report a failure
+// for an action that then still happens.
 constexpr std::uint64_t kTimeout = 5ull * 1000 * 1000;
+constexpr std::uint64_t kPromptTimeout = 120ull * 1000 * 1000;
 
 std::string reasonOf(const SdBus::Reply& reply) {
     if (reply.absent) {
@@ -28,7 +30,8 @@ std::string reasonOf(const SdBus::Reply& reply) {
 template <typename Append>
 SdBus::Reply callLogind(const char* path, const char* interface, const char* method,
                         bool interactive, Append append) {
-    const SdBus::Bus bus = SdBus::open(SdBus::Which::System, kTimeout);
+    const SdBus::Bus bus =
+        SdBus::open(SdBus::Which::System, interactive ? kPromptTimeout : kTimeout);
     if (bus && interactive) {
         sd_bus_set_allow_interactive_authorization(bus.get(), 1);
     }

@@ -6,8 +6,9 @@
 #include <string>
 
 // Power commands, the sleep inhibitor and backlight writes through systemd-logind on the
-// system bus. Every call gives up after a few seconds; a missing bus or logind reads as
-// absent, never as a hang.
+// system bus. Every call gives up after a few seconds, except the power commands, which wait
+// up to two minutes for a password prompt (call them off the GUI thread); a missing bus or
+// logind reads as absent, never as a hang.
 class LogindClient {
 public:
     struct Outcome {

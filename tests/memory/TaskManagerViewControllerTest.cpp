@@ -2,9 +2,11 @@
 
 #include "memory/TaskManagerModel.h"
 #include "support/LiveProcesses.h"
+#include "support/TempTree.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -67,6 +69,34 @@ private slots:
         QTRY_COMPARE(pids(screen), (QList<int>{second->pid(), third->pid()}));
         QVERIFY(screen.list().allApplications()[0].bIsSelected);
         QVERIFY(!cell(screen, 1, TaskManagerModel::Cpu).isEmpty());
+    }
+
+    void overallFiguresFollowTheMachine() {
+        TempTree tree;
+        const auto writeStat = [&tree](const std::string& columns) {
+            tree.write("sysroot/proc/stat",
+                       "cpu  0 0 0 0\ncpu0 " + columns + "\ncpu1 " + columns + "\nbtime 1\n");
+        };
+        writeStat("100 0 100 800");
+        tree.write("sysroot/proc/meminfo",
+                   "MemTotal: 8388608 kB\nMemFree: 2097152 kB\nMemAvailable: 6291456 kB\n");
+        tree.write("sysroot/proc/vmstat", "pgpgin 0\n");
+        TaskManagerViewController screen;
+        writeStat("150 0 150 900");
+        screen.changeCpuAndMemory();
+        QTRY_COMPARE(screen.cpuLabel()->text(), QStringLiteral("50.0%"));
+        QCOMPARE(screen.memoryLabel()->text(), QStringLiteral("25.0%"));
+        QCOMPARE(screen.cpuLabel()->palette().color(QPalette::WindowText), QColor(63, 218, 128));
+
+        // Busier than half: the warning colour. A CPU line that cannot be read keeps the label.
+        writeStat("300 0 300 900");
+        screen.changeCpuAndMemory();
+        QTRY_COMPARE(screen.cpuLabel()->text(), QStringLiteral("100.0%"));
+        QCOMPARE(screen.cpuLabel()->palette().color(QPalette::WindowText), QColor(255, 106, 93));
+        tree.write("sysroot/proc/stat", "intr 0\n");
+        screen.changeCpuAndMemory();
+        QTest::qWait(200);
+        QCOMPARE(screen.cpuLabel()->text(), QStringLiteral("100.0%"));
     }
 
     void ticksQuitAndRefresh() {

@@ -75,7 +75,8 @@ TEST(LogindClient, NoBusNoLogindOrNoAnswerReadsAsAbsent) {
         }
         const auto start = std::chrono::steady_clock::now();
         const LogindClient client;
-        const auto outcome = client.powerOff();
+        // Brightness: power commands may wait minutes for a password prompt.
+        const auto outcome = client.setBrightness("backlight", "acpi_video0", 3);
         EXPECT_FALSE(outcome.done) << c.name;
         EXPECT_TRUE(outcome.message.starts_with(
             c.fakeOptions != nullptr ? "logind did not answer in time" : "logind is not available"))
