@@ -2,7 +2,6 @@
 
 #include "memory/TaskManagerModel.h"
 #include "platform/DesktopCatalogue.h"
-#include "status/SSCpuMonitor.h"
 #include "ui/CheckImageDelegate.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"

@@ -2,6 +2,7 @@
 
 #include "memory/TaskManagerList.h"
 #include "shell/ViewDelegate.h"
+#include "status/SSCpuMonitor.h"
 #include "status/SSMemoryMonitor.h"
 #include "ui/JobRunner.h"
 #include "ui/MLIndicatorViewDelegate.h"
@@ -18,7 +19,6 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTimer;
-class SSCpuMonitor;
 class TaskManagerModel;
 
 // The Memory Manager: the user's running applications with their CPU share, elapsed time and
