@@ -5,9 +5,11 @@
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
 #include "LargeCommand.h"
+#include "QuickCommand.h"
 #include "ShredCommand.h"
 #include "SizeCommand.h"
 #include "StartupCommand.h"
+#include "UpdateCheckCommand.h"
 #include "platform/LinuxPlatform.h"
 
 #include <CLI/CLI.hpp>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     const BrowsersCommand browsers(app);
     const StartupCommand startup(app);
     const DisksCommand disks(app);
+    const QuickCommand quick(app);
+    const UpdateCheckCommand updateCheck(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {
