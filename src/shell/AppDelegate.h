@@ -16,6 +16,9 @@ class QMenu;
 class QMessageBox;
 class QSystemTrayIcon;
 class QuitWhenIdle;
+class SleepLock;
+class StatusBarView;
+class KaCheckUpdateWindowController;
 class QWidget;
 class ViewDelegate;
 class ViewMan;
@@ -60,6 +63,12 @@ public:
     void aboutAction();
     void checkUpdateAction();
 
+    // Said once, at launch, on a desktop that shows no tray icons.
+    void sayNoTray();
+    StatusBarView* statusBarView() const { return m_statusBarView; }
+    // The lock the tray panel's sleep-prevention switch holds; null leaves it unavailable.
+    void setSleepLock(SleepLock* lock) { m_sleepLock = lock; }
+
     // The tray image chosen from the last reading of the colour scheme.
     const QString& logoName() const { return m_logoName; }
     LeftViewCtl* leftView() const { return m_leftView; }
@@ -75,6 +84,8 @@ private:
     void quitWhenJobsEnd();
     void chooseLogo();
     void openLink(const std::string& key);
+    void createStatusBarView();
+    void openSettingsApp();
 
     ViewMan& m_viewMan;
     ColorSchemeSource& m_colorScheme;
@@ -87,5 +98,8 @@ private:
     QMenu* m_trayMenu = nullptr;
     QAction* m_openAction = nullptr;
     QString m_logoName;
+    StatusBarView* m_statusBarView = nullptr;
+    SleepLock* m_sleepLock = nullptr;
+    QPointer<KaCheckUpdateWindowController> m_checkUpdateWindow;
     bool m_assembled = false;
 };
