@@ -3,6 +3,7 @@
 #include "platform/LinuxAppUninstaller.h"
 #include "platform/LinuxFileRemover.h"
 #include "platform/LinuxOwnerResolver.h"
+#include "platform/LinuxPowerControl.h"
 #include "platform/LinuxSystemVersionSource.h"
 #include "platform/LsblkDiskUtility.h"
 #include "platform/RemovalHelperProcess.h"
@@ -14,6 +15,7 @@ PlatformServices LinuxPlatform::services() {
     static LinuxOwnerResolver ownerResolver;
     static LinuxAppUninstaller appUninstaller;
     static const LsblkDiskUtility diskUtility;
+    static LinuxPowerControl power;
     PlatformServices services;
     services.fileRemover = &LinuxFileRemover::shared();
     services.privilegedHelper = [] {
@@ -29,6 +31,7 @@ PlatformServices LinuxPlatform::services() {
     services.ownerResolver = &ownerResolver;
     services.appUninstaller = &appUninstaller;
     services.diskUtility = &diskUtility;
+    services.power = &power;
     return services;
 }
 

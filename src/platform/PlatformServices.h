@@ -9,6 +9,7 @@ class AppUninstaller;
 class DiskUtility;
 class FileRemover;
 class OwnerResolver;
+class PowerControl;
 class PrivilegedHelper;
 class SystemVersionSource;
 
@@ -29,6 +30,8 @@ struct PlatformServices {
     AppUninstaller* appUninstaller = nullptr;
     // The disks, their volumes, and eject, rename and format.
     const DiskUtility* diskUtility = nullptr;
+    // Shut down, sleep, restart, log out and the sleep inhibitor.
+    PowerControl* power = nullptr;
 
     // Wires the services for the whole process and returns the ones wired before. Call it
     // before any thread uses them.

@@ -11,12 +11,13 @@
 #include <vector>
 
 // A private message bus standing in for the system bus (DBUS_SYSTEM_BUS_ADDRESS points to it
-// while the object lives), with services started on it as child programs. Everything started
-// is ended by its process id when the object goes.
+// while the object lives; or the variable given, DBUS_SESSION_BUS_ADDRESS say), with services
+// started on it as child programs. Everything started is ended by its process id when the
+// object goes.
 class PrivateBus {
 public:
-    explicit PrivateBus(TempTree& tree) {
-        const auto config = tree.write("bus/bus.conf", kPrivateBusConfig);
+    explicit PrivateBus(TempTree& tree, const char* variable = "DBUS_SYSTEM_BUS_ADDRESS") {
+        const auto config = tree.write(std::string("bus/") + variable + ".conf", kPrivateBusConfig);
         const auto started =
             ShellCommand::run("dbus-daemon --config-file=" + ShellCommand::quoted(config.string()) +
                               " --fork --print-address=1 --print-pid=1");
@@ -26,7 +27,7 @@ public:
         }
         m_address = started.out.substr(0, newline);
         m_pids.push_back(std::stoi(started.out.substr(newline + 1)));
-        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", m_address);
+        tree.setEnv(variable, m_address);
     }
     ~PrivateBus() {
         for (const int pid : m_pids) {
