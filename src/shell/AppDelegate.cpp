@@ -3,7 +3,9 @@
 #include "common/Job.h"
 #include "common/KaLinkUrl.h"
 #include "common/Log.h"
+#include "common/PowerActions.h"
 #include "platform/ColorSchemeSource.h"
+#include "quick/InhibitorSleepLock.h"
 #include "quick/SettingsApp.h"
 #include "shell/InstantToolTipStyle.h"
 #include "shell/KaCheckUpdateWindowController.h"
@@ -20,6 +22,7 @@
 #include "shell/ViewMan.h"
 #include "ui/AppPalette.h"
 #include "ui/ImageStore.h"
+#include "ui/JobRunner.h"
 #include "ui/UiText.h"
 
 #include <QAction>
@@ -48,7 +51,8 @@ AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
                          AppDelegateOptions options, QObject* parent)
     : QObject(parent), m_viewMan(viewMan), m_colorScheme(colorScheme),
       m_options(std::move(options)), m_quitWhenIdle(new QuitWhenIdle(m_options.quit, this)),
-      m_window(std::make_unique<MainWindow>()) {
+      m_window(std::make_unique<MainWindow>()), m_sleepLock(std::make_unique<InhibitorSleepLock>()),
+      m_powerRunner(std::make_unique<JobRunner>(this)) {
     window = m_window.get();
     aLeftView = new QWidget(window->contentView());
     aLeftView->setGeometry(0, 0, MainWindow::kSidebarWidth, MainWindow::kContentHeight);
@@ -201,7 +205,13 @@ void AppDelegate::createStatusBarView() {
     commands.quit = [] {
         std::_Exit(0);
     };
-    m_statusBarView = new StatusBarView(statusItem, std::move(commands), m_sleepLock, this);
+    m_statusBarView = new StatusBarView(statusItem, std::move(commands), m_sleepLock.get(), this);
+}
+
+void AppDelegate::runPowerCommand(PowerControl::Outcome (*command)()) {
+    // logind may wait for a password prompt; the window must not freeze meanwhile. A failure
+    // is logged by the command.
+    m_powerRunner->start([command](std::stop_token, const JobRunner::Post&) { command(); });
 }
 
 void AppDelegate::openSettingsApp() {

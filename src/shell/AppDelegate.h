@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PowerControl.h"
 #include "shell/AppDelegateOptions.h"
 
 #include <QObject>
@@ -16,7 +17,8 @@ class QMenu;
 class QMessageBox;
 class QSystemTrayIcon;
 class QuitWhenIdle;
-class SleepLock;
+class InhibitorSleepLock;
+class JobRunner;
 class StatusBarView;
 class KaCheckUpdateWindowController;
 class QWidget;
@@ -66,8 +68,6 @@ public:
     // Said once, at launch, on a desktop that shows no tray icons.
     void sayNoTray();
     StatusBarView* statusBarView() const { return m_statusBarView; }
-    // The lock the tray panel's sleep-prevention switch holds; null leaves it unavailable.
-    void setSleepLock(SleepLock* lock) { m_sleepLock = lock; }
 
     // The tray image chosen from the last reading of the colour scheme.
     const QString& logoName() const { return m_logoName; }
@@ -86,6 +86,7 @@ private:
     void openLink(const std::string& key);
     void createStatusBarView();
     void openSettingsApp();
+    void runPowerCommand(PowerControl::Outcome (*command)());
 
     ViewMan& m_viewMan;
     ColorSchemeSource& m_colorScheme;
@@ -99,7 +100,9 @@ private:
     QAction* m_openAction = nullptr;
     QString m_logoName;
     StatusBarView* m_statusBarView = nullptr;
-    SleepLock* m_sleepLock = nullptr;
+    // Held while the tray panel's stay-awake switch is on, for the whole run.
+    std::unique_ptr<InhibitorSleepLock> m_sleepLock;
+    std::unique_ptr<JobRunner> m_powerRunner;
     QPointer<KaCheckUpdateWindowController> m_checkUpdateWindow;
     bool m_assembled = false;
 };

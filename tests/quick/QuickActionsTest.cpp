@@ -1,9 +1,11 @@
 #include "quick/QuickActions.h"
 
 #include "common/SettingsFile.h"
+#include "quick/InhibitorSleepLock.h"
 #include "quick/QuickSwitchCache.h"
 #include "quick/SleepLock.h"
 #include "support/BuiltResources.h"
+#include "support/FakeLogind.h"
 #include "support/FakeProgram.h"
 #include "support/GSettingsFixture.h"
 #include "support/TempTree.h"
@@ -195,6 +197,27 @@ TEST(QuickActions, SleepPreventionHoldsOneLockUntilSwitchedOff) {
     lock.grant = false;
     EXPECT_NE(actions.set(QuickSwitchId::SleepPrevention, true), std::nullopt);
     EXPECT_FALSE(actions.read(QuickSwitchId::SleepPrevention).on);
+}
+
+// The real lock against a fake logind: one inhibitor however often the switch is turned on,
+// and it is gone once the switch is off.
+TEST(QuickActions, SleepPreventionTakesOneLogindInhibitorAndReleasesIt) {
+    TempTree tree;
+    FakeLogind logind(tree);
+    if (!logind.running()) {
+        GTEST_SKIP() << "the fake logind needs dbus-daemon and python3-dbus";
+    }
+    InhibitorSleepLock lock;
+    QuickActions actions(&lock);
+    EXPECT_EQ(actions.set(QuickSwitchId::SleepPrevention, true), std::nullopt);
+    EXPECT_EQ(actions.set(QuickSwitchId::SleepPrevention, true), std::nullopt);
+    EXPECT_EQ(logind.heldInhibitors(1), 1);
+    EXPECT_TRUE(actions.read(QuickSwitchId::SleepPrevention).on);
+
+    EXPECT_EQ(actions.set(QuickSwitchId::SleepPrevention, false), std::nullopt);
+    EXPECT_EQ(logind.heldInhibitors(0), 0);
+    const std::string calls = logind.calls();
+    EXPECT_EQ(calls.find("Inhibit "), calls.rfind("Inhibit ")) << calls;
 }
 
 TEST(QuickSwitchCache, KeepsStatesAndRejectsPartialFile) {
