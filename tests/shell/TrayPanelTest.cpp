@@ -1,9 +1,11 @@
+#include "ShellFixture.h"
 #include "quick/QuickActions.h"
 #include "shell/HightActionViewController.h"
 #include "shell/StatusBarView.h"
 #include "shell/StatusView.h"
 #include "support/BuiltResources.h"
 #include "support/GSettingsFixture.h"
+#include "support/LogCapture.h"
 #include "support/TempTree.h"
 
 #include <QPushButton>
@@ -128,6 +130,22 @@ private slots:
         };
         for (const auto& c : cases) {
             QCOMPARE(StatusBarView::panelPosition(c.icon, c.cursor, screen), c.expected);
+        }
+    }
+
+    // Without a tray the window still opens and the application says so once; with one it
+    // says nothing.
+    void launchSaysOnceWhenNoTray() {
+        for (const bool tray : {false, true}) {
+            LogCapture log;
+            ShellFixture shell;
+            shell.trayAvailable = tray;
+            shell.delegate.applicationDidFinishLaunching();
+            QVERIFY(shell.delegate.window->isVisible());
+            const auto lines = log.lines();
+            const auto said = std::count(lines.begin(), lines.end(),
+                                         "No system tray: the tray panel is not available");
+            QCOMPARE(said, tray ? 0 : 1);
         }
     }
 
