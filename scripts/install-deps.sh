@@ -15,6 +15,7 @@ packages=(
     libsystemd-dev python3-dbus python3-gi packagekit packagekit-tools
     libssl-dev
     curl
+    libpulse-dev pulseaudio
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)

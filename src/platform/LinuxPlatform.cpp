@@ -6,8 +6,10 @@
 #include "platform/LinuxPowerControl.h"
 #include "platform/LinuxSystemVersionSource.h"
 #include "platform/LsblkDiskUtility.h"
+#include "platform/PulseAudioOutput.h"
 #include "platform/RemovalHelperProcess.h"
 #include "platform/ResourceFolder.h"
+#include "platform/SysfsBacklights.h"
 #include "platform/UserLanguages.h"
 
 PlatformServices LinuxPlatform::services() {
@@ -16,6 +18,8 @@ PlatformServices LinuxPlatform::services() {
     static LinuxAppUninstaller appUninstaller;
     static const LsblkDiskUtility diskUtility;
     static LinuxPowerControl power;
+    static PulseAudioOutput audioOutput;
+    static SysfsBacklights displayBrightness;
     PlatformServices services;
     services.fileRemover = &LinuxFileRemover::shared();
     services.privilegedHelper = [] {
@@ -32,6 +36,8 @@ PlatformServices LinuxPlatform::services() {
     services.appUninstaller = &appUninstaller;
     services.diskUtility = &diskUtility;
     services.power = &power;
+    services.audioOutput = &audioOutput;
+    services.displayBrightness = &displayBrightness;
     return services;
 }
 

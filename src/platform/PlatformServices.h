@@ -6,7 +6,9 @@
 #include <string>
 
 class AppUninstaller;
+class AudioOutput;
 class DiskUtility;
+class DisplayBrightness;
 class FileRemover;
 class OwnerResolver;
 class PowerControl;
@@ -32,6 +34,9 @@ struct PlatformServices {
     const DiskUtility* diskUtility = nullptr;
     // Shut down, sleep, restart, log out and the sleep inhibitor.
     PowerControl* power = nullptr;
+    // The default sound output, and the displays' backlights.
+    AudioOutput* audioOutput = nullptr;
+    DisplayBrightness* displayBrightness = nullptr;
 
     // Wires the services for the whole process and returns the ones wired before. Call it
     // before any thread uses them.

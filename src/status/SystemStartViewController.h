@@ -6,4 +6,6 @@ class SystemStartViewController : public PlaceholderScreen {
     Q_OBJECT
 public:
     explicit SystemStartViewController(QWidget* parent = nullptr);
+
+    std::vector<ScreenshotPage> screenshotPages() override;
 };

@@ -1,0 +1,67 @@
+#include "status/SonderViewController.h"
+
+#include "status/MasterVolume.h"
+#include "status/SonderVCDelegate.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <cmath>
+
+namespace {
+
+// The slider runs from 0 to 100 in hundredths, so a drag can reach below the mute level.
+constexpr int kTicksPerPercent = 100;
+
+} // namespace
+
+SonderViewController::SonderViewController(QWidget* parent)
+    : SliderPopover(100 * kTicksPerPercent, tr("Mute"), parent) {
+    mySoundSlider->setAccessibleName(tr("Volume"));
+    showMuted(false);
+    connect(mySoundSlider, &QSlider::valueChanged, this, &SonderViewController::changeSound);
+    connect(closeSoundButton, &QPushButton::clicked, this,
+            &SonderViewController::closeSoundButtonAction);
+}
+
+void SonderViewController::changeSondValue() {
+    double percent = MasterVolume::getMasterVolume() * 100;
+    if (percent < 1) {
+        percent = 0;
+    }
+    showTicks(static_cast<int>(std::lround(percent * kTicksPerPercent)));
+    showMuted(percent == 0);
+}
+
+void SonderViewController::changeSound(int ticks) {
+    double volume = ticks / (100.0 * kTicksPerPercent);
+    if (volume == 0) {
+        volume = MasterVolume::kMute;
+    }
+    MasterVolume::setMasterVolume(volume);
+    // At or below the mute level the output is silent (muted below it).
+    showMuted(volume <= MasterVolume::kMute);
+}
+
+void SonderViewController::closeSoundButtonAction() {
+    MasterVolume::setMasterVolume(MasterVolume::kMute);
+    showTicks(0);
+    showMuted(true);
+}
+
+void SonderViewController::showMuted(bool muted) {
+    setButtonImage(muted ? QStringLiteral("ic_volume_disable") : QStringLiteral("ic_volume"));
+}
+
+void SonderViewController::mouseExitForPopView() {
+    if (sonderVCDelegate != nullptr) {
+        sonderVCDelegate->mouseExitForPopVC();
+    }
+}
+
+ScreenshotPage SonderViewController::screenshotPage() {
+    return {QStringLiteral("volume-popover"), [] {
+                auto* popover = new SonderViewController;
+                popover->showTicks(60 * kTicksPerPercent);
+                return framed(popover);
+            }};
+}
