@@ -188,7 +188,7 @@ void AppDelegate::addMenuBar() {
 }
 
 void AppDelegate::createStatusBarView() {
-    StatusView::Commands commands;
+    StatusView::Commands commands = m_trayLevels;
     commands.showMainWindow = [this] {
         showMainWindow();
     };

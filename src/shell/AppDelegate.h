@@ -2,6 +2,7 @@
 
 #include "platform/PowerControl.h"
 #include "shell/AppDelegateOptions.h"
+#include "shell/StatusView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -68,6 +69,9 @@ public:
     // Said once, at launch, on a desktop that shows no tray icons.
     void sayNoTray();
     StatusBarView* statusBarView() const { return m_statusBarView; }
+    // The tray panel's volume and brightness panels and the output volume (the composition
+    // root has them); set before launch. Without them the panel offers neither.
+    void setTrayLevels(StatusView::Commands levels) { m_trayLevels = std::move(levels); }
 
     // The tray image chosen from the last reading of the colour scheme.
     const QString& logoName() const { return m_logoName; }
@@ -100,6 +104,7 @@ private:
     QAction* m_openAction = nullptr;
     QString m_logoName;
     StatusBarView* m_statusBarView = nullptr;
+    StatusView::Commands m_trayLevels;
     // Held while the tray panel's stay-awake switch is on, for the whole run.
     std::unique_ptr<InhibitorSleepLock> m_sleepLock;
     std::unique_ptr<JobRunner> m_powerRunner;

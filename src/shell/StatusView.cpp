@@ -21,8 +21,11 @@ const QString kCommandSheet =
                    "QPushButton:focus { border: 2px solid rgb(20, 110, 190); }");
 
 constexpr int kIconButton = 32;
-// The row of commands at the foot of the panel.
+// The row of commands at the foot of the panel; the level panels open above their buttons.
 constexpr int kFootY = StatusView::kHeight - 46;
+constexpr int kBrightnessX = 21;
+constexpr int kVolumeX = 61;
+constexpr int kLevelPanelBottom = 13;
 
 } // namespace
 
@@ -56,6 +59,19 @@ StatusView::StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent)
     connect(m_quickActions, &HightActionViewController::closeWindows, this,
             &StatusView::cleanWindow);
 
+    addCommand(QStringLiteral("ic_brightness"), QStringLiteral("Brightness"),
+               QRect(kBrightnessX, kFootY, kIconButton, kIconButton),
+               m_commands.makeBrightnessPanel ? [this] {
+                   showLevelPanel(m_commands.makeBrightnessPanel, kBrightnessX);
+               } : std::function<void()>(),
+               false);
+    m_sonderBut = addCommand(QStringLiteral("ic_volume"), QStringLiteral("Volume"),
+                             QRect(kVolumeX, kFootY, kIconButton, kIconButton),
+                             m_commands.makeVolumePanel ? [this] {
+                                 showLevelPanel(m_commands.makeVolumePanel, kVolumeX);
+                             } : std::function<void()>(),
+                             false);
+    setNormalValue();
     addCommand(QStringLiteral("ic_settings"), QStringLiteral("Settings"),
                QRect(100, kFootY, kIconButton, kIconButton), m_commands.openSettings, true);
     addCommand(QStringLiteral("ic_sleepnow"), QStringLiteral("Sleep"),
@@ -95,6 +111,33 @@ QPushButton* StatusView::commandButton(const QString& accessibleName) const {
         }
     }
     return nullptr;
+}
+
+void StatusView::showLevelPanel(
+    const std::function<QWidget*(QWidget*, std::function<void()>)>& make, int x) {
+    delete m_levelPanel;
+    QWidget* panel = make(this, [this] { mouseExitForPopVC(); });
+    panel->move(x, kHeight - kLevelPanelBottom - panel->height());
+    panel->show();
+    panel->raise();
+    m_levelPanel = panel;
+}
+
+void StatusView::mouseExitForPopVC() {
+    // Called from inside the panel's own event: let it finish first.
+    if (m_levelPanel) {
+        m_levelPanel->hide();
+        m_levelPanel->deleteLater();
+    }
+    setNormalValue();
+}
+
+void StatusView::setNormalValue() {
+    const double volume = m_commands.outputVolume ? m_commands.outputVolume() : 1.0;
+    const bool silent = volume * 100 < 1;
+    m_sonderBut->setIcon(QIcon(ImageStore::pixmap(silent ? QStringLiteral("ic_volume_disable")
+                                                         : QStringLiteral("ic_volume"),
+                                                  QSize(24, 24), 2.0)));
 }
 
 void StatusView::readStates() {

@@ -28,6 +28,11 @@ public:
         std::function<void()> about;
         std::function<void()> checkUpdate;
         std::function<void()> quit;
+        // The volume and brightness panels, made by their module; left() is to be called
+        // when the pointer leaves the panel. The output volume from 0 to 1.
+        std::function<QWidget*(QWidget* parent, std::function<void()> left)> makeVolumePanel;
+        std::function<QWidget*(QWidget* parent, std::function<void()> left)> makeBrightnessPanel;
+        std::function<double()> outputVolume;
     };
 
     StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent = nullptr);
@@ -36,6 +41,8 @@ public:
     void readStates();
     HightActionViewController* quickActions() const { return m_quickActions; }
     QPushButton* commandButton(const QString& accessibleName) const;
+    // The volume or brightness panel shown now, if any.
+    QWidget* levelPanel() const { return m_levelPanel; }
 
 signals:
     void mouseInWindow(bool inside);
@@ -54,6 +61,13 @@ private:
     QPushButton* addCommand(const QString& icon, const QString& name, QRect geometry,
                             std::function<void()> action, bool closesPanel);
 
+    void showLevelPanel(const std::function<QWidget*(QWidget*, std::function<void()>)>& make,
+                        int x);
+    void mouseExitForPopVC();
+    void setNormalValue();
+
     Commands m_commands;
+    QPointer<QWidget> m_levelPanel;
+    QPushButton* m_sonderBut = nullptr;
     HightActionViewController* m_quickActions = nullptr;
 };

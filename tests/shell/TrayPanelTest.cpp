@@ -25,8 +25,16 @@ struct CommandLog {
                 asked << QString::fromLatin1(name);
             };
         };
-        return {record("main"),     record("settings"), record("sleep"),  record("restart"),
-                record("shutdown"), record("about"),    record("update"), record("quit")};
+        StatusView::Commands commands;
+        commands.showMainWindow = record("main");
+        commands.openSettings = record("settings");
+        commands.sleep = record("sleep");
+        commands.restart = record("restart");
+        commands.shutDown = record("shutdown");
+        commands.about = record("about");
+        commands.checkUpdate = record("update");
+        commands.quit = record("quit");
+        return commands;
     }
 };
 
@@ -109,6 +117,35 @@ private slots:
             QCOMPARE(tray.log.asked, QStringList{QString::fromLatin1(c.command)});
             QCOMPARE(tray.view.isHiddenWindow(), c.closes);
         }
+    }
+
+    // A level panel opens above its button, replaces the other one, and goes when the
+    // pointer leaves it.
+    void levelPanelsOpenAboveTheirButtonsAndLeave() {
+        TempTree tree;
+        CommandLog log;
+        StatusView::Commands commands = log.commands();
+        std::function<void()> leave;
+        const auto make = [&leave](QWidget* parent, std::function<void()> left) {
+            leave = std::move(left);
+            auto* panel = new QWidget(parent);
+            panel->resize(32, 130);
+            return panel;
+        };
+        commands.makeVolumePanel = make;
+        commands.makeBrightnessPanel = make;
+        StatusView view(commands, nullptr);
+        view.show();
+        QTest::mouseClick(view.commandButton(QStringLiteral("Volume")), Qt::LeftButton);
+        QPointer<QWidget> volume = view.levelPanel();
+        QVERIFY(volume != nullptr);
+        QCOMPARE(volume->geometry(), QRect(61, StatusView::kHeight - 13 - 130, 32, 130));
+        QTest::mouseClick(view.commandButton(QStringLiteral("Brightness")), Qt::LeftButton);
+        QVERIFY(volume.isNull());
+        QCOMPARE(view.levelPanel()->x(), 21);
+        leave();
+        QTRY_VERIFY(view.levelPanel() == nullptr);
+        QVERIFY(!view.isHidden());
     }
 
     void panelOpensUnderIconOrPointer() {
