@@ -14,6 +14,7 @@ packages=(
     libxml2-utils polkitd
     libsystemd-dev python3-dbus python3-gi packagekit packagekit-tools
     libssl-dev
+    curl
     libpulse-dev pulseaudio
 )
 if [[ "${1:-}" == bench ]]; then

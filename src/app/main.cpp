@@ -1,3 +1,4 @@
+#include "TrayLevelPanels.h"
 #include "common/Job.h"
 #include "platform/DesktopColorScheme.h"
 #include "platform/LinuxPlatform.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tidewell: cannot listen for later launches\n");
     }
     AppDelegate delegate(ViewMan::returnViewMan(), colorScheme);
+    delegate.setTrayLevels(TrayLevelPanels::commands());
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
     delegate.applicationDidFinishLaunching();

@@ -3,36 +3,56 @@
 #include "common/Job.h"
 #include "common/KaLinkUrl.h"
 #include "common/Log.h"
+#include "common/PowerActions.h"
 #include "platform/ColorSchemeSource.h"
+#include "quick/InhibitorSleepLock.h"
+#include "quick/SettingsApp.h"
 #include "shell/InstantToolTipStyle.h"
+#include "shell/KaCheckUpdateWindowController.h"
 #include "shell/LeftViewCtl.h"
 #include "shell/MainContentView.h"
 #include "shell/MainWindow.h"
 #include "shell/ModuleTable.h"
 #include "shell/QuitWhenIdle.h"
+#include "shell/StatusBarView.h"
+#include "shell/TCPreferenceWindowController.h"
 #include "shell/TitleBar.h"
 #include "shell/TitleBarButton.h"
 #include "shell/ViewDelegate.h"
 #include "shell/ViewMan.h"
 #include "ui/AppPalette.h"
 #include "ui/ImageStore.h"
+#include "ui/JobRunner.h"
 #include "ui/UiText.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QUrl>
+#include <cstdlib>
+
+namespace {
+
+const QString kNoTrayText = QStringLiteral("This desktop shows no tray icons, so Tidewell's tray "
+                                           "panel is not available. Closing the window quits "
+                                           "Tidewell.");
+
+} // namespace
 
 AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
                          AppDelegateOptions options, QObject* parent)
     : QObject(parent), m_viewMan(viewMan), m_colorScheme(colorScheme),
       m_options(std::move(options)), m_quitWhenIdle(new QuitWhenIdle(m_options.quit, this)),
-      m_window(std::make_unique<MainWindow>()) {
+      m_window(std::make_unique<MainWindow>()), m_sleepLock(std::make_unique<InhibitorSleepLock>()),
+      m_powerRunner(std::make_unique<JobRunner>(this)) {
     window = m_window.get();
     aLeftView = new QWidget(window->contentView());
     aLeftView->setGeometry(0, 0, MainWindow::kSidebarWidth, MainWindow::kContentHeight);
@@ -59,6 +79,22 @@ void AppDelegate::applicationDidFinishLaunching() {
     window->fitToScreen();
     addMenuBar();
     showMainWindow();
+    if (!m_options.systemTrayAvailable()) {
+        sayNoTray();
+    }
+}
+
+void AppDelegate::sayNoTray() {
+    Log::write("No system tray: the tray panel is not available");
+    // A desktop notification, so the window the user is looking at keeps the focus.
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QStringLiteral("Tidewell") << 0u << QStringLiteral("org.tidewell.Tidewell")
+           << QStringLiteral("No tray on this desktop") << kNoTrayText << QStringList()
+           << QVariantMap() << -1;
+    QDBusConnection::sessionBus().send(notify);
 }
 
 void AppDelegate::assembleWindow() {
@@ -139,15 +175,51 @@ void AppDelegate::addMenuBar() {
     statusItem = new QSystemTrayIcon(this);
     statusItem->setToolTip(QStringLiteral("Tidewell"));
     statusItem->setContextMenu(m_trayMenu);
+    createStatusBarView();
     connect(statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
-                    showMainWindow();
+                if (reason == QSystemTrayIcon::Trigger) {
+                    m_statusBarView->mouseDown();
                 }
             });
     connect(&m_colorScheme, &ColorSchemeSource::changed, this, &AppDelegate::darkModeChanged);
     chooseLogo();
     statusItem->show();
+}
+
+void AppDelegate::createStatusBarView() {
+    StatusView::Commands commands = m_trayLevels;
+    commands.showMainWindow = [this] {
+        showMainWindow();
+    };
+    commands.openSettings = [this] {
+        openSettingsApp();
+    };
+    commands.about = [this] {
+        aboutAction();
+    };
+    commands.checkUpdate = [this] {
+        checkUpdateAction();
+    };
+    // Quit from the panel ends at once, whatever runs.
+    commands.quit = [] {
+        std::_Exit(0);
+    };
+    m_statusBarView = new StatusBarView(statusItem, std::move(commands), m_sleepLock.get(), this);
+}
+
+void AppDelegate::runPowerCommand(PowerControl::Outcome (*command)()) {
+    // logind may wait for a password prompt; the window must not freeze meanwhile. A failure
+    // is logged by the command.
+    m_powerRunner->start([command](std::stop_token, const JobRunner::Post&) { command(); });
+}
+
+void AppDelegate::openSettingsApp() {
+    if (const std::optional<std::string> program = SettingsApp::program()) {
+        QProcess::startDetached(UiText::fromStd(*program), {});
+    } else {
+        Log::write("No settings application found");
+    }
 }
 
 void AppDelegate::darkModeChanged() {
@@ -237,13 +309,28 @@ void AppDelegate::openLink(const std::string& key) {
 }
 
 void AppDelegate::aboutAction() {
-    QMessageBox::about(window->isVisible() ? window : nullptr, QStringLiteral("About Tidewell"),
-                       QStringLiteral("Tidewell %1\nA desktop maintenance suite.")
-                           .arg(QLatin1String(TIDEWELL_VERSION)));
+    // A new About window each time, modal, then the application comes to the front.
+    TCPreferenceWindowController about(window->isVisible() ? window : nullptr);
+    about.exec();
     if (window->isVisible()) {
         window->raise();
         window->activateWindow();
     }
 }
 
-void AppDelegate::checkUpdateAction() {}
+void AppDelegate::checkUpdateAction() {
+    // One update window at a time; each opening checks afresh.
+    if (m_checkUpdateWindow) {
+        m_checkUpdateWindow->raise();
+        m_checkUpdateWindow->activateWindow();
+        return;
+    }
+    KaCheckUpdateWindowController update(window->isVisible() ? window : nullptr);
+    m_checkUpdateWindow = &update;
+    update.windowDidLoad();
+    update.exec();
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+}

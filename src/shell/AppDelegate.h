@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/PowerControl.h"
 #include "shell/AppDelegateOptions.h"
+#include "shell/StatusView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +18,10 @@ class QMenu;
 class QMessageBox;
 class QSystemTrayIcon;
 class QuitWhenIdle;
+class InhibitorSleepLock;
+class JobRunner;
+class StatusBarView;
+class KaCheckUpdateWindowController;
 class QWidget;
 class ViewDelegate;
 class ViewMan;
@@ -60,6 +66,13 @@ public:
     void aboutAction();
     void checkUpdateAction();
 
+    // Said once, at launch, on a desktop that shows no tray icons.
+    void sayNoTray();
+    StatusBarView* statusBarView() const { return m_statusBarView; }
+    // The tray panel's volume and brightness panels and the output volume (the composition
+    // root has them); set before launch. Without them the panel offers neither.
+    void setTrayLevels(StatusView::Commands levels) { m_trayLevels = std::move(levels); }
+
     // The tray image chosen from the last reading of the colour scheme.
     const QString& logoName() const { return m_logoName; }
     LeftViewCtl* leftView() const { return m_leftView; }
@@ -75,6 +88,9 @@ private:
     void quitWhenJobsEnd();
     void chooseLogo();
     void openLink(const std::string& key);
+    void createStatusBarView();
+    void openSettingsApp();
+    void runPowerCommand(PowerControl::Outcome (*command)());
 
     ViewMan& m_viewMan;
     ColorSchemeSource& m_colorScheme;
@@ -87,5 +103,11 @@ private:
     QMenu* m_trayMenu = nullptr;
     QAction* m_openAction = nullptr;
     QString m_logoName;
+    StatusBarView* m_statusBarView = nullptr;
+    StatusView::Commands m_trayLevels;
+    // Held while the tray panel's stay-awake switch is on, for the whole run.
+    std::unique_ptr<InhibitorSleepLock> m_sleepLock;
+    std::unique_ptr<JobRunner> m_powerRunner;
+    QPointer<KaCheckUpdateWindowController> m_checkUpdateWindow;
     bool m_assembled = false;
 };

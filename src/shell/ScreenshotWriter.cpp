@@ -1,8 +1,12 @@
 #include "shell/ScreenshotWriter.h"
 
 #include "shell/AppDelegate.h"
+#include "shell/HightActionViewController.h"
+#include "shell/KaCheckUpdateWindowController.h"
 #include "shell/LeftViewCtl.h"
 #include "shell/MainWindow.h"
+#include "shell/StatusView.h"
+#include "shell/TCPreferenceWindowController.h"
 #include "shell/ViewDelegate.h"
 #include "shell/ViewMan.h"
 
@@ -77,6 +81,54 @@ bool ScreenshotWriter::write(AppDelegate& delegate, const QString& dir, QString*
     }
     // A dialog of the shell's own, to see the application's style on Qt's own widgets.
     const std::unique_ptr<QWidget> notice(delegate.createQuitNotice());
-    return save(render(*delegate.window, notice.get()),
-                QDir(dir).filePath(QStringLiteral("shell-quit-notice.png")), error);
+    if (!save(render(*delegate.window, notice.get()),
+              QDir(dir).filePath(QStringLiteral("shell-quit-notice.png")), error)) {
+        return false;
+    }
+    return writeTrayPages(*delegate.window, dir, error);
+}
+
+bool ScreenshotWriter::writeTrayPages(QWidget& mainWindow, const QString& dir, QString* error) {
+    const auto file = [&dir](const char* name) {
+        return QDir(dir).filePath(QStringLiteral("shell-%1.png").arg(QLatin1String(name)));
+    };
+    // The panel with sample states: some switches on, one the desktop lacks.
+    StatusView panel(StatusView::Commands{}, nullptr);
+    std::vector<QuickSwitchState> states;
+    for (int i = 0; i < 8; ++i) {
+        const auto id = static_cast<QuickSwitchId>(i);
+        states.push_back({id, id != QuickSwitchId::DockHide,
+                          id == QuickSwitchId::DarkMode || id == QuickSwitchId::NightShift});
+    }
+    panel.quickActions()->showStates(states);
+    if (!save(render(mainWindow, &panel), file("tray-panel"), error)) {
+        return false;
+    }
+    const struct {
+        const char* name;
+        std::optional<ReleaseOutcome> outcome; // none: still checking
+    } updates[] = {
+        {"update-checking", std::nullopt},
+        {"update-no-network", ReleaseOutcome{ReleaseOutcome::Kind::NoNetwork, {}, {}}},
+        {"update-unreadable", ReleaseOutcome{ReleaseOutcome::Kind::Unreadable, {}, {}}},
+        {"update-up-to-date", ReleaseOutcome{ReleaseOutcome::Kind::UpToDate, {}, {}}},
+        {"update-new-release",
+         ReleaseOutcome{ReleaseOutcome::Kind::NewRelease,
+                        "2.1",
+                        {"Faster duplicate search on large folders.",
+                         "A tray panel with quick switches for dark mode, hidden files, Night "
+                         "Shift and more.",
+                         "Clearer messages when a file could not be removed."}}},
+    };
+    for (const auto& update : updates) {
+        KaCheckUpdateWindowController window;
+        if (update.outcome) {
+            window.whatIsNewVersionDiff(*update.outcome);
+        }
+        if (!save(render(mainWindow, &window), file(update.name), error)) {
+            return false;
+        }
+    }
+    TCPreferenceWindowController about;
+    return save(render(mainWindow, &about), file("about"), error);
 }

@@ -203,7 +203,7 @@ void SystemStartViewController::setupShortcuts() {
             [bluetoothCommand] { startProgram(bluetoothCommand); });
     showBluetooth(BluetoothRadio::powered());
 
-    m_desktopButton = make(QStringLiteral("ic_desktop"), QStringLiteral("Desktop picture"), 2);
+    m_desktopButton = make(QStringLiteral("ic_wallpaper"), QStringLiteral("Desktop picture"), 2);
     const auto desktopCommand = DesktopPanels::command(DesktopPanels::Panel::DesktopPicture);
     m_desktopButton->setEnabled(!desktopCommand.empty());
     connect(m_desktopButton, &QPushButton::clicked, this,

@@ -6,10 +6,12 @@
 #include "DuplicatesCommand.h"
 #include "JunkCommand.h"
 #include "LargeCommand.h"
+#include "QuickCommand.h"
 #include "ShredCommand.h"
 #include "SizeCommand.h"
 #include "StartupCommand.h"
 #include "StatusCommand.h"
+#include "UpdateCheckCommand.h"
 #include "platform/LinuxPlatform.h"
 
 #include <CLI/CLI.hpp>
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     const DisksCommand disks(app);
     const StatusCommand status(app);
     const AppsRunningCommand appsRunning(app);
+    const QuickCommand quick(app);
+    const UpdateCheckCommand updateCheck(app);
     try {
         app.parse(argc, argv);
     } catch (const CliExit& exit) {

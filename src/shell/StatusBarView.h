@@ -1,0 +1,58 @@
+#pragma once
+
+#include "quick/PopoverCloseRule.h"
+#include "shell/StatusView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <functional>
+
+class QSystemTrayIcon;
+class SleepLock;
+
+// The tray icon's side of the panel: a click on the icon opens a fresh panel below it (near
+// the pointer where the desktop does not tell where the icon is, as on Wayland) and a second
+// click closes it; the panel also closes by itself by the pointer rule. Main thread only.
+class StatusBarView : public QObject {
+    Q_OBJECT
+public:
+    using Clock = PopoverCloseRule::Clock;
+
+    StatusBarView(QSystemTrayIcon* icon, StatusView::Commands commands, SleepLock* sleepLock,
+                  QObject* parent = nullptr);
+
+    // A click on the icon.
+    void mouseDown();
+    // Pointer over the icon; desktops that report it call these.
+    void mouseEntered();
+    void mouseExited();
+    void cleanWindow();
+
+    bool isHiddenWindow() const { return m_hidden; }
+    StatusView* statusView() const { return m_statusView; }
+    // Where a panel opens for an icon at iconGeometry (empty when unknown) on a screen with
+    // the given available area, the pointer at cursor.
+    static QPoint panelPosition(const QRect& iconGeometry, const QPoint& cursor,
+                                const QRect& available);
+
+    // Tests drive the close rule with their own clock.
+    void setClock(std::function<Clock::time_point()> now) { m_now = std::move(now); }
+    void runDueCheck();
+
+private:
+    void open();
+    void mouseInWindow(bool inside);
+    void activationLost();
+    void scheduleCheck();
+
+    QSystemTrayIcon* m_icon;
+    StatusView::Commands m_commands;
+    SleepLock* m_sleepLock;
+    QPointer<StatusView> m_statusView;
+    bool m_hidden = true;
+    PopoverCloseRule m_rule;
+    QTimer m_checkTimer;
+    std::function<Clock::time_point()> m_now = &Clock::now;
+};

@@ -1,0 +1,186 @@
+#include "shell/StatusView.h"
+
+#include "platform/ResourceFolder.h"
+#include "shell/HightActionViewController.h"
+#include "ui/ImageStore.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+const QString kCommandSheet =
+    QStringLiteral("QPushButton { border: none; border-radius: 6px; background: transparent;"
+                   " color: rgb(58, 64, 73); font-size: 13px; }"
+                   "QPushButton:hover { background: rgba(58, 64, 73, 20); }"
+                   "QPushButton:focus { border: 2px solid rgb(20, 110, 190); }");
+
+constexpr int kIconButton = 32;
+// The row of commands at the foot of the panel; the level panels open above their buttons.
+constexpr int kFootY = StatusView::kHeight - 46;
+constexpr int kBrightnessX = 21;
+constexpr int kVolumeX = 61;
+constexpr int kLevelPanelBottom = 13;
+
+} // namespace
+
+StatusView::StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_commands(std::move(commands)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(kWidth, kHeight);
+    setWindowOpacity(0.99);
+    setWindowTitle(QStringLiteral("Tidewell"));
+    setStyleSheet(kCommandSheet);
+    // The panel itself holds the focus at first, so no ring shows until Tab is used.
+    setFocusPolicy(Qt::StrongFocus);
+
+    addCommand(QStringLiteral("logo_light"), QStringLiteral("About Tidewell"),
+               QRect(12, 10, kIconButton, kIconButton), m_commands.about, true);
+    QPushButton* open = addCommand({}, QStringLiteral("Open Tidewell"), QRect(56, 12, 140, 28),
+                                   m_commands.showMainWindow, true);
+    open->setText(QStringLiteral("Open Tidewell"));
+    open->setStyleSheet(QStringLiteral("QPushButton { background: rgb(57, 184, 251);"
+                                       " color: white; font-weight: bold; }"
+                                       "QPushButton:hover { background: rgb(40, 160, 230); }"));
+    addCommand(QStringLiteral("ic_update"), QStringLiteral("Check for Updates"),
+               QRect(kWidth - 88, 10, kIconButton, kIconButton), m_commands.checkUpdate, true);
+    addCommand(QStringLiteral("ic_exit"), QStringLiteral("Quit Tidewell"),
+               QRect(kWidth - 48, 10, kIconButton, kIconButton), m_commands.quit, false);
+
+    m_quickActions = new HightActionViewController(sleepLock, this);
+    m_quickActions->move(0, kHeight - 60 - HightActionViewController::kHeight);
+    connect(m_quickActions, &HightActionViewController::closeWindows, this,
+            &StatusView::cleanWindow);
+
+    addCommand(QStringLiteral("ic_brightness"), QStringLiteral("Brightness"),
+               QRect(kBrightnessX, kFootY, kIconButton, kIconButton),
+               m_commands.makeBrightnessPanel ? [this] {
+                   showLevelPanel(m_commands.makeBrightnessPanel, kBrightnessX);
+               } : std::function<void()>(),
+               false);
+    m_sonderBut = addCommand(QStringLiteral("ic_volume"), QStringLiteral("Volume"),
+                             QRect(kVolumeX, kFootY, kIconButton, kIconButton),
+                             m_commands.makeVolumePanel ? [this] {
+                                 showLevelPanel(m_commands.makeVolumePanel, kVolumeX);
+                             } : std::function<void()>(),
+                             false);
+    setNormalValue();
+    addCommand(QStringLiteral("ic_settings"), QStringLiteral("Settings"),
+               QRect(100, kFootY, kIconButton, kIconButton), m_commands.openSettings, true);
+    addCommand(QStringLiteral("ic_sleepnow"), QStringLiteral("Sleep"),
+               QRect(160, kFootY, kIconButton, kIconButton), m_commands.sleep, false);
+    addCommand(QStringLiteral("ic_restart"), QStringLiteral("Restart"),
+               QRect(204, kFootY, kIconButton, kIconButton), m_commands.restart, false);
+    addCommand(QStringLiteral("ic_shutdown"), QStringLiteral("Shut Down"),
+               QRect(248, kFootY, kIconButton, kIconButton), m_commands.shutDown, false);
+}
+
+QPushButton* StatusView::addCommand(const QString& icon, const QString& name, QRect geometry,
+                                    std::function<void()> action, bool closesPanel) {
+    auto* button = new QPushButton(this);
+    button->setGeometry(geometry);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setFocusPolicy(Qt::TabFocus);
+    if (!icon.isEmpty()) {
+        button->setIcon(QIcon(ImageStore::pixmap(icon, QSize(24, 24), 2.0)));
+        button->setIconSize(QSize(24, 24));
+    }
+    button->setEnabled(static_cast<bool>(action));
+    connect(button, &QPushButton::clicked, this, [this, action, closesPanel] {
+        // The panel goes first: a command may open a modal window.
+        if (closesPanel) {
+            emit cleanWindow();
+        }
+        action();
+    });
+    return button;
+}
+
+QPushButton* StatusView::commandButton(const QString& accessibleName) const {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->accessibleName() == accessibleName) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void StatusView::showLevelPanel(
+    const std::function<QWidget*(QWidget*, std::function<void()>)>& make, int x) {
+    delete m_levelPanel;
+    QWidget* panel = make(this, [this] { mouseExitForPopVC(); });
+    panel->move(x, kHeight - kLevelPanelBottom - panel->height());
+    panel->show();
+    panel->raise();
+    m_levelPanel = panel;
+}
+
+void StatusView::mouseExitForPopVC() {
+    // Called from inside the panel's own event: let it finish first.
+    if (m_levelPanel) {
+        m_levelPanel->hide();
+        m_levelPanel->deleteLater();
+    }
+    setNormalValue();
+}
+
+void StatusView::setNormalValue() {
+    const double volume = m_commands.outputVolume ? m_commands.outputVolume() : 1.0;
+    const bool silent = volume * 100 < 1;
+    m_sonderBut->setIcon(QIcon(ImageStore::pixmap(silent ? QStringLiteral("ic_volume_disable")
+                                                         : QStringLiteral("ic_volume"),
+                                                  QSize(24, 24), 2.0)));
+}
+
+void StatusView::readStates() {
+    // isopen refreshes the cached states that the next opening shows at once.
+    QProcess::startDetached(QString::fromStdString(ResourceFolder::tool("isopen").string()), {});
+    m_quickActions->refresh();
+}
+
+void StatusView::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    emit mouseInWindow(true);
+}
+
+void StatusView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit mouseInWindow(false);
+}
+
+void StatusView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        emit isHiddenWindow();
+    }
+}
+
+void StatusView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit cleanWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StatusView::paintEvent(QPaintEvent*) {
+    // White at 87 %, 4-point corners and a 1-point border, as the desktop's own popovers.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.fillPath(shape, QColor(255, 255, 255, 222));
+    painter.setPen(QColor(200, 205, 212));
+    painter.drawPath(shape);
+    painter.setPen(QColor(225, 229, 235));
+    painter.drawLine(12, 52, kWidth - 12, 52);
+    painter.drawLine(12, kFootY - 8, kWidth - 12, kFootY - 8);
+}

@@ -1,0 +1,57 @@
+#include "UpdateCheckCommand.h"
+
+#include "CliExit.h"
+#include "JsonText.h"
+#include "common/KaLinkUrl.h"
+#include "quick/ReleaseFeed.h"
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const char* kindName(ReleaseOutcome::Kind kind) {
+    switch (kind) {
+    case ReleaseOutcome::Kind::NoNetwork:
+        return "no-network";
+    case ReleaseOutcome::Kind::Unreadable:
+        return "unreadable";
+    case ReleaseOutcome::Kind::UpToDate:
+        return "up-to-date";
+    case ReleaseOutcome::Kind::NewRelease:
+        return "new-release";
+    }
+    return "";
+}
+
+} // namespace
+
+UpdateCheckCommand::UpdateCheckCommand(CLI::App& app) {
+    CLI::App* check = app.add_subcommand("update-check", "Look for a newer release");
+    check->add_option("--feed", m_feed, "The release description's address (http or https)");
+    check->add_flag("--json", m_json, "Print a JSON object");
+    check->callback([this] { throw CliExit(run()); });
+}
+
+int UpdateCheckCommand::run() const {
+    const std::string feed = m_feed.empty() ? KaLinkUrl::GetUrl("IniURL").value_or("") : m_feed;
+    if (feed.rfind("http://", 0) != 0 && feed.rfind("https://", 0) != 0) {
+        std::cerr << "tidewell-cli: the release feed must be an http or https address\n";
+        return CliExit::kUsage;
+    }
+    const ReleaseOutcome outcome = ReleaseFeed::check(feed, ReleaseCheck::installedRelease());
+    if (m_json) {
+        nlohmann::ordered_json json{{"result", kindName(outcome.kind)}};
+        if (outcome.kind == ReleaseOutcome::Kind::NewRelease) {
+            json["version"] = outcome.version;
+            json["features"] = outcome.features;
+        }
+        std::cout << JsonText::dump(json) << '\n';
+    } else {
+        std::cout << ReleaseCheck::describe(outcome) << '\n';
+    }
+    // A check that learnt nothing is not a success.
+    const bool learnt = outcome.kind == ReleaseOutcome::Kind::UpToDate ||
+                        outcome.kind == ReleaseOutcome::Kind::NewRelease;
+    return learnt ? 0 : 1;
+}
