@@ -6,6 +6,7 @@
 #include "support/TempTree.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
@@ -68,6 +69,15 @@ struct PsLine {
     unsigned long long rssKiB = 0, vszKiB = 0, etimes = 0;
 };
 
+// Whether the process now runs the named program: a busy machine may still be running the
+// shell loop before it, whose sizes are not the program's.
+bool runs(pid_t pid, const std::string& program) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name == program;
+}
+
 PsLine psOf(pid_t pid) {
     std::istringstream line(
         ShellCommand::run("ps -o pcpu=,rss=,vsz=,etimes= -p " + std::to_string(pid)).out);
@@ -86,6 +96,10 @@ TEST(TaskManagerFigures, AgreeWithTheProcessStatusTool) {
                            "i=0; while [ $i -lt 300000 ]; do i=$((i+1)); done; "
                            "exec /bin/sleep 60"});
     ASSERT_TRUE(ShellCommand::run("sleep 1.2").out.empty());
+    for (int wait = 0; wait < 600 && !runs(busy.pid(), "sleep"); ++wait) {
+        ::usleep(50000);
+    }
+    ASSERT_TRUE(runs(busy.pid(), "sleep"));
     for (const pid_t pid : {busy.pid(), ::getpid()}) {
         const auto stat = ProcessStat::read(pid);
         ASSERT_TRUE(stat) << pid;
