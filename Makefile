@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench screenshots format clean
+.PHONY: all deps build run test deb bench screenshots format clean
 
 all: build
 
@@ -21,6 +21,13 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, built from $(BUILD) configured for /usr (a tree already built for /usr
+# is only packaged, not rebuilt).
+deb: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 bench:
 	@scripts/install-deps.sh bench

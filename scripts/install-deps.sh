@@ -16,6 +16,7 @@ packages=(
     libssl-dev
     curl
     libpulse-dev pulseaudio
+    dpkg-dev desktop-file-utils appstream
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)
