@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test deb bench screenshots format clean
+.PHONY: all deps build run test deb bench fuzz screenshots format clean
 
 all: build
 
@@ -34,6 +34,16 @@ bench:
 	$(MAKE) build BUILD=$(BUILD)-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DTIDEWELL_BUILD_GUI=OFF"
 	bench/run.sh $(BUILD)-release
 
+# Every parser of outside data under libFuzzer, FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 30
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@test -f $(BUILD)-fuzz/build.ninja || cmake -S . -B $(BUILD)-fuzz -G Ninja \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTIDEWELL_BUILD_GUI=OFF \
+		-DTIDEWELL_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-fuzz --target fuzzers -j $(JOBS)
+	fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/tidewell --screenshot screenshots
 	@echo "Screenshots in screenshots/"
@@ -42,4 +52,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-fuzz

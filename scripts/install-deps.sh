@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tidewell needs to build, test and benchmark.
 # Quick when everything is present: it asks dpkg first and runs apt-get only for what is
-# missing. Usage: scripts/install-deps.sh [bench]
+# missing. Usage: scripts/install-deps.sh [bench|fuzz]
 set -euo pipefail
 
 packages=(
@@ -21,6 +21,9 @@ packages=(
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)
     packages+=(ncdu gdu time)
+fi
+if [[ "${1:-}" == fuzz ]]; then
+    packages+=(clang libfuzzer-14-dev)
 fi
 
 missing=()

@@ -1,8 +1,12 @@
 #include "common/PlistValue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <plist/plist.h>
 #include <system_error>
@@ -72,9 +76,11 @@ PlistValue fromNode(plist_t node) {
         return PlistValue(value);
     }
     case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        return PlistValue(takeString(value));
+        // libplist's copying getter aborts on a string holding a NUL, so the bytes are taken
+        // as they are, up to the first NUL.
+        uint64_t length = 0;
+        const char* value = plist_get_string_ptr(node, &length);
+        return PlistValue(value != nullptr ? std::string(value, ::strnlen(value, length)) : "");
     }
     case PLIST_DATA: {
         char* bytes = nullptr;
@@ -116,8 +122,15 @@ plist_t toNode(const PlistValue& value) {
         return plist_new_data(reinterpret_cast<const char*>(data->data()), data->size());
     }
     if (const auto* date = value.date()) {
-        const auto seconds = static_cast<int32_t>(date->secondsSince2001);
-        const auto micros = static_cast<int32_t>((date->secondsSince2001 - seconds) * 1e6);
+        // libplist takes whole seconds as 32 bits: a date beyond them (or not a number, from
+        // a damaged file) is written as the nearest one it can hold.
+        const double clamped =
+            std::isnan(date->secondsSince2001)
+                ? 0.0
+                : std::clamp(date->secondsSince2001, double{std::numeric_limits<int32_t>::min()},
+                             double{std::numeric_limits<int32_t>::max()});
+        const auto seconds = static_cast<int32_t>(clamped);
+        const auto micros = static_cast<int32_t>((clamped - seconds) * 1e6);
         return plist_new_date(seconds, micros);
     }
     if (const auto* items = value.arrayItems()) {
@@ -148,7 +161,24 @@ std::optional<PlistValue> PlistValue::parse(std::string_view bytes) {
         return std::nullopt;
     }
     PlistHandle owner(root);
-    return fromNode(root);
+    if (plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())) != 0) {
+        // libplist aborts when asked for a binary list's key that holds a NUL; its XML form
+        // read back has none, so a binary file is read through that (dates keep whole
+        // seconds, as in XML).
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &xml, &length);
+        plist_t normalised = nullptr;
+        if (xml != nullptr) {
+            plist_from_xml(xml, length, &normalised);
+        }
+        plist_to_xml_free(xml);
+        if (normalised == nullptr) {
+            return std::nullopt;
+        }
+        owner.reset(normalised);
+    }
+    return fromNode(owner.get());
 }
 
 std::optional<PlistValue> PlistValue::fromFile(const fs::path& path) {
@@ -211,7 +241,17 @@ std::int64_t PlistValue::toInteger() const {
         return *value;
     }
     if (const auto* value = std::get_if<double>(&m_value)) {
-        return static_cast<std::int64_t>(*value);
+        // A damaged file may hold a real no integer can: not a number reads as 0, a real
+        // beyond the range as its end.
+        constexpr double kTwoTo63 = 9223372036854775808.0;
+        if (std::isnan(*value)) {
+            return 0;
+        }
+        if (*value >= kTwoTo63) {
+            return std::numeric_limits<std::int64_t>::max();
+        }
+        return *value < -kTwoTo63 ? std::numeric_limits<std::int64_t>::min()
+                                  : static_cast<std::int64_t>(*value);
     }
     if (const auto* text = string()) {
         return std::strtoll(text->c_str(), nullptr, 10);

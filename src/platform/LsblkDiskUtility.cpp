@@ -19,8 +19,11 @@ struct Snapshot {
     std::string error;
 };
 
-Snapshot runLsblk() {
-    const auto result = ChildProcess::run({"lsblk", "-J", "-b", "-O"});
+ChildProcess::Result runLsblk() {
+    return ChildProcess::run({"lsblk", "-J", "-b", "-O"});
+}
+
+Snapshot snapshotFrom(const ChildProcess::Result& result) {
     if (!result.started) {
         return {json::array(), "lsblk could not be started; is util-linux installed?"};
     }
@@ -365,8 +368,12 @@ DiskUtility::Answer failed(std::string error) {
 
 } // namespace
 
+LsblkDiskUtility::LsblkDiskUtility() : m_lister(runLsblk) {}
+
+LsblkDiskUtility::LsblkDiskUtility(Lister lister) : m_lister(std::move(lister)) {}
+
 DiskUtility::Answer LsblkDiskUtility::list() const {
-    const Snapshot snapshot = runLsblk();
+    const Snapshot snapshot = snapshotFrom(m_lister());
     if (!snapshot.error.empty()) {
         return failed(snapshot.error);
     }
@@ -393,7 +400,7 @@ DiskUtility::Answer LsblkDiskUtility::list() const {
 }
 
 DiskUtility::Answer LsblkDiskUtility::info(const std::string& deviceNode) const {
-    const Snapshot snapshot = runLsblk();
+    const Snapshot snapshot = snapshotFrom(m_lister());
     if (!snapshot.error.empty()) {
         return failed(snapshot.error);
     }
@@ -417,7 +424,7 @@ DiskUtility::Answer LsblkDiskUtility::info(const std::string& deviceNode) const 
 }
 
 DiskUtility::Answer LsblkDiskUtility::containerList() const {
-    const Snapshot snapshot = runLsblk();
+    const Snapshot snapshot = snapshotFrom(m_lister());
     if (!snapshot.error.empty()) {
         return failed(snapshot.error);
     }

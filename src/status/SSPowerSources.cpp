@@ -9,6 +9,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In floating point, so that a garbled counter cannot overflow the product.
+long long percentOf(long long now, long long full) {
+    const long double percent =
+        static_cast<long double>(now) * 100 / static_cast<long double>(full);
+    return static_cast<long long>(std::clamp<long double>(percent, 0, 100));
+}
+
 std::optional<SSPowerSources::Source> readBattery(const fs::path& folder) {
     if (SysfsText::firstLine(folder / "type") != "Battery" ||
         SysfsText::firstLine(folder / "scope") == "Device" ||
@@ -31,8 +38,7 @@ std::optional<SSPowerSources::Source> readBattery(const fs::path& folder) {
             // In percent of the full charge, like "capacity"; a full charge of 0 is kept so
             // that charge() can refuse it.
             source.maxCapacity = *full > 0 ? 100 : 0;
-            source.currentCapacity =
-                *full > 0 ? std::clamp<long long>(*now * 100 / *full, 0, 100) : *now;
+            source.currentCapacity = *full > 0 ? percentOf(*now, *full) : *now;
             return source;
         }
     }

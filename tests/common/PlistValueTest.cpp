@@ -2,7 +2,12 @@
 
 #include "support/TempTree.h"
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
 #include <plist/plist.h>
 
 // Readable failure messages.
@@ -43,6 +48,19 @@ std::string toBinary(const PlistValue& value) {
     return binary;
 }
 
+// A binary list whose only object is the given bytes.
+std::string oneObjectBinary(std::string_view object) {
+    std::string bytes = "bplist00";
+    bytes += object;
+    const char offsetTable = static_cast<char>(bytes.size());
+    bytes += '\x08';                            // where the object starts
+    bytes += std::string(6, '\0') + "\x01\x01"; // offset and reference sizes
+    bytes += std::string(7, '\0') + '\x01';     // one object
+    bytes += std::string(8, '\0');              // the top object is the first
+    bytes += std::string(7, '\0') + offsetTable;
+    return bytes;
+}
+
 } // namespace
 
 TEST(PlistValue, XmlAndBinaryFormsReadBackEqual) {
@@ -68,9 +86,16 @@ TEST(PlistValue, LenientReadersTakeOddValuesAsZero) {
         std::int64_t integer;
     };
     const Case cases[] = {
-        {PlistValue(), false, 0},       {PlistValue(true), true, 0},    {PlistValue(7), true, 7},
-        {PlistValue("42"), false, 42},  {PlistValue("junk"), false, 0}, {PlistValue(3.9), false, 3},
+        {PlistValue(), false, 0},
+        {PlistValue(true), true, 0},
+        {PlistValue(7), true, 7},
+        {PlistValue("42"), false, 42},
+        {PlistValue("junk"), false, 0},
+        {PlistValue(3.9), false, 3},
         {PlistValue::dict(), false, 0},
+        {PlistValue(std::nan("")), false, 0},
+        {PlistValue(1e30), false, std::numeric_limits<std::int64_t>::max()},
+        {PlistValue(-1e30), false, std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.value.toBool(), c.boolean) << c.value.toXml();
@@ -89,4 +114,41 @@ TEST(PlistValue, WriteReplacesTheFileWhole) {
             << "temporary file left behind: " << entry.path();
     }
     EXPECT_FALSE(sample().writeXml(tree.root() / "no-such-folder/settings.plist"));
+}
+
+// Damaged files must read as something, never abort: a string with a NUL inside reads up to
+// the NUL.
+TEST(PlistValue, BinaryStringWithNulReadsUpToIt) {
+    EXPECT_EQ(PlistValue::parse(oneObjectBinary("\x53"
+                                                "ab!")),
+              PlistValue("ab!"));
+    EXPECT_EQ(PlistValue::parse(oneObjectBinary(std::string("\x53"
+                                                            "a\0b",
+                                                            4))),
+              PlistValue("a"));
+}
+
+// A date beyond what libplist can store is written as the nearest one it can.
+TEST(PlistValue, DatesOutOfRangeWriteClamped) {
+    const double max = std::numeric_limits<int32_t>::max();
+    const double min = std::numeric_limits<int32_t>::min();
+    const std::pair<double, double> cases[] = {
+        {86400, 86400}, {1e12, max}, {-1e12, min}, {std::nan(""), 0}};
+    for (const auto& [written, read] : cases) {
+        const auto back = PlistValue::parse(PlistValue(PlistValue::Date{written}).toXml());
+        ASSERT_TRUE(back && back->date()) << written;
+        EXPECT_DOUBLE_EQ(back->date()->secondsSince2001, read) << written;
+    }
+}
+
+// Damaged lists fuzzing found (a key or string holding a NUL, a date beyond 32 bits) read
+// without aborting, and what they read as writes out again.
+TEST(PlistValue, FuzzedListsReadAndWriteBack) {
+    for (const auto& entry : std::filesystem::directory_iterator(TIDEWELL_PLIST_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (const auto value = PlistValue::parse(bytes)) {
+            EXPECT_TRUE(PlistValue::parse(value->toXml())) << entry.path();
+        }
+    }
 }

@@ -238,12 +238,16 @@ TEST(SSPowerSources, BatteriesOnly) {
     supply("BAT3", "type", "Battery");
     supply("BAT3", "charge_now", "100");
     supply("BAT3", "charge_full", "0");
+    // A garbled counter far beyond any battery reads as full, not as an overflow.
+    supply("BAT4", "type", "Battery");
+    supply("BAT4", "energy_now", "9000000000000000000");
+    supply("BAT4", "energy_full", "40000000");
     supply("hidpp_battery_0", "type", "Battery");
     supply("hidpp_battery_0", "scope", "Device");
     supply("hidpp_battery_0", "capacity", "80");
 
     const auto sources = SSPowerSources::sources();
-    ASSERT_EQ(sources.size(), 3u);
+    ASSERT_EQ(sources.size(), 4u);
     EXPECT_EQ(sources[0].name, "BAT0");
     EXPECT_EQ(SSPowerSources::charge(sources[0]), 0);
     EXPECT_FALSE(sources[0].charging);
@@ -252,6 +256,7 @@ TEST(SSPowerSources, BatteriesOnly) {
     EXPECT_TRUE(sources[1].charging);
     EXPECT_EQ(sources[2].name, "BAT3");
     EXPECT_EQ(SSPowerSources::charge(sources[2]), std::nullopt);
+    EXPECT_EQ(SSPowerSources::charge(sources[3]), 100);
 }
 
 TEST(DashboardDisk, RootVolumeNotTheFirstOne) {

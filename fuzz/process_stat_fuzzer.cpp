@@ -1,0 +1,7 @@
+#include "FuzzInput.h"
+#include "platform/ProcessStat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)ProcessStat::parse(FuzzInput(data, size).text());
+    return 0;
+}
