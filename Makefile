@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test deb bench fuzz screenshots format clean
+.PHONY: all deps build run test deb bench fuzz tidy screenshots format clean
 
 all: build
 
@@ -43,6 +43,10 @@ fuzz:
 		-DTIDEWELL_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-fuzz --target fuzzers -j $(JOBS)
 	fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# clang-tidy on the sources changed since the last commit CI passed.
+tidy: build
+	scripts/tidy-changed.sh $(BUILD)
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/tidewell --screenshot screenshots

@@ -14,6 +14,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The password prompt for removals that need administrator rights.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS pkexec)
+# Services and programs some modules talk to: the password prompt for removals that need
+# administrator rights, disk commands, the package system for uninstalling, the update check.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, udisks2, packagekit, curl")
 include(CPack)

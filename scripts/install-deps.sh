@@ -17,6 +17,7 @@ packages=(
     curl
     libpulse-dev pulseaudio
     dpkg-dev desktop-file-utils appstream
+    clang-tidy
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)

@@ -214,7 +214,7 @@ std::string mediaName(const json& disk) {
 }
 
 std::string contentOf(const json& device, const std::string& type) {
-    const std::string table = text(device, "pttype");
+    std::string table = text(device, "pttype");
     if (table == "gpt") {
         return "GUID Partition Table";
     }

@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kHelperName = "tidewell-rmhelper";
+constexpr const char* kHelperName = "rmhelper";
 
 int exitStatus(int status) {
     if (WIFEXITED(status)) {

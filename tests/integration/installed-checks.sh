@@ -17,7 +17,7 @@ fail() {
 expected=(
     bin/tidewell-cli
     libexec/tidewell/srm libexec/tidewell/nshift libexec/tidewell/isopen
-    libexec/tidewell/tidewell-rmhelper
+    libexec/tidewell/rmhelper
     share/tidewell/StringMessage.plist share/tidewell/SystemFile.plist
     share/tidewell/EraserHistory.plist share/tidewell/MachineNames.plist
     share/tidewell/ToDarkMode share/tidewell/ToNotDarkMode
@@ -30,7 +30,7 @@ expected=(
 for file in "${expected[@]}"; do
     [[ -e "$prefix/$file" ]] || fail "missing $prefix/$file"
 done
-for tool in bin/tidewell-cli libexec/tidewell/srm libexec/tidewell/tidewell-rmhelper; do
+for tool in bin/tidewell-cli libexec/tidewell/srm libexec/tidewell/rmhelper; do
     [[ -x "$prefix/$tool" ]] || fail "$prefix/$tool is not executable"
 done
 
@@ -47,7 +47,7 @@ fi
 
 # polkit matches the action by the exact path the app passes to pkexec.
 policy=$prefix/share/polkit-1/actions/org.tidewell.rmhelper.policy
-grep -q ">$installed/libexec/tidewell/tidewell-rmhelper<" "$policy" ||
+grep -q ">$installed/libexec/tidewell/rmhelper<" "$policy" ||
     fail "the policy names another helper path"
 
 fixture=$(mktemp -d)

@@ -1,4 +1,4 @@
-// tidewell-rmhelper: removes items with administrator rights for Tidewell. Started once
+// rmhelper: removes items with administrator rights for Tidewell. Started once
 // through pkexec, it reads requests on standard input and answers each on standard output
 // (see RemovalHelperProtocol.h) until its input ends, which is when the job that started
 // it ends.
