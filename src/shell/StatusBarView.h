@@ -31,7 +31,7 @@ public:
     void cleanWindow();
 
     bool isHiddenWindow() const { return m_hidden; }
-    StatusView* statusView() const { return m_statusView; }
+    StatusView* statusView() const { return static_cast<StatusView*>(m_statusView.data()); }
     // Where a panel opens for an icon at iconGeometry (empty when unknown) on a screen with
     // the given available area, the pointer at cursor.
     static QPoint panelPosition(const QRect& iconGeometry, const QPoint& cursor,
@@ -50,7 +50,9 @@ private:
     QSystemTrayIcon* m_icon;
     StatusView::Commands m_commands;
     SleepLock* m_sleepLock;
-    QPointer<StatusView> m_statusView;
+    // A QWidget guard: it is read while a panel's destructor runs, when the object is no
+    // longer a StatusView.
+    QPointer<QWidget> m_statusView;
     bool m_hidden = true;
     PopoverCloseRule m_rule;
     QTimer m_checkTimer;
