@@ -3,6 +3,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# Where ccache is installed, builds reuse earlier compilations, whichever folder the tree is in.
+ifneq ($(shell command -v ccache),)
+LAUNCHER := -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+endif
+
 .PHONY: all deps build run test deb bench fuzz tidy screenshots format clean
 
 all: build
@@ -11,7 +18,7 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(LAUNCHER) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,7 +32,7 @@ test: build
 # The Debian package, built from $(BUILD) configured for /usr (a tree already built for /usr
 # is only packaged, not rebuilt).
 deb: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(BUILD) -G Ninja $(LAUNCHER) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
@@ -38,7 +45,7 @@ bench:
 FUZZ_SECONDS ?= 30
 fuzz:
 	@scripts/install-deps.sh fuzz
-	@test -f $(BUILD)-fuzz/build.ninja || cmake -S . -B $(BUILD)-fuzz -G Ninja \
+	@test -f $(BUILD)-fuzz/build.ninja || cmake -S . -B $(BUILD)-fuzz -G Ninja $(LAUNCHER) \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTIDEWELL_BUILD_GUI=OFF \
 		-DTIDEWELL_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-fuzz --target fuzzers -j $(JOBS)

@@ -54,6 +54,7 @@ RemovalHelperProcess::Start RemovalHelperProcess::start(int& code) {
     posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
     const std::vector<std::string> words = command();
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (const auto& word : words) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }

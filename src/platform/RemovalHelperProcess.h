@@ -9,7 +9,7 @@
 // The privileged removal helper as a child process, started through pkexec (which shows the
 // desktop's password prompt); it ends when this object goes. TIDEWELL_ELEVATE replaces pkexec:
 // empty runs the helper directly, any other value is a program run as `PROGRAM HELPER`.
-class RemovalHelperProcess : public PrivilegedHelper {
+class RemovalHelperProcess final : public PrivilegedHelper {
 public:
     RemovalHelperProcess() = default;
     ~RemovalHelperProcess() override;
