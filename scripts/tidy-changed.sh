@@ -22,5 +22,7 @@ if [[ ${#sources[@]} -eq 0 ]]; then
 fi
 echo "clang-tidy: ${#sources[@]} changed sources since $base"
 # GCC's warning flags in the compile commands are unknown to clang; they are not findings.
+# Neither are the counts of warnings it suppressed in system headers.
 printf '%s\n' "${sources[@]}" | sort -u |
-    xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option
+    xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option \
+        2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
