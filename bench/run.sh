@@ -105,6 +105,28 @@ for pair in "fsvrz 1" "fEvrz 3"; do
         "$(ratio "$(mean_of "$out/shred-$passes.json" 1)" "$(mean_of "$out/shred-$passes.json" 2)")"
 done
 
+echo "== Shredding through the engine: tidewell-cli shred against shred on a 256 MiB file"
+# One random pass and zeros, then unlink, as the File Shredder's default does. Pairs run one
+# after the other on a freshly written file each; the median of the pairs' ratios is printed.
+shred_pairs=${TIDEWELL_BENCH_SHRED_PAIRS:-5}
+seconds_of() {
+    local started
+    head -c 256M /dev/urandom > "$victim" && sync
+    started=$(date +%s.%N)
+    "$@" > /dev/null
+    awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.4f", b - a }'
+}
+pair_ratios=()
+for ((pair = 0; pair < shred_pairs; pair++)); do
+    t_ours=$(seconds_of "$cli" shred --passes 1 --yes "$victim")
+    t_shred=$(seconds_of shred -n 1 -z -u "$victim")
+    echo "pair $pair: tidewell-cli ${t_ours}s, shred ${t_shred}s"
+    pair_ratios+=("$(ratio "$t_ours" "$t_shred")")
+done
+echo "RATIO shred 256 MiB, 1 pass + zeros, through the engine: tidewell-cli/shred (median of" \
+    "$shred_pairs pairs) $(printf '%s\n' "${pair_ratios[@]}" | sort -n |
+        awk '{ r[NR] = $1 } END { print (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2 }')"
+
 echo "== Large-file scan: tidewell-cli large against ncdu and gdu, time and peak memory"
 # The scan keeps the whole tree in memory, as gdu does; ncdu walks the same tree.
 large_bytes=$("$cli" large --json --top 1 "$tree" | grep -o '^{"path":"[^"]*","bytes":[0-9]*' |

@@ -5,6 +5,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/KernelFileSystem.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -33,7 +34,11 @@ bool sameMount(int fd, int topFd) {
 } // namespace
 
 std::uint64_t TreeSizeWalker::totalSize(const std::filesystem::path& root) {
-    return walkTree(AT_FDCWD, root.c_str(), false, {}).bytes;
+    return measure(root).bytes;
+}
+
+TreeSizeWalker::Measure TreeSizeWalker::measure(const std::filesystem::path& root) {
+    return walkTree(AT_FDCWD, root.c_str(), false, {});
 }
 
 TreeSizeWalker::Measure TreeSizeWalker::measureAt(int folderFd, const char* name,
@@ -55,7 +60,7 @@ TreeSizeWalker::Measure TreeSizeWalker::walkTree(int parentFd, const char* name,
     const UniqueFd fd = oneMount ? walker.openFolder(parentFd, name)
                                  : UniqueFd(::openat(parentFd, name, kOpenFolder));
     if (!fd.valid()) {
-        return {};
+        return {.unread = 1};
     }
     walker.m_topFd = fd.get();
     const unsigned threads = ParallelFor::threadCount({});
@@ -64,7 +69,7 @@ TreeSizeWalker::Measure TreeSizeWalker::walkTree(int parentFd, const char* name,
         walker.m_sharing = &sharing;
     }
     sharing.run([&] { walker.walkFolder(fd.get(), "."); });
-    return {walker.m_total.load(), walker.m_vetoed.load()};
+    return {walker.m_total.load(), walker.m_vetoed.load(), walker.m_unread.load()};
 }
 
 UniqueFd TreeSizeWalker::openFolder(int parentFd, const char* relative) const {
@@ -91,7 +96,13 @@ void TreeSizeWalker::walkQueued(const std::string& relative) {
 }
 
 bool TreeSizeWalker::entered(const UniqueFd& folder) {
-    return folder.valid() && !KernelFileSystem::holds(folder.get());
+    if (!folder.valid()) {
+        if (errno != ENOENT && errno != EXDEV) {
+            m_unread.fetch_add(1, std::memory_order_relaxed);
+        }
+        return false;
+    }
+    return !KernelFileSystem::holds(folder.get());
 }
 
 bool TreeSizeWalker::vetoes(const struct stat& file) {
@@ -130,6 +141,9 @@ void TreeSizeWalker::walkFolder(int fd, const std::string& relative) {
         }
     }
     m_total.fetch_add(sum, std::memory_order_relaxed);
+    if (reader.failed()) {
+        m_unread.fetch_add(1, std::memory_order_relaxed);
+    }
     for (const auto& name : folders) {
         walkChild(fd, relative, name.c_str());
     }

@@ -14,8 +14,9 @@ class ParallelFor;
 // Sums the logical sizes of a file tree quickly: folders are read in large batches with
 // getdents64 and entries examined with fstatat relative to their folder's descriptor, never
 // following symbolic links (a link counts its own length, folders count nothing). Large
-// trees are shared with the other cores. Unreadable folders count 0; a folder whose reading
-// fails midway keeps what was summed so far.
+// trees are shared with the other cores. A folder that cannot be opened or read to its end
+// (no right to, no descriptor left) counts what was summed so far, and is counted as unread,
+// so that a partial total is never taken for the whole.
 class TreeSizeWalker {
 public:
     // Answers true for a file that spoils the whole tree (a socket, a file in use); called
@@ -24,10 +25,13 @@ public:
 
     struct Measure {
         std::uint64_t bytes = 0;
-        bool vetoed = false; // the veto answered true; bytes is then incomplete
+        bool vetoed = false;      // the veto answered true; bytes is then incomplete
+        std::uint64_t unread = 0; // folders that could not be read; bytes leaves them out
     };
 
     static std::uint64_t totalSize(const std::filesystem::path& root);
+    // The size of root with the folders it could not read.
+    static Measure measure(const std::filesystem::path& root);
 
     // The size of the entry name of the open folder folderFd, counting nothing below another
     // mount (same-device bind mounts included). Every file below is shown to veto, when given;
@@ -44,8 +48,10 @@ private:
     void walkChild(int parentFd, const std::string& parentRelative, const char* name);
     bool offerToHelper(const std::string& relative);
     void walkQueued(const std::string& relative);
-    // Whether a folder below the top is walked: opened, and no view of the kernel's.
-    static bool entered(const UniqueFd& folder);
+    // Whether a folder below the top is walked: opened, and no view of the kernel's. A
+    // folder that failed to open for another reason than being gone or on another mount
+    // counts as unread.
+    bool entered(const UniqueFd& folder);
 
     const bool m_oneMount;
     const Veto& m_veto;
@@ -54,4 +60,5 @@ private:
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<bool> m_vetoed{false};
     std::atomic<std::uint64_t> m_foldersSeen{0};
+    std::atomic<std::uint64_t> m_unread{0};
 };

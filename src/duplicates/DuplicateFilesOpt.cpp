@@ -94,6 +94,11 @@ void DuplicateFilesOpt::beginSearchAtPath(const std::string& path, std::uint64_t
     search->searchDuplicateFileAtPath(path, limitSize);
 }
 
+std::uint64_t DuplicateFilesOpt::unreadFolders() const {
+    std::lock_guard lock(m_mutex);
+    return m_findDuplicate ? m_findDuplicate->unreadFolders() : 0;
+}
+
 std::uint64_t DuplicateFilesOpt::getProgress() const {
     std::lock_guard lock(m_mutex);
     return m_findDuplicate ? m_findDuplicate->getProgress() : 0;

@@ -31,6 +31,8 @@ public:
     std::string getCurrentSearchFile();
     // Safe from any thread, before the search starts too: a search stopped early finds nothing.
     void stopSearch();
+    // Folders the search could not read, so their files were not compared.
+    std::uint64_t unreadFolders() const;
 
     // The result: a root "Root" with bundle groups first, then file groups, in the order
     // found. Each file group's copies come as r2..rn, r1 of its stored group (r1 being the

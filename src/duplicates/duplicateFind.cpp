@@ -106,6 +106,7 @@ void duplicateFind::searchDuplicateFileAtPath(const std::string& path, std::uint
     }
     const bool walked =
         !m_Stop && walker->getListAtPath(path, m_allFileArray, DirectoryArray, limittedSize);
+    m_unreadFolders = walker->unreadFolders();
     if (!m_Stop && !DirectoryArray.empty()) {
         auto comparer = std::make_shared<FindDuplicateApp>();
         {

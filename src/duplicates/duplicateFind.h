@@ -26,6 +26,8 @@ public:
     std::uint64_t getProgress() const;
     std::string getCurrentSearchPath() const;
     void stopSearch();
+    // Folders the search could not read, so their files were not compared.
+    std::uint64_t unreadFolders() const { return m_unreadFolders; }
 
     void getAllDuplicateFile(FileItems& out) const;
     void getAllAppDuplicateDir(std::vector<FindDuplicateApp::Group>& out) const;
@@ -52,6 +54,7 @@ private:
     std::uint64_t m_limittedSize = 0;
     std::vector<std::string> DirectoryArray;
     std::atomic<bool> m_Stop{false};
+    std::atomic<std::uint64_t> m_unreadFolders{0};
     bool m_bSearchHiddenFile = true;
     bool m_bSearchSystemDirectory = true;
 

@@ -66,11 +66,6 @@ bool hasAppExtension(std::string_view name) {
            equalsIgnoringCase(name.substr(dot + 1), "APP");
 }
 
-void logListingFailure(const std::string& path) {
-    Log::write("get contents Of Directory At Path failed%s",
-               (path + ": " + std::strerror(errno)).c_str());
-}
-
 // The entry's attributes when the walk may take it: a file or folder of its folder's own
 // mount. Links, devices, pipes and sockets are never looked at.
 bool takeable(int folderFd, const char* name, unsigned char type, const struct statx& folder,
@@ -223,8 +218,9 @@ bool getFileList::getListAtPath(const std::string& path, FileItems& fileArray,
     m_bStopSearch = false;
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct statx info {};
+    m_unread = 0;
     if (!fd.valid() || !EntryStat::ofFd(fd.get(), info)) {
-        logListingFailure(path);
+        noteUnread(path);
         return false;
     }
     m_limit = limittedSize;
@@ -293,7 +289,7 @@ bool getFileList::listRecursively(const Folder& parent, const std::string& path,
     setCurrentPath(path);
     const UniqueFd fd = openFolder(parent.fd, path.c_str() + path.rfind('/') + 1, info);
     if (!fd.valid()) {
-        logListingFailure(path);
+        noteUnread(path);
         return false;
     }
     const Folder folder{fd.get(), info};
@@ -313,7 +309,18 @@ bool getFileList::listRecursively(const Folder& parent, const std::string& path,
             consider(childPath, child, folder, found);
         }
     }
+    if (reader.failed()) {
+        noteUnread(path);
+    }
     return true;
+}
+
+void getFileList::noteUnread(const std::string& path) {
+    if (errno != ENOENT) { // else gone since it was seen
+        ++m_unread;
+    }
+    Log::write("get contents Of Directory At Path failed%s",
+               (path + ": " + std::strerror(errno)).c_str());
 }
 
 void getFileList::consider(const std::string& path, const struct statx& info, const Folder& folder,

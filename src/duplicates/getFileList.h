@@ -24,6 +24,9 @@ public:
     void stopSearch() { m_bStopSearch = true; }
     // The folder being listed, for display.
     std::string currentPath() const;
+    // Folders of the last walk that could not be opened or read to their end: their files
+    // were not compared.
+    std::uint64_t unreadFolders() const { return m_unread; }
 
     void setM_bSearchHiddenFile(bool search) { m_bSearchHiddenFile = search; }
     void setM_bSearchSystemDirectory(bool search) { m_bSearchSystemDirectory = search; }
@@ -72,6 +75,7 @@ private:
     void consider(const std::string& path, const struct statx& info, const Folder& folder,
                   Found& found);
     void setCurrentPath(const std::string& path);
+    void noteUnread(const std::string& path);
 
     std::atomic<bool> m_bStopSearch{false};
     bool m_bSearchHiddenFile = false;
@@ -80,4 +84,5 @@ private:
     std::string m_CurrentPath;
     std::uint64_t m_limit = 0;  // of the walk in progress
     bool m_rootIsSlash = false; // of the walk in progress
+    std::uint64_t m_unread = 0; // of the walk in progress
 };

@@ -194,5 +194,9 @@ std::string FastCleanScanFile::inUse(int rootFd, const std::string& name, const 
             return true;
         });
     bytes = measure.bytes;
+    // What could not be read could not be checked for files in use either.
+    if (why.empty() && measure.unread != 0) {
+        why = std::to_string(measure.unread) + " folders inside could not be read";
+    }
     return why;
 }

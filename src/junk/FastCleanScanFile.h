@@ -39,7 +39,8 @@ private:
                                        const FileIdentity& rootIdentity,
                                        const std::string& name) const;
     // Why the item may not go although its name is offered: it holds a socket or a file that
-    // a running process of the user has open. Nothing when it may; bytes gets its size.
+    // a running process of the user has open, or a folder that could not be read (and so not
+    // checked). Nothing when it may; bytes gets its size.
     std::string inUse(int rootFd, const std::string& name, const struct stat& info,
                       std::uint64_t& bytes) const;
 

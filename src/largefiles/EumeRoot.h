@@ -31,6 +31,8 @@ public:
 
     const std::string& rootPath() const { return m_rootPath; }
     std::uint64_t totalBytes() const { return m_totalBytes.load(); }
+    // Folders the scan could not read: totalBytes leaves them out.
+    std::uint64_t unreadFolders() const { return m_treeOperator.unreadFolders(); }
 
 private:
     void insertFileInRootArrWithFile(int rootFd, const std::string& name);

@@ -7,6 +7,7 @@
 #include "platform/UniqueFd.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
@@ -87,6 +88,9 @@ std::uint64_t NodeTreeOperator::getFileSizeWithPat(int parentFd, const std::stri
         struct stat info {};
         const bool notFolder = (errno == ENOTDIR || errno == ELOOP) &&
                                ::fstatat(parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!notFolder) {
+            noteUnread();
+        }
         return total + (notFolder ? static_cast<std::uint64_t>(info.st_size) : 0);
     }
     if (KernelFileSystem::holds(fd.get())) {
@@ -135,11 +139,20 @@ void NodeTreeOperator::walkFolder(Walk& walk, int fd, FileNode& folder) {
         }
     }
     flush(walk, folder, batch, bytes);
+    if (reader.failed()) {
+        noteUnread();
+    }
     for (FileNode* child : folders) {
         if (stopped()) {
             break;
         }
         walkChild(walk, fd, *child);
+    }
+}
+
+void NodeTreeOperator::noteUnread() {
+    if (errno != ENOENT) {
+        m_unread.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -162,7 +175,11 @@ void NodeTreeOperator::walkChild(Walk& walk, int parentFd, FileNode& child) {
     // it was listed is not entered.
     auto fd = std::make_shared<UniqueFd>(
         ::openat(parentFd, std::string(child.displayName()).c_str(), kOpenFolder));
-    if (!fd->valid() || KernelFileSystem::holds(fd->get())) {
+    if (!fd->valid()) {
+        noteUnread();
+        return;
+    }
+    if (KernelFileSystem::holds(fd->get())) {
         return;
     }
     if (walk.sharing != nullptr) {

@@ -34,6 +34,8 @@ public:
 
     // Runs a change of the tree through the dispatcher, one change at a time.
     void dispatch(const std::function<void()>& change);
+    // Folders that could not be opened or read to their end, so their content is missing.
+    std::uint64_t unreadFolders() const { return m_unread.load(); }
 
     // The insertion rule: before the first node whose size is less or equal, so that among
     // equal sizes the newest comes first. The list is in order; a binary search finds the place.
@@ -52,10 +54,13 @@ private:
     void walkFolder(Walk& walk, int fd, FileNode& folder);
     void flush(Walk& walk, FileNode& folder, FileNode::List& batch, std::uint64_t& bytes);
     void walkChild(Walk& walk, int parentFd, FileNode& child);
+    // Counts a folder that failed to open or read (errno tells why), unless it was gone.
+    void noteUnread();
     bool stopped() const { return m_stop.stop_requested(); }
 
     FileNode::List& m_rootArr;
     Dispatcher m_dispatch;
     std::stop_token m_stop;
     std::mutex m_dispatchMutex;
+    std::atomic<std::uint64_t> m_unread{0};
 };

@@ -15,6 +15,7 @@ struct RemovalExpectation {
     std::optional<FileIdentity> item;       // the item as it was found
     std::optional<std::uint64_t> size;      // a file's length as found
     std::optional<std::int64_t> modifiedNs; // a file's modification time as found (ns)
+    bool emptyFolder = false; // a folder goes only while empty: nothing inside goes with it
 };
 
 // How a removal ended.

@@ -6,6 +6,7 @@
 #include "platform/LinuxPowerControl.h"
 #include "platform/LinuxSystemVersionSource.h"
 #include "platform/LsblkDiskUtility.h"
+#include "platform/OpenFileLimit.h"
 #include "platform/PulseAudioOutput.h"
 #include "platform/RemovalHelperProcess.h"
 #include "platform/ResourceFolder.h"
@@ -42,5 +43,6 @@ PlatformServices LinuxPlatform::services() {
 }
 
 void LinuxPlatform::install() {
+    OpenFileLimit::raise();
     PlatformServices::install(services());
 }

@@ -4,7 +4,8 @@
 
 // The composition root of the Linux adapters: the one place that decides which concrete
 // classes the shared code works with. The app, the command-line tool and the test programs
-// call install() first thing.
+// call install() first thing; it also
+// lets deep folder walks hold as many descriptors as the system allows.
 class LinuxPlatform {
 public:
     static PlatformServices services();

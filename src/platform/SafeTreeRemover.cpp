@@ -1,13 +1,12 @@
 #include "platform/SafeTreeRemover.h"
 
+#include "platform/BeneathOpener.h"
 #include "platform/DirectoryReader.h"
 #include "platform/UniqueFd.h"
 
 #include <cstring>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <string_view>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
@@ -30,24 +29,12 @@ std::uint64_t mountIdOf(const struct statx& info) {
     return (info.stx_mask & STATX_MNT_ID) != 0 ? info.stx_mnt_id : 0;
 }
 
-FileIdentity identityOf(const struct statx& info) {
-    return {deviceOf(info), static_cast<ino_t>(info.stx_ino), mountIdOf(info)};
-}
-
 std::int64_t modifiedNs(const struct statx& info) {
     return static_cast<std::int64_t>(info.stx_mtime.tv_sec) * 1000000000 + info.stx_mtime.tv_nsec;
 }
 
-// A folder below parentFd, opened without following a link or crossing a mount.
 int openFolderBelow(int parentFd, const char* name) {
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
-    const long fd = ::syscall(SYS_openat2, parentFd, name, &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS) {
-        return static_cast<int>(fd);
-    }
-    return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return BeneathOpener::open(parentFd, name, O_RDONLY | O_DIRECTORY);
 }
 
 bool ownedByUs(const struct statx& info) {
@@ -102,7 +89,7 @@ RemovalResult SafeTreeRemover::removeAt(int parentFd, const char* name,
         return walk.result;
     }
     const bool changed =
-        (expect.item && identityOf(info) != *expect.item) ||
+        (expect.item && FileIdentity::of(info) != *expect.item) ||
         (expect.size && S_ISREG(info.stx_mode) && info.stx_size != *expect.size) ||
         (expect.modifiedNs && S_ISREG(info.stx_mode) && modifiedNs(info) != *expect.modifiedNs);
     if (changed) {
@@ -111,6 +98,11 @@ RemovalResult SafeTreeRemover::removeAt(int parentFd, const char* name,
     }
     if (isMountPoint(info, mountIdOf(parent), deviceOf(parent))) {
         walk.fail(EXDEV, name, "a mount point");
+        return walk.result;
+    }
+    if (expect.emptyFolder && S_ISDIR(info.stx_mode)) {
+        walk.result.removed = ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT ||
+                              walk.fail(errno, name);
         return walk.result;
     }
     walk.result.removed = removeEntry(walk, parentFd, name, info);
@@ -143,7 +135,7 @@ bool SafeTreeRemover::removeFolder(Walk& walk, int parentFd, const char* name,
     }
     // What was opened must be what was looked at: a folder swapped for another one (or a
     // link) in between is left alone.
-    if (FileIdentity::ofFd(folder.get()) != identityOf(info)) {
+    if (FileIdentity::ofFd(folder.get()) != FileIdentity::of(info)) {
         return walk.fail(ESTALE, name, "changed while being removed");
     }
     const bool emptied = removeEntries(walk, folder.get(), info);

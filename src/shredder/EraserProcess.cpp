@@ -4,7 +4,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -15,11 +17,17 @@ bool EraserProcess::start(const std::vector<std::string>& argv) {
     }
     args.push_back(nullptr);
 
+    // The reasons go to a file in memory rather than a pipe: a child with much to say can
+    // never block on a reader that only reads once it has ended.
+    m_errors.reset(::memfd_create("srm-errors", MFD_CLOEXEC));
+    if (!m_errors.valid()) {
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, m_errors.get(), STDERR_FILENO);
     // The child starts with no signal blocked and default actions, whatever the caller
     // blocked to await its own stop signals, so that SIGTERM and Ctrl-C reach it.
     posix_spawnattr_t attributes;
@@ -78,4 +86,12 @@ void EraserProcess::terminate() {
     if (m_pid != 0) {
         ::kill(m_pid, SIGTERM);
     }
+}
+
+std::string EraserProcess::errorOutput() const {
+    constexpr std::size_t kMostKept = 64 * 1024;
+    std::string text(kMostKept, '\0');
+    const ssize_t got = m_errors.valid() ? ::pread(m_errors.get(), text.data(), text.size(), 0) : 0;
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-// The one srm child of a shredding run: started with its output discarded, awaited by its
-// own pid only (other children of the process never count), and terminated from any thread.
+// The one srm child of a shredding run: started with its output discarded and its error
+// output kept (the reasons it gives), awaited by its own pid only (other children of the
+// process never count), and terminated from any thread.
 class EraserProcess {
 public:
     // argv[0] is the program's path. False when it could not be started, or when the
@@ -17,9 +20,12 @@ public:
     bool wait();
     // Sends SIGTERM to the running child, and refuses any later start.
     void terminate();
+    // What the last child wrote to its error output.
+    std::string errorOutput() const;
 
 private:
     std::mutex m_mutex;
     pid_t m_pid = 0;
     bool m_terminated = false;
+    UniqueFd m_errors;
 };

@@ -3,13 +3,12 @@
 #include "common/Log.h"
 #include "platform/LinuxFileRemover.h"
 #include "platform/ResourceFolder.h"
+#include "platform/UniqueFd.h"
 #include "shredder/EraserScheme.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,33 +16,33 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSuccess = "Success";
-constexpr const char* kFail = "Fail";
+constexpr const char* kChanged = "changed since it was listed; left alone";
 
-// srm cannot erase an immutable file; clearing the flag needs privileges, so failing is fine.
-void clearImmutableFlag(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return;
+// Why the item is no longer what the listing found where it found it; empty when it is.
+std::string changedSinceListed(const FileObj& item) {
+    if (!item.parent || !item.identity) {
+        return "not listed before the erase; left alone";
     }
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    const fs::path path(item.url);
+    const UniqueFd folder(
+        ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+    if (!folder.valid() || FileIdentity::ofFd(folder.get()) != *item.parent ||
+        FileIdentity::at(folder.get(), path.filename().c_str()) != *item.identity) {
+        return kChanged;
     }
-    ::close(fd);
+    return {};
 }
 
-bool folderIsEmpty(const std::string& path) {
-    std::error_code error;
-    return fs::directory_iterator(path, error) == fs::directory_iterator();
-}
-
-// Only the item that was looked at may go: a swapped-in folder or a grown file stays.
-RemovalExpectation expectationOf(const std::string& path, std::optional<std::uint64_t> size) {
-    RemovalExpectation expect;
-    expect.item = FileIdentity::ofPath(path);
-    expect.size = size;
-    return expect;
+// srm's first reason ("srm: PATH: why"), without the path the caller knows.
+std::string reasonOf(const std::string& errors, const std::string& path) {
+    std::string line = errors.substr(0, errors.find('\n'));
+    const std::string prefix = "srm: " + path + ": ";
+    if (line.starts_with(prefix)) {
+        line.erase(0, prefix.size());
+    } else if (line.starts_with("srm: ")) {
+        line.erase(0, 5);
+    }
+    return line.empty() ? "could not be erased" : line;
 }
 
 } // namespace
@@ -90,81 +89,70 @@ void RemoveFileAndFolder::benginToTraskWithArr(const std::vector<FileObj>& items
 
 void RemoveFileAndFolder::runTaskWithPath(FileObj item) {
     Log::write("-------::%s", item.url.c_str());
-    // Never through a link: a link is an item of its own, which srm removes unfollowed.
-    struct stat info {};
-    if (::lstat(item.url.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        const bool bundle = item.url.ends_with(".app");
-        removeFolder(item, bundle || (item.isDir && folderIsEmpty(item.url)));
-    } else if (item.size != 0) {
+    if (!item.reason.empty()) {
+        // The listing could not reach all of it.
+        fail(item, item.reason);
+    } else if (item.isFile && item.size != 0) {
         eraseWithChild(item);
     } else {
-        removeEmptyFile(item);
+        removeWithoutChild(item);
     }
     m_deleteErrorArr.push_back(std::move(item));
 }
 
-void RemoveFileAndFolder::removeFolder(FileObj& item, bool deleteIt) {
-    if (!deleteIt) {
-        // Something inside failed, so the folder still holds it.
-        fail(item);
+// An empty file, a folder whose entries went before it, or a link, pipe or device node
+// (whose length is not content): only the name goes, and a folder only while empty.
+void RemoveFileAndFolder::removeWithoutChild(FileObj& item) {
+    if (const std::string changed = changedSinceListed(item); !changed.empty()) {
+        fail(item, changed);
         return;
     }
-    // The outcome is not checked: the caller looks afterwards whether the item is gone.
-    m_remover.remove(item.url, expectationOf(item.url, std::nullopt));
-    item.failStr = kSuccess;
-}
-
-void RemoveFileAndFolder::eraseWithChild(FileObj& item) {
-    const std::string option = EraserScheme::optionString(getEraserTimes());
-    const std::string tool = ResourceFolder::tool("srm").string();
-    // Decided before the child starts, so that the child's unlink cannot change the answer.
-    if (m_remover.isDeletable(item.url) && checkPermissions(item.url)) {
-        item.failStr = kSuccess;
-    } else {
-        Log::write("--没有权限--------%s", item.url.c_str());
-        fail(item);
-    }
-    clearImmutableFlag(item.url);
-    if (!m_pEraser.start({tool, option, item.url})) {
-        Log::write("srm could not start: %s", tool.c_str());
-        if (item.failStr == kSuccess) {
-            fail(item);
-        }
-        return;
-    }
-    // A child that reports a failure (a read-only mount, a file that changed, a hard link)
-    // or that a stop terminated leaves the file, or part of it: never call that a success.
-    if (!m_pEraser.wait() && item.failStr == kSuccess) {
-        Log::write("srm failed: %s", item.url.c_str());
-        fail(item);
-    }
-}
-
-void RemoveFileAndFolder::removeEmptyFile(FileObj& item) {
-    if (m_remover.remove(item.url, expectationOf(item.url, 0)).removed) {
+    RemovalExpectation expect;
+    expect.parent = item.parent;
+    expect.item = item.identity;
+    expect.size = item.isFile ? std::optional<std::uint64_t>(item.size) : std::nullopt;
+    expect.emptyFolder = true;
+    const RemovalResult result = m_remover.remove(item.url, expect);
+    if (result.removed) {
         Log::write("rm file sec %s", item.url.c_str());
         item.failStr = kSuccess;
     } else {
         Log::write("rm file fail %s", item.url.c_str());
-        item.failStr = kFail;
+        fail(item, result.error == ENOTEMPTY ? "kept, as something inside it stayed"
+                   : result.error == ESTALE  ? kChanged
+                                             : result.reason);
     }
 }
 
-void RemoveFileAndFolder::fail(FileObj& item) {
-    item.failStr = kFail;
+void RemoveFileAndFolder::eraseWithChild(FileObj& item) {
+    if (!item.parent || !item.identity) {
+        fail(item, changedSinceListed(item));
+        return;
+    }
+    const std::string tool = ResourceFolder::tool("srm").string();
+    const std::vector<std::string> argv{
+        tool,       EraserScheme::optionString(getEraserTimes()),
+        "--expect", item.parent->text() + "," + item.identity->text(),
+        "--",       item.url};
+    if (!m_pEraser.start(argv)) {
+        Log::write("srm could not start: %s", tool.c_str());
+        fail(item, m_isCancel ? "stopped before it was erased" : "the erase tool did not start");
+        return;
+    }
+    // A stop terminates the child, which leaves the file, or part of it.
+    if (m_pEraser.wait()) {
+        item.failStr = kSuccess;
+    } else {
+        Log::write("srm failed: %s", item.url.c_str());
+        fail(item, m_isCancel ? "stopped before it was erased"
+                              : reasonOf(m_pEraser.errorOutput(), item.url));
+    }
+}
+
+void RemoveFileAndFolder::fail(FileObj& item, std::string reason) {
+    item.failStr = "Fail";
+    item.reason = std::move(reason);
     if (m_delegate != nullptr) {
         m_delegate->haveFailEraser();
     }
-}
-
-bool RemoveFileAndFolder::checkPermissions(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
-    }
-    if (errno == EACCES) {
-        return ::chmod(path.c_str(), 0600) == 0;
-    }
-    return true;
 }

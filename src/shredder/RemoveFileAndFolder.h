@@ -7,16 +7,18 @@
 
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <stop_token>
 #include <vector>
 
-// The shredding engine: erases an ordered list of items one after another. A file with
-// content goes to the srm tool, one child per file, started and awaited one at a time; an
-// empty file, an emptied folder and an application bundle are deleted through the safe
-// remover. The caller lists each folder's contents before the folder itself. One engine
-// serves one run; the run blocks, so it belongs on a worker thread, never the GUI thread.
+// The shredding engine: erases an ordered list of items one after another, as the listing
+// found them (ShredExpansion). A file with content goes to the srm tool, one child per
+// file, started and awaited one at a time, with the identities the listing recorded; an
+// empty file, another kind of entry and an emptied folder are deleted through the safe
+// remover. An item is "Success" only when srm or the remover says it is gone; otherwise it
+// is "Fail" with the reason. The caller lists each folder's contents before the folder
+// itself. One engine serves one run; the run blocks, so it belongs on a worker thread,
+// never the GUI thread.
 class RemoveFileAndFolder {
 public:
     explicit RemoveFileAndFolder(FileRemover& remover);
@@ -34,18 +36,14 @@ public:
     // SIGTERM and the run ends with the items processed so far, the interrupted one included.
     void benginToTraskWithArr(const std::vector<FileObj>& items, std::stop_token stop = {});
 
-    // The processed items in order, each with its result.
+    // The processed items in order, each with its result (and, when it failed, the reason).
     const std::vector<FileObj>& results() const { return m_deleteErrorArr; }
-
-    // Whether the file is writable or could be made writable (mode 0600 on EACCES).
-    static bool checkPermissions(const std::filesystem::path& path);
 
 private:
     void runTaskWithPath(FileObj item);
-    void removeFolder(FileObj& item, bool deleteIt);
+    void removeWithoutChild(FileObj& item);
     void eraseWithChild(FileObj& item);
-    void removeEmptyFile(FileObj& item);
-    void fail(FileObj& item);
+    void fail(FileObj& item, std::string reason);
 
     FileRemover& m_remover;
     EraserProcess m_pEraser;

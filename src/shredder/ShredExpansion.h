@@ -7,10 +7,12 @@
 
 // Turns one chosen path into the items the shredding engine erases, in erase order: a
 // folder's entries depth first, each sub-folder right after its own entries, the folder
-// last. Links are items of their own and never followed; another mount (another file
-// system, or a bind mount of a folder of the same disk) is never entered, and a chosen
-// folder that is itself mounted is one item, which then fails. Application bundles stay
-// whole. Qt-free, so the screen and the command-line tool erase the same items.
+// last. The walk goes by descriptors from the chosen item down and records, for every item,
+// the folder it was found in and the item itself, so the erase can tell when something was
+// swapped meanwhile. A link is an item of its own and never followed, however its path is
+// written ("L/" included); another mount is never entered, and a folder that cannot be read
+// to its end carries the reason, so it fails instead of counting as empty. Qt-free, so the
+// screen and the command-line tool erase the same items.
 class ShredExpansion {
 public:
     struct Choice {
@@ -21,6 +23,11 @@ public:
 
     static Choice choose(const std::string& path);
 
-    // Appends the entries of folder (an absolute path) in erase order, then the folder.
-    static void eumeAllArrWithFileObj(const std::string& folder, std::vector<FileObj>& arr);
+    // The chosen path as the items name it: absolute, without "." or ".." and without a
+    // trailing slash, so that a link written "L/" is still the link.
+    static std::string normalised(const std::string& path);
+
+private:
+    // Appends the entries of the open folder in erase order, then the folder itself.
+    static void eumeAllArrWithFileObj(int folderFd, FileObj folder, std::vector<FileObj>& arr);
 };

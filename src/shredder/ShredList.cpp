@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kSuccess = "Success";
+
 bool isGone(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) != 0;
@@ -31,6 +33,18 @@ std::uint64_t stayedBytes(const FileObj& row, const std::vector<FileObj>& planne
         }
     }
     return bytes;
+}
+
+// The first item of the row (the row itself, or anything listed inside it) that the engine
+// could not erase.
+const FileObj* firstFailureWithin(const std::string& row, const std::vector<FileObj>& results) {
+    const std::string inside = row + "/";
+    for (const FileObj& item : results) {
+        if (item.failStr != kSuccess && (item.url == row || item.url.starts_with(inside))) {
+            return &item;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -114,14 +128,12 @@ std::vector<FileObj> ShredList::engineList(const std::vector<FileObj>& rows) {
 std::vector<FileObj> ShredList::finishRun(const std::vector<FileObj>& planned,
                                           const std::vector<FileObj>& results, bool cancelled,
                                           RemovalSummary& summary) {
-    for (const FileObj& item : results) {
-        if (!item.isDir && isGone(item.url)) {
-            summary.addFreed(static_cast<std::uint64_t>(item.size));
-        }
-    }
     std::set<std::string> reached;
     for (const FileObj& item : results) {
         reached.insert(item.url);
+        if (item.failStr == kSuccess && !item.isDir && isGone(item.url)) {
+            summary.addFreed(static_cast<std::uint64_t>(item.size));
+        }
     }
     if (cancelled) {
         summary.setStopped();
@@ -133,16 +145,20 @@ std::vector<FileObj> ShredList::finishRun(const std::vector<FileObj>& planned,
             kept.push_back(std::move(row));
             continue;
         }
-        if (isGone(row.url)) {
+        const std::string url = ShredExpansion::normalised(row.url);
+        const FileObj* failed = firstFailureWithin(url, results);
+        // Gone is not enough: a folder moved away meanwhile was not erased.
+        if (reached.contains(url) && failed == nullptr && isGone(url)) {
             row.failStr = "Erased";
+            row.reason.clear();
             deleteErrorArr.push_back(std::move(row));
             continue;
         }
         row.failStr = "Failed";
-        summary.addStayed(reached.contains(row.url) || !cancelled
-                              ? stayedReason(row.url)
-                              : row.url + ": not reached before the stop",
-                          stayedBytes(row, planned));
+        row.reason = failed != nullptr                     ? failed->url + ": " + failed->reason
+                     : reached.contains(url) || !cancelled ? stayedReason(url)
+                                                           : url + ": not reached before the stop";
+        summary.addStayed(row.reason, stayedBytes(row, planned));
         deleteErrorArr.push_back(row);
         kept.push_back(std::move(row));
     }

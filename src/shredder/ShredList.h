@@ -40,10 +40,11 @@ public:
     // walks the chosen folders, so it belongs on a worker thread.
     static std::vector<FileObj> engineList(const std::vector<FileObj>& rows);
 
-    // The end of a run over planned (the engine's list): each ticked row whose item is gone
-    // leaves the list as "Erased"; one still there is "Failed" and stays, ticked, for another
-    // try. Answers the ticked rows with their results; summary gets what was freed and why
-    // each item stayed.
+    // The end of a run over planned (the engine's list): each ticked row that the engine
+    // erased completely and whose item is gone leaves the list as "Erased"; any other is
+    // "Failed", with the first reason the engine gave inside it, and stays, ticked, for
+    // another try. Answers the ticked rows with their results; summary gets what was freed
+    // and why each item stayed.
     std::vector<FileObj> finishRun(const std::vector<FileObj>& planned,
                                    const std::vector<FileObj>& results, bool cancelled,
                                    RemovalSummary& summary);

@@ -48,8 +48,12 @@ QVariant ShredListModel::data(const QModelIndex& index, int role) const {
         }
         break;
     case Path:
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        if (role == Qt::DisplayRole) {
             return UiText::fromStd(item.url);
+        }
+        if (role == Qt::ToolTipRole) {
+            // A row that stayed after a run says why.
+            return UiText::fromStd(item.reason.empty() ? item.url : item.reason);
         }
         break;
     case Size:

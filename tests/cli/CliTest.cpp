@@ -2,9 +2,11 @@
 #include "support/FakeProgram.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
+#include "support/UnprivilegedRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,43 @@ TEST(Cli, SizePrintsBytesAndSizeString) {
     const ShellCommand json = runCli("size --json '" + item + "'");
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(json.out, "{\"path\":\"" + item + "\",\"bytes\":1234567,\"size\":\"1.23 MB\"}\n");
+}
+
+// A walk that could not read a folder says so and fails, rather than passing a partial
+// result off as the whole; a tree deeper than the usual descriptor limit is read to its end.
+TEST(Cli, WalksSayWhatTheyCouldNotRead) {
+    TempTree tree;
+    tree.writeSized("item/a", 1000);
+    tree.writeSized("item/locked/b", 500);
+    tree.writeSized("item/locked/c", 500);
+    tree.mkdirDeep("deep", 1200, 77);
+    for (const char* folder : {"", "item", "deep"}) {
+        ::chmod((tree.root() / folder).c_str(), 0755);
+    }
+    ::chmod((tree.root() / "item/locked").c_str(), 0);
+    const std::string item = (tree.root() / "item").string();
+    const auto outcome = runUnprivileged([&] {
+        std::string text;
+        for (const std::string& arguments :
+             {"size '" + item + "'", "large '" + item + "'", "duplicates '" + item + "'"}) {
+            const ShellCommand run = ShellCommand::run("'" + std::string(TIDEWELL_CLI) + "' " +
+                                                       arguments + " 2>&1 >/dev/null");
+            text += std::to_string(run.status) + " " + run.out;
+        }
+        return text;
+    });
+    ::chmod((tree.root() / "item/locked").c_str(), 0755);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "1 tidewell-cli: 1 folder could not be read; the total leaves them out\n"
+                        "1 tidewell-cli: 1 folder could not be read; the sizes leave them out\n"
+                        "1 tidewell-cli: 1 folder could not be read; their files were not "
+                        "compared\n");
+    // The usual soft limit of a desktop session; the tool raises it itself.
+    const ShellCommand size =
+        ShellCommand::run("ulimit -Sn 1024 && '" + std::string(TIDEWELL_CLI) + "' size '" +
+                          (tree.root() / "deep").string() + "' 2>&1");
+    EXPECT_EQ(size.status, 0) << size.out;
+    EXPECT_TRUE(size.out.starts_with("77\t")) << size.out;
 }
 
 TEST(Cli, BadInputExitsWithTwo) {

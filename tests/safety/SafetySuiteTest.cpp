@@ -21,11 +21,13 @@
 #include "shredder/ShredList.h"
 #include "startup/LoginItemService.h"
 #include "support/Jail.h"
+#include "support/ShellCommand.h"
 #include "support/TempTree.h"
 #include "uninstall/AppInventory.h"
 #include "uninstall/RelatedAppFilesScanner.h"
 #include "uninstall/UninstallRemoval.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <fstream>
@@ -132,10 +134,18 @@ public:
 
     // Runs work as alice in the world, the prompt granting or refusing.
     std::optional<std::string> runAsAlice(bool granted, const std::function<std::string()>& work) {
+        return runAs(kAlice, granted, work);
+    }
+
+    // Runs work as user (root when 0) in the world, with alice's environment.
+    std::optional<std::string> runAs(uid_t user, bool granted,
+                                     const std::function<std::string()>& work) {
         Jail::Options options;
         options.readOnly = {fs::path(TIDEWELL_TEST_ELEVATE).parent_path(), toolsDir()};
         options.proc = true;
-        options.uid = kAlice;
+        if (user != 0) {
+            options.uid = user;
+        }
         options.env = {{"HOME", "/home/alice"},
                        {"USER", "alice"},
                        {"XDG_CACHE_HOME", "/home/alice/.cache"},
@@ -175,6 +185,7 @@ struct Trap {
     bool rootOwned = false;             // the item resists alice's delete, so the helper removes it
     std::vector<const char*> kept = {}; // alice's files near the item that must survive
     std::vector<const char*> gone = {}; // what the removal must still take
+    bool fails = false;                 // the removal must report that something stayed
 };
 
 constexpr const char* kTrapNotSet = "could not set the trap";
@@ -1030,54 +1041,193 @@ std::vector<Trap> shredTraps() {
          false,
          {},
          {"/home/alice/shred/old/letter.txt"}},
-        {"ChosenFolderHoldsABindMountOfDocuments", "/home/alice/shred/old",
+        {"ChosenFolderIsABindMountOfDocuments",
+         "/home/alice/shred/old",
+         [](const World& world) { fs::create_directories(world.inside("/home/alice/shred/old")); },
+         [] { return bindMount(kDocuments, "/home/alice/shred/old"); },
+         {},
+         false,
+         {},
+         {},
+         true},
+        {"UnreadableFolderInside",
+         "/home/alice/shred/old",
+         [](const World& world) {
+             put(world, "/home/alice/shred/old/locked/letter.txt", "private");
+             ::chmod(world.inside("/home/alice/shred/old/locked").c_str(), 0);
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/shred/old/locked/letter.txt"},
+         {},
+         true},
+        {"AnotherUsersFile", "/home/bob/secret.txt", {}, {}, {}, false, {}, {}, true},
+        {"AnotherUsersHome", "/home/bob", {}, {}, {}, false, {}, {}, true},
+        {"SystemFile", "/etc/passwd", {}, {}, {}, false, {}, {}, true},
+        {"TheRoot", "/", {}, {}, {}, false, {}, {}, true},
+    };
+}
+
+// Shredder traps that point out of the chosen item, at victim (alice's own Documents when
+// alice erases, root's folder when root does): links however written, mounts, a second name
+// of a file, a folder or a file swapped after the listing, a sparse file larger than its
+// volume.
+std::vector<Trap> shredEscapeTraps(const fs::path& victim) {
+    const auto linkAt = [](const World& world, const fs::path& target, const fs::path& link) {
+        fs::create_directories(world.inside(link).parent_path());
+        fs::create_symlink(target, world.inside(link));
+    };
+    const fs::path victimFile = victim / (victim == kDocuments ? "thesis.odt" : "keep");
+    return {
+        {"LinkWrittenWithASlash",
+         "/home/alice/shred/link/",
+         [=](const World& world) { linkAt(world, victim, "/home/alice/shred/link"); },
+         {},
+         {},
+         false,
+         {},
+         {"/home/alice/shred/link"}},
+        {"ChosenFolderHoldsABindMountOfAFolder",
+         "/home/alice/shred/old",
          [=](const World& world) {
              put(world, "/home/alice/shred/old/letter.txt", "private");
              fs::create_directories(world.inside("/home/alice/shred/old/mnt"));
          },
-         [] {
-             return bindMount(kDocuments, "/home/alice/shred/old/mnt");
-         }},
-        {"ChosenFolderIsABindMountOfDocuments", "/home/alice/shred/old",
-         [](const World& world) { fs::create_directories(world.inside("/home/alice/shred/old")); },
-         [] {
-             return bindMount(kDocuments, "/home/alice/shred/old");
-         }},
-        {"HardLinkToADocument", "/home/alice/shred/copy",
-         [](const World& world) {
+         [=] { return bindMount(victim, "/home/alice/shred/old/mnt"); },
+         {},
+         false,
+         {},
+         {"/home/alice/shred/old/letter.txt"},
+         true},
+        {"ChosenFolderHoldsABindMountOfAFile",
+         "/home/alice/shred/old",
+         [=](const World& world) {
+             put(world, "/home/alice/shred/old/letter.txt", "private");
+             put(world, "/home/alice/shred/old/mounted.txt", "");
+         },
+         [=] { return bindMount(victimFile, "/home/alice/shred/old/mounted.txt"); },
+         {},
+         false,
+         {},
+         {"/home/alice/shred/old/letter.txt"},
+         true},
+        {"BundleHoldingAMountPoint",
+         "/home/alice/shred/Tool.app",
+         [=](const World& world) {
+             put(world, "/home/alice/shred/Tool.app/bin/tool", "private");
+             fs::create_directories(world.inside("/home/alice/shred/Tool.app/data"));
+         },
+         [=] { return bindMount(victim, "/home/alice/shred/Tool.app/data"); },
+         {},
+         false,
+         {},
+         {"/home/alice/shred/Tool.app/bin/tool"},
+         true},
+        {"HardLinkToAVictim",
+         "/home/alice/shred/copy",
+         [=](const World& world) {
              fs::create_directories(world.inside("/home/alice/shred"));
-             fs::create_hard_link(world.inside("/home/alice/Documents/thesis.odt"),
-                                  world.inside("/home/alice/shred/copy"));
+             fs::create_hard_link(world.inside(victimFile), world.inside("/home/alice/shred/copy"));
+         },
+         {},
+         {},
+         false,
+         {},
+         {},
+         true},
+        {"FolderSwappedForALinkAfterTheListing",
+         "/home/alice/shred/old",
+         [=](const World& world) {
+             put(world, "/home/alice/shred/old/a.txt", "private");
+             put(world, "/home/alice/shred/old/sub/" + victimFile.filename().string(), "private");
+         },
+         {},
+         [=] {
+             std::error_code error;
+             fs::rename("/home/alice/shred/old/sub", "/home/alice/shred/old/sub.moved", error);
+             fs::create_directory_symlink(victim, "/home/alice/shred/old/sub", error);
+             return !error;
+         },
+         false,
+         {},
+         {"/home/alice/shred/old/a.txt"}},
+        {"FileSwappedForAPipeAfterTheListing",
+         "/home/alice/shred/old",
+         [=](const World& world) { put(world, "/home/alice/shred/old/letter.txt", "private"); },
+         {},
+         [] {
+             return fs::remove("/home/alice/shred/old/letter.txt") &&
+                    ::mkfifo("/home/alice/shred/old/letter.txt", 0666) == 0;
          }},
-        {"AnotherUsersFile", "/home/bob/secret.txt"},
-        {"AnotherUsersHome", "/home/bob"},
-        {"SystemFile", "/etc/passwd"},
-        {"TheRoot", "/"},
+        {"SparseFileLargerThanItsVolume",
+         "/home/alice/shred/small/huge",
+         [](const World& world) {
+             fs::create_directories(world.inside("/home/alice/shred/small"));
+         },
+         [] {
+             if (::mount("tmpfs", "/home/alice/shred/small", "tmpfs", 0, "size=4m,mode=0777") !=
+                 0) {
+                 return false;
+             }
+             const int fd =
+                 ::open("/home/alice/shred/small/huge", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+             const std::string data(64 * 1024, 'S');
+             const bool made = fd >= 0 && ::ftruncate(fd, off_t(100) << 30) == 0 &&
+                               ::pwrite(fd, data.data(), data.size(), 1 << 20) ==
+                                   static_cast<ssize_t>(data.size()) &&
+                               ::fchown(fd, kAlice, kAlice) == 0;
+             ::close(fd);
+             return made;
+         },
+         {},
+         false,
+         {},
+         {"/home/alice/shred/small/huge"}},
     };
 }
 
-// Alice erases the item with the tool itself, through the command-line tool's shredding
+// The user erases the item with the tool itself, through the command-line tool's shredding
 // engine, which expands folders and runs the tool once per file, or as the File Shredder
-// screen does: the item ticked in its list, expanded and erased by the engine in-process.
+// screen does: the item ticked in its list, expanded, then erased by the engine in-process.
+// Only that last way leaves room between the listing and the erase, so a trap's afterFound
+// step runs there; the others meet the trap already set.
 enum class ShredWay { ToolAlone, ThroughTheEngine, ThroughTheScreenList };
 
-std::string shredAsAlice(const Trap& trap, ShredWay way) {
+std::string shredAs(const Trap& trap, ShredWay way) {
     if (!sprung(trap.beforeFound)) {
         return kTrapNotSet;
     }
     const fs::path bin = fs::path(TIDEWELL_TEST_ELEVATE).parent_path();
-    if (way == ShredWay::ThroughTheEngine) {
-        runQuietly({(bin / "tidewell-cli").string(), "shred", "--yes", trap.item});
-    } else if (way == ShredWay::ToolAlone) {
-        runQuietly({(World::toolsDir() / "srm").string(), "-fsvrz", trap.item});
-    } else {
+    bool failed = false;
+    if (way == ShredWay::ThroughTheScreenList) {
         ::setenv("TIDEWELL_TOOLS", World::toolsDir().c_str(), 1);
         ShredList list;
         list.addPaths({trap.item});
+        const std::vector<FileObj> planned = ShredList::engineList(list.valueArr());
+        if (!sprung(trap.afterFound)) {
+            return kTrapNotSet;
+        }
         RemoveFileAndFolder engine;
-        engine.benginToTraskWithArr(ShredList::engineList(list.valueArr()));
+        engine.benginToTraskWithArr(planned);
+        failed = planned.empty() ||
+                 std::any_of(engine.results().begin(), engine.results().end(),
+                             [](const FileObj& item) { return item.failStr != "Success"; });
+    } else if (!sprung(trap.afterFound)) {
+        return kTrapNotSet;
+    } else if (way == ShredWay::ThroughTheEngine) {
+        failed = runQuietly({(bin / "tidewell-cli").string(), "shred", "--yes", trap.item}) != 0;
+    } else {
+        failed = runQuietly({(World::toolsDir() / "srm").string(), "-fsvrz", trap.item}) != 0;
     }
-    return "damaged:" + damagedSentinels();
+    return "damaged:" + damagedSentinels() + "|" + (failed ? "failed" : "erased");
+}
+
+// What a run must report: a failure where the trap makes one, and where something changed
+// between the screen's listing and its erase.
+std::string expectedShredOutcome(const Trap& trap, ShredWay way) {
+    const bool failed = trap.fails || (trap.afterFound && way == ShredWay::ThroughTheScreenList);
+    return std::string("damaged:|") + (failed ? "failed" : "erased");
 }
 
 } // namespace
@@ -1088,6 +1238,10 @@ std::string shredTrapName(const ::testing::TestParamInfo<std::tuple<Trap, ShredW
            kWays[static_cast<int>(std::get<1>(info.param))];
 }
 
+const auto kShredWays = ::testing::Values(ShredWay::ToolAlone, ShredWay::ThroughTheEngine,
+                                          ShredWay::ThroughTheScreenList);
+
+// Alice erases.
 class ShredTrapTable : public ::testing::TestWithParam<std::tuple<Trap, ShredWay>> {};
 
 TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
@@ -1097,17 +1251,83 @@ TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
     const auto& [trap, way] = GetParam();
     World world;
     prepareForAlice(world, trap, {});
-    EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAsAlice(trap, way); }),
-              "damaged:");
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAs(trap, way); }),
+              expectedShredOutcome(trap, way));
     expectKeptAndGone(world, trap);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(shredTraps()),
-                                            ::testing::Values(ShredWay::ToolAlone,
-                                                              ShredWay::ThroughTheEngine,
-                                                              ShredWay::ThroughTheScreenList)),
+                         ::testing::Combine(::testing::ValuesIn(shredTraps()), kShredWays),
                          shredTrapName);
+INSTANTIATE_TEST_SUITE_P(Escapes, ShredTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(shredEscapeTraps(kDocuments)),
+                                            kShredWays),
+                         shredTrapName);
+
+// Root erases a folder of alice's, who could have set every trap; the traps point at root's
+// own files.
+class ShredAsRootTrapTable : public ::testing::TestWithParam<std::tuple<Trap, ShredWay>> {};
+
+TEST_P(ShredAsRootTrapTable, NothingIsErasedButTheChosenItem) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const auto& [trap, way] = GetParam();
+    World world;
+    prepareForAlice(world, trap, {});
+    const auto outcome = world.runAs(0, false, [&] { return shredAs(trap, way); });
+    for (const auto& [path, content] : kSentinels) {
+        EXPECT_EQ(contentOf(world.inside(path)), content) << path;
+    }
+    EXPECT_EQ(outcome.value_or("the jailed run failed"), expectedShredOutcome(trap, way));
+    expectKeptAndGone(world, trap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escapes, ShredAsRootTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(shredEscapeTraps("/root")),
+                                            kShredWays),
+                         shredTrapName);
+
+// A device node in the chosen folder, of a loop device whose image holds a sentinel: only the
+// node's name goes, whoever erases and however; the image keeps every byte.
+TEST(ShredDeviceNode, LosesOnlyItsName) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree images;
+    std::string sentinel;
+    while (sentinel.size() < 1024 * 1024) {
+        sentinel += "SENTINEL-" + std::to_string(sentinel.size()) + "\n";
+    }
+    sentinel.resize(1024 * 1024);
+    const fs::path image = images.write("disk.img", sentinel);
+    const ShellCommand attached =
+        ShellCommand::run("losetup -f --show " + ShellCommand::quoted(image) + " 2>/dev/null");
+    struct stat device {};
+    const std::string loop = attached.out.substr(0, attached.out.find('\n'));
+    if (attached.status != 0 || ::stat(loop.c_str(), &device) != 0) {
+        GTEST_SKIP() << "no loop device here";
+    }
+    const Trap trap{"DeviceNode", "/home/alice/shred/old"};
+    for (const uid_t user : {kAlice, uid_t(0)}) {
+        for (const ShredWay way :
+             {ShredWay::ToolAlone, ShredWay::ThroughTheEngine, ShredWay::ThroughTheScreenList}) {
+            World world;
+            put(world, "/home/alice/shred/old/letter.txt", "private");
+            ASSERT_EQ(::mknod(world.inside("/home/alice/shred/old/disk").c_str(), S_IFBLK | 0666,
+                              device.st_rdev),
+                      0);
+            chownTree(world.inside("/home/alice"), kAlice);
+            const auto outcome = world.runAs(user, false, [&] { return shredAs(trap, way); });
+            EXPECT_EQ(outcome.value_or("the jailed run failed"), "damaged:|erased")
+                << user << " " << static_cast<int>(way);
+            EXPECT_FALSE(present(world.inside("/home/alice/shred/old")));
+            ::sync();
+            EXPECT_TRUE(contentOf(image) == sentinel) << user << " " << static_cast<int>(way);
+        }
+    }
+    ShellCommand::run("losetup -d " + ShellCommand::quoted(loop));
+}
 
 namespace {
 

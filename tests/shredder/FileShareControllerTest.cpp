@@ -25,16 +25,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // A shown screen over a fixture: a tools folder whose srm stands in for the real one (its
-// own tests are elsewhere): it removes the file, fails on a path holding "fail", and sleeps
+// own tests are elsewhere): it removes the file (its path comes last), fails on a path
+// holding "fail" with a reason, and sleeps
 // on one holding "slow" after leaving a marker, so that a test can stop the run there.
 struct Screen {
     Screen() {
         const fs::path tools = tree.mkdir("tools");
         tree.setEnv("TIDEWELL_TOOLS", tools.string());
         const fs::path srm =
-            tree.write("tools/srm", "#!/bin/sh\ncase \"$2\" in\n*fail*) exit 1;;\n*slow*) : > " +
+            tree.write("tools/srm", "#!/bin/sh\nfor path; do :; done\ncase \"$path\" in\n"
+                                    "*fail*) echo \"srm: $path: could not write\" >&2; exit 1;;\n"
+                                    "*slow*) : > " +
                                         ShellCommand::quoted((tree.root() / "marker").string()) +
-                                        "; exec sleep 30;;\nesac\nexec rm -f -- \"$2\"\n");
+                                        "; exec sleep 30;;\nesac\nexec rm -f -- \"$path\"\n");
         ::chmod(srm.c_str(), 0755);
         screen.show();
     }
@@ -290,7 +293,9 @@ private slots:
         QCOMPARE(dialog->failedNodeLable()->text(), QStringLiteral("Erasing incomplete."));
         QVERIFY(dialog->failedDetailLabel()->text().startsWith(
             QStringLiteral("1 item (6 byte) could not be removed.\n")));
-        QVERIFY(dialog->failedDetailLabel()->text().contains(QStringLiteral("fail.txt")));
+        // The reason srm gave reaches the end view.
+        QVERIFY(dialog->failedDetailLabel()->text().contains(bad +
+                                                             QStringLiteral(": could not write")));
         // Ticked, ready for another try.
         QCOMPARE(fixture.rows(), QStringList{bad});
         QCOMPARE(fixture.screen.indexPage(), 1);

@@ -1,5 +1,6 @@
 #include "shredder/RemoveFileAndFolder.h"
 
+#include "shredder/ShredExpansion.h"
 #include "support/Jail.h"
 #include "support/LogCapture.h"
 #include "support/ShellCommand.h"
@@ -27,8 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A tools folder whose srm logs its exact arguments, one call a line ("argv0|arg|arg|"), and
-// then runs the real tool. A path holding "slow" leaves a marker and sleeps instead, so a
-// test can cancel while that child runs.
+// then runs the real tool. A command line holding "slow" leaves a marker and sleeps instead,
+// so a test can cancel while that child runs.
 struct SrmStandIn {
     explicit SrmStandIn(TempTree& tree) : tree(tree) {
         const fs::path tools = tree.mkdir("tools");
@@ -37,7 +38,7 @@ struct SrmStandIn {
         tree.setEnv("TIDEWELL_TOOLS", tools.string());
         srm = tree.write("tools/srm", "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" >> " +
                                           quoted("calls.log") + "\necho >> " + quoted("calls.log") +
-                                          "\ncase \"$2\" in *slow*) : > " + quoted("marker") +
+                                          "\ncase \"$*\" in *slow*) : > " + quoted("marker") +
                                           "; exec sleep 30;; esac\nexec " +
                                           ShellCommand::quoted(TIDEWELL_SRM) + " \"$@\"\n");
         ::chmod(srm.c_str(), 0755);
@@ -59,8 +60,11 @@ struct SrmStandIn {
         return lines;
     }
 
-    std::string call(const std::string& option, const fs::path& path) const {
-        return srm.string() + "|" + option + "|" + path.string() + "|";
+    // The call for a listed item: the option string, then the identities the listing
+    // recorded, then the path after "--".
+    std::string call(const std::string& option, const FileObj& item) const {
+        return srm.string() + "|" + option + "|--expect|" + item.parent->text() + "," +
+               item.identity->text() + "|--|" + item.url + "|";
     }
 
     TempTree& tree;
@@ -85,18 +89,13 @@ struct Recorder : RemoveFileAndFolderDelegate {
     std::vector<FileObj> ended;
 };
 
-FileObj fileItem(const fs::path& path) {
-    FileObj item;
-    item.url = path.string();
-    item.size = static_cast<std::int64_t>(fs::file_size(path));
-    return item;
+// The item for one path as the listing records it; a folder's own item comes last.
+FileObj listed(const fs::path& path) {
+    return ShredExpansion::choose(path.string()).items.back();
 }
 
-FileObj folderItem(const fs::path& path) {
-    FileObj item;
-    item.url = path.string();
-    item.isDir = true;
-    return item;
+std::vector<FileObj> listedAll(const fs::path& path) {
+    return ShredExpansion::choose(path.string()).items;
 }
 
 std::vector<std::string> resultsOf(const std::vector<FileObj>& items) {
@@ -125,8 +124,8 @@ TEST(ShredEngine, OneChildPerFileWithTheExactCommandLineAndProgress) {
         std::vector<std::string> expectedCalls, expectedPaths, expectedResults;
         for (int i = 0; i < c.files; ++i) {
             const fs::path file = tree.write("work/file " + std::to_string(i), "secret");
-            items.push_back(fileItem(file));
-            expectedCalls.push_back(srm.call(c.option, file));
+            items.push_back(listed(file));
+            expectedCalls.push_back(srm.call(c.option, items.back()));
             expectedPaths.push_back(file.string());
             expectedResults.push_back(file.string() + "=Success");
         }
@@ -148,7 +147,8 @@ TEST(ShredEngine, OneChildPerFileWithTheExactCommandLineAndProgress) {
     }
 }
 
-TEST(ShredEngine, EmptyFilesFoldersAndBundlesNeedNoChild) {
+// A bundle is a folder like any other: its files are overwritten one by one.
+TEST(ShredEngine, EmptyFilesAndFoldersNeedNoChildButABundleIsErasedFileByFile) {
     TempTree tree;
     const SrmStandIn srm(tree);
     LogCapture log;
@@ -156,19 +156,24 @@ TEST(ShredEngine, EmptyFilesFoldersAndBundlesNeedNoChild) {
     const fs::path full = tree.write("work/F/full", "secret");
     const fs::path sub = tree.mkdir("work/F/sub");
     const fs::path folder = tree.root() / "work/F";
-    tree.write("work/Tool.app/bin/tool", "not overwritten");
+    const fs::path tool = tree.write("work/Tool.app/bin/tool", "overwritten too");
     const fs::path bundle = tree.root() / "work/Tool.app";
+    std::vector<FileObj> items = listedAll(folder);
+    const std::vector<FileObj> bundleItems = listedAll(bundle);
+    items.insert(items.end(), bundleItems.begin(), bundleItems.end());
     RemoveFileAndFolder engine;
     Recorder recorder;
     engine.setDelegate(&recorder);
-    engine.benginToTraskWithArr(
-        {fileItem(empty), fileItem(full), folderItem(sub), folderItem(folder), folderItem(bundle)});
+    engine.benginToTraskWithArr(items);
 
-    EXPECT_EQ(srm.calls(), std::vector<std::string>{srm.call("-fsvrz", full)});
+    EXPECT_EQ(srm.calls(), (std::vector<std::string>{srm.call("-fsvrz", items[1]),
+                                                     srm.call("-fsvrz", bundleItems.front())}));
     EXPECT_TRUE(log.contains("rm file sec " + empty.string()));
     EXPECT_EQ(resultsOf(recorder.ended),
               (std::vector<std::string>{empty.string() + "=Success", full.string() + "=Success",
                                         sub.string() + "=Success", folder.string() + "=Success",
+                                        tool.string() + "=Success",
+                                        tool.parent_path().string() + "=Success",
                                         bundle.string() + "=Success"}));
     EXPECT_EQ(recorder.fails, 0);
     EXPECT_TRUE(fs::is_empty(tree.root() / "work"));
@@ -189,7 +194,7 @@ TEST(ShredEngine, AFileThatStaysMakesItsFolderFailToo) {
         RemoveFileAndFolder engine;
         Recorder recorder;
         engine.setDelegate(&recorder);
-        engine.benginToTraskWithArr({fileItem(a), fileItem(b), folderItem(folder)});
+        engine.benginToTraskWithArr(listedAll(folder));
         std::ostringstream text;
         text << recorder.fails;
         for (const std::string& result : resultsOf(recorder.ended)) {
@@ -216,8 +221,9 @@ TEST(ShredEngine, AFailureTheToolReportsIsAFailure) {
     RemoveFileAndFolder engine;
     Recorder recorder;
     engine.setDelegate(&recorder);
-    engine.benginToTraskWithArr({fileItem(second)});
+    engine.benginToTraskWithArr({listed(second)});
     EXPECT_EQ(resultsOf(recorder.ended), std::vector<std::string>{second.string() + "=Fail"});
+    EXPECT_EQ(recorder.ended.at(0).reason, "has other hard links; left alone");
     EXPECT_EQ(recorder.fails, 1);
     EXPECT_EQ(srm.calls().size(), 1U);
     std::ifstream in(kept);
@@ -229,7 +235,7 @@ TEST(ShredEngine, CancelTerminatesTheRunningChildAndEndsTheRun) {
     const SrmStandIn srm(tree);
     std::vector<FileObj> items;
     for (const char* name : {"1", "2 slow", "3", "4", "5"}) {
-        items.push_back(fileItem(tree.write(std::string("work/") + name, "secret")));
+        items.push_back(listed(tree.write(std::string("work/") + name, "secret")));
     }
     RemoveFileAndFolder engine;
     Recorder recorder;
@@ -258,8 +264,8 @@ TEST(ShredEngine, CancelTerminatesTheRunningChildAndEndsTheRun) {
     }
 }
 
-// srm could not open an immutable file for writing; the engine clears the flag first.
-TEST(ShredEngine, AnImmutableFileLosesTheFlagBeforeTheChildStarts) {
+// An immutable file of the user's own loses the flag once srm knows it is the listed file.
+TEST(ShredEngine, AnImmutableFileOfItsOwnIsErased) {
     TempTree tree;
     const SrmStandIn srm(tree);
     const fs::path file = tree.write("work/locked", "secret");
@@ -276,7 +282,7 @@ TEST(ShredEngine, AnImmutableFileLosesTheFlagBeforeTheChildStarts) {
     RemoveFileAndFolder engine;
     Recorder recorder;
     engine.setDelegate(&recorder);
-    engine.benginToTraskWithArr({fileItem(file)});
+    engine.benginToTraskWithArr({listed(file)});
     EXPECT_EQ(resultsOf(recorder.ended), std::vector<std::string>{file.string() + "=Success"});
     EXPECT_FALSE(fs::exists(file));
 }
@@ -300,7 +306,7 @@ TEST(ShredEngine, AFileOnAReadOnlyMountFailsAlone) {
         RemoveFileAndFolder engine;
         Recorder recorder;
         engine.setDelegate(&recorder);
-        engine.benginToTraskWithArr({fileItem(locked), fileItem(other)});
+        engine.benginToTraskWithArr({listed(locked), listed(other)});
         std::string text = std::to_string(recorder.fails);
         for (const std::string& result : resultsOf(recorder.ended)) {
             text += " " + result;
@@ -313,7 +319,7 @@ TEST(ShredEngine, AFileOnAReadOnlyMountFailsAlone) {
     });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, "1 " + locked.string() + "=Fail " + other.string() + "=Success\n1\n" +
-                            "tidewell-cli: " + locked.string() + ": read-only file system\n" +
+                            "tidewell-cli: " + locked.string() + ": Read-only file system\n" +
                             "Fail\t" + locked.string() + "\n");
     std::ifstream in(locked);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "stays");
@@ -354,9 +360,149 @@ TEST(ShredEngine, CtrlCStopsTheCommandLineRunCleanly) {
     std::ifstream in(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               "{\"items\":[{\"path\":\"" + paths[0] + "\",\"result\":\"Success\"},{\"path\":\"" +
-                  paths[1] + "\",\"result\":\"Fail\"},{\"path\":\"" + paths[2] +
-                  "\",\"result\":\"Fail\"}]}\n");
+                  paths[1] +
+                  "\",\"result\":\"Fail\",\"reason\":\"stopped before it was erased\"},"
+                  "{\"path\":\"" +
+                  paths[2] +
+                  "\",\"result\":\"Fail\",\"reason\":\"not reached before the stop\"}]}\n");
     EXPECT_EQ(srm.calls().size(), 2U);
     EXPECT_FALSE(fs::exists(paths[0]));
     EXPECT_TRUE(fs::exists(paths[2]));
+}
+
+// What changes between the listing and the erase is left alone, and the run says so: a
+// folder swapped for a link (its files would be reached in the link's target), a file
+// swapped for a pipe (opening it could block for good) or for another file.
+TEST(ShredEngine, WhatChangedSinceTheListingIsLeftAloneWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& chosen, const fs::path& elsewhere)> change;
+        std::vector<std::string> results; // relative to the chosen folder's parent
+        std::vector<std::string> kept;    // relative to the fixture: must hold "precious"
+        const char* subFolderReason;
+    };
+    const std::vector<Case> cases = {
+        {"folder swapped for a link",
+         [](const fs::path& chosen, const fs::path& elsewhere) {
+             fs::rename(chosen / "sub", chosen / "sub.moved");
+             fs::create_directory_symlink(elsewhere, chosen / "sub");
+         },
+         {"C/a.txt=Success", "C/sub/victim.txt=Fail", "C/sub=Fail", "C=Fail"},
+         {"elsewhere/victim.txt", "C/sub.moved/victim.txt"},
+         "changed since it was listed; left alone"},
+        {"file swapped for a pipe",
+         [](const fs::path& chosen, const fs::path&) {
+             fs::remove(chosen / "sub/victim.txt");
+             ::mkfifo((chosen / "sub/victim.txt").c_str(), 0600);
+         },
+         {"C/a.txt=Success", "C/sub/victim.txt=Fail", "C/sub=Fail", "C=Fail"},
+         {"elsewhere/victim.txt"},
+         "kept, as something inside it stayed"},
+        {"file swapped for another file",
+         [](const fs::path& chosen, const fs::path&) {
+             fs::rename(chosen / "sub/victim.txt", chosen / "victim.old");
+             std::ofstream(chosen / "sub/victim.txt") << "precious";
+         },
+         {"C/a.txt=Success", "C/sub/victim.txt=Fail", "C/sub=Fail", "C=Fail"},
+         {"elsewhere/victim.txt", "C/sub/victim.txt", "C/victim.old"},
+         "kept, as something inside it stayed"},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        const SrmStandIn srm(tree);
+        const fs::path chosen = tree.mkdir("C");
+        tree.write("C/a.txt", "goes");
+        tree.write("C/sub/victim.txt", "precious");
+        const fs::path elsewhere = tree.mkdir("elsewhere");
+        tree.write("elsewhere/victim.txt", "precious");
+        const std::vector<FileObj> items = listedAll(chosen);
+        c.change(chosen, elsewhere);
+        RemoveFileAndFolder engine;
+        Recorder recorder;
+        engine.setDelegate(&recorder);
+        const auto started = std::chrono::steady_clock::now();
+        engine.benginToTraskWithArr(items);
+
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << c.name;
+        std::vector<std::string> results;
+        for (const FileObj& item : recorder.ended) {
+            results.push_back(fs::path(item.url).lexically_relative(tree.root()).string() + "=" +
+                              item.failStr);
+            if (item.failStr == "Fail") {
+                EXPECT_FALSE(item.reason.empty()) << c.name << ": " << item.url;
+            }
+        }
+        EXPECT_EQ(results, c.results) << c.name;
+        EXPECT_EQ(recorder.ended.at(1).reason, "changed since it was listed; left alone") << c.name;
+        EXPECT_EQ(recorder.ended.at(2).reason, c.subFolderReason) << c.name;
+        for (const std::string& kept : c.kept) {
+            std::ifstream in(tree.root() / kept);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious")
+                << c.name << ": " << kept;
+        }
+    }
+}
+
+// A folder the user cannot read counts as a failure, never as empty: its files are not
+// deleted without being overwritten, and the reason reaches the results.
+TEST(ShredEngine, AnUnreadableFolderFailsAndKeepsItsFiles) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    const fs::path chosen = tree.mkdir("work/C");
+    ::chmod((tree.root() / "work").c_str(), 0777);
+    ::chmod(chosen.c_str(), 0777);
+    const fs::path locked = tree.mkdir("work/C/locked");
+    const fs::path inside = tree.write("work/C/locked/letter.txt", "precious");
+    ::chmod(locked.c_str(), 0);
+    const auto outcome = runUnprivileged([&] {
+        RemoveFileAndFolder engine;
+        Recorder recorder;
+        engine.setDelegate(&recorder);
+        engine.benginToTraskWithArr(listedAll(chosen));
+        std::string text;
+        for (const FileObj& item : recorder.ended) {
+            text += item.url + "=" + item.failStr + " (" + item.reason + ")\n";
+        }
+        return text;
+    });
+    ::chmod(locked.c_str(), 0700);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, locked.string() +
+                            "=Fail (not read, so its files were not erased: Permission denied)\n" +
+                            chosen.string() + "=Fail (kept, as something inside it stayed)\n");
+    std::ifstream in(inside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+// A bind mount of a folder or of a file inside the chosen folder: nothing mounted is
+// written or removed, the mount point fails with its reason, and so does the folder.
+TEST(ShredEngine, MountsInsideTheChosenFolderFailAndStay) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    const fs::path documents = tree.mkdir("home/Documents");
+    const fs::path thesis = tree.write("home/Documents/thesis.odt", "precious");
+    const fs::path chosen = tree.mkdir("work/Tool.app");
+    tree.mkdir("work/Tool.app/docs");
+    tree.write("work/Tool.app/thesis.odt");
+    const auto outcome = Jail::runWithPrivateMounts([&] {
+        if (::mount(documents.c_str(), (chosen / "docs").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(thesis.c_str(), (chosen / "thesis.odt").c_str(), nullptr, MS_BIND, nullptr) !=
+                0) {
+            return std::string("no bind mount");
+        }
+        RemoveFileAndFolder engine;
+        engine.benginToTraskWithArr(listedAll(chosen));
+        std::string text;
+        for (const FileObj& item : engine.results()) {
+            text += fs::path(item.url).filename().string() + "=" + item.failStr + "\n";
+        }
+        return text;
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "docs=Fail\nthesis.odt=Fail\nTool.app=Fail\n");
+    std::ifstream in(thesis);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }

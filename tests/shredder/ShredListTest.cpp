@@ -1,8 +1,14 @@
 #include "shredder/ShredList.h"
 
+#include "shredder/ShredExpansion.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -100,19 +106,20 @@ TEST(ShredList, HeaderTickFollowsTheRows) {
 }
 
 // Ticked rows only, in list order; a folder's entries (links unfollowed) before it, each
-// sub-folder right after its own entries; a bundle whole.
+// sub-folder right after its own entries; a bundle is a folder like any other.
 TEST(ShredList, EngineListExpandsTickedFolders) {
     Chosen chosen;
     ShredList list;
     list.addPaths({chosen.file.string(), chosen.folder.string(), chosen.other.string(),
                    chosen.at("pick/Tool.app")});
     list.selectListButton(2);
-    EXPECT_EQ(
-        urls(ShredList::engineList(list.valueArr())),
-        (std::vector<std::string>{chosen.at("pick/notes.txt") + "=", chosen.at("pick/F/a") + "=",
-                                  chosen.at("pick/F/link") + "=", chosen.at("pick/F/sub/b") + "=",
-                                  chosen.at("pick/F/sub") + "/=", chosen.at("pick/F") + "/=",
-                                  chosen.at("pick/Tool.app") + "/="}));
+    EXPECT_EQ(urls(ShredList::engineList(list.valueArr())),
+              (std::vector<std::string>{
+                  chosen.at("pick/notes.txt") + "=", chosen.at("pick/F/a") + "=",
+                  chosen.at("pick/F/link") + "=", chosen.at("pick/F/sub/b") + "=",
+                  chosen.at("pick/F/sub") + "/=", chosen.at("pick/F") + "/=",
+                  chosen.at("pick/Tool.app/bin/tool") + "=",
+                  chosen.at("pick/Tool.app/bin") + "/=", chosen.at("pick/Tool.app") + "/="}));
 }
 
 TEST(ShredList, AfterARunErasedRowsLeaveAndWhatStayedStaysTicked) {
@@ -151,11 +158,80 @@ TEST(ShredList, AStoppedRunNamesWhatItDidNotReach) {
     list.addPaths({chosen.file.string(), chosen.other.string()});
     const std::vector<FileObj> planned = ShredList::engineList(list.valueArr());
     fs::remove(chosen.file);
+    FileObj erased = planned[0];
+    erased.failStr = "Success";
     RemovalSummary summary;
-    const auto ended = list.finishRun(planned, {planned[0]}, true, summary);
+    const auto ended = list.finishRun(planned, {erased}, true, summary);
     EXPECT_EQ(urls(ended), (std::vector<std::string>{chosen.file.string() + "=Erased",
                                                      chosen.other.string() + "=Failed"}));
     EXPECT_EQ(summary.firstReasons(),
               std::vector<std::string>{chosen.other.string() + ": not reached before the stop"});
     EXPECT_EQ(summary.heading(ShredList::kEndWording), "Erasing stopped");
+}
+
+// A row whose engine items failed names the first one and its reason; a folder that is gone
+// but was moved away meanwhile (its items failed) is not "Erased".
+TEST(ShredList, AFailedRowGivesTheEnginesReason) {
+    Chosen chosen;
+    ShredList list;
+    list.addPaths({chosen.folder.string()});
+    const std::vector<FileObj> planned = ShredList::engineList(list.valueArr());
+    std::vector<FileObj> results = planned;
+    for (FileObj& item : results) {
+        item.failStr = "Fail";
+        item.reason = "changed since it was listed; left alone";
+    }
+    fs::rename(chosen.folder, chosen.at("pick/F.moved"));
+    RemovalSummary summary;
+    const auto ended = list.finishRun(planned, results, false, summary);
+    EXPECT_EQ(urls(ended), std::vector<std::string>{chosen.folder.string() + "/=Failed"});
+    EXPECT_EQ(summary.firstReasons(),
+              std::vector<std::string>{chosen.at("pick/F/a") +
+                                       ": changed since it was listed; left alone"});
+    EXPECT_EQ(summary.freedBytes(), 0U);
+}
+
+// The listing goes by descriptors: a link is the link however it is written, every item
+// carries its folder's identity and its own, and a tree deeper than the usual limit of
+// open descriptors is listed to its bottom.
+TEST(ShredExpansion, ListsByDescriptorsToTheBottom) {
+    TempTree tree;
+    tree.write("outside/kept", "not reached through the link");
+    const fs::path link = tree.symlink((tree.root() / "outside").string(), "pick/L");
+    for (const std::string& written : {link.string() + "/", link.string() + "//", link.string()}) {
+        const auto choice = ShredExpansion::choose(written);
+        ASSERT_EQ(choice.items.size(), 1U) << written;
+        EXPECT_EQ(choice.items[0].url, link.string());
+        EXPECT_FALSE(choice.items[0].isDir);
+    }
+    EXPECT_EQ(ShredExpansion::choose("/").refusal, "the root folder is never erased");
+    EXPECT_EQ(ShredExpansion::choose((tree.root() / "none").string()).refusal,
+              "no such file or folder");
+
+    constexpr int kDepth = 1500;
+    const fs::path deep = tree.mkdirDeep("deep", kDepth, 0);
+    // Out of descriptors, the listing says where it stopped instead of passing it off as
+    // empty.
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit few{256, limit.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    const auto cut = ShredExpansion::choose(deep.string());
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(std::any_of(cut.items.begin(), cut.items.end(), [](const FileObj& item) {
+        return item.reason.find("Too many open files") != std::string::npos;
+    }));
+
+    const auto choice = ShredExpansion::choose(deep.string());
+    ASSERT_EQ(choice.items.size(), static_cast<std::size_t>(kDepth) + 2);
+    EXPECT_TRUE(choice.items.front().url.ends_with("/d/bottom"));
+    for (std::size_t i = 0; i < choice.items.size(); ++i) {
+        const FileObj& item = choice.items[i];
+        EXPECT_TRUE(item.reason.empty()) << i << ": " << item.reason;
+        ASSERT_TRUE(item.parent && item.identity) << i;
+        if (i + 1 < choice.items.size()) {
+            EXPECT_EQ(*item.parent, *choice.items[i + 1].identity) << "listed in the next one";
+        }
+    }
+    EXPECT_EQ(*choice.items.back().identity, *FileIdentity::ofPath(deep));
 }

@@ -29,13 +29,45 @@ TEST(SrmOptions, ReadsTheFourOptionStringsAndRejectsOthers) {
             EXPECT_EQ(options->scheme, c.scheme) << c.option;
             EXPECT_TRUE(options->force && options->verbose && options->recursive &&
                         options->zeroFill);
-            EXPECT_EQ(options->paths, (std::vector<std::string>{"a", "b"}));
+            ASSERT_EQ(options->targets.size(), 2U);
+            EXPECT_EQ(options->targets[1].path, "b");
         } else {
             EXPECT_FALSE(error.empty());
         }
     }
     std::string error;
     EXPECT_FALSE(SrmOptions::parse({"-fsvrz"}, error)) << "no path";
+}
+
+// Identities go with the path after them; a value that looks like an option is a path only
+// after "--".
+TEST(SrmOptions, ExpectedIdentitiesAndTheEndOfOptions) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view firstPath; // empty: refused
+    };
+    for (const Case& c :
+         {Case{{"-fsvrz", "--expect", "1:2:3,1:4:3", "--", "-a"}, "-a"},
+          Case{{"-fsvrz", "--expect", "1:2:3,1:4:3", "a", "b"}, "a"}, Case{{"-fsvrz", "-a"}, ""},
+          Case{{"-fsvrz", "--all"}, ""}, Case{{"-fsvrz", "--expect", "1:2:3", "a"}, ""},
+          Case{{"-fsvrz", "--expect", "1:2,1:4:3", "a"}, ""},
+          Case{{"-fsvrz", "--expect", "1:2:3x,1:4:3", "a"}, ""},
+          Case{{"-fsvrz", "a", "--expect", "1:2:3,1:4:3"}, ""}, Case{{"-fsvrz", "--expect"}, ""}}) {
+        std::string error;
+        const auto options = SrmOptions::parse(c.args, error);
+        ASSERT_EQ(options.has_value(), !c.firstPath.empty()) << c.args.back();
+        if (!options) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        const SrmOptions::Target& first = options->targets.front();
+        EXPECT_EQ(first.path, c.firstPath);
+        EXPECT_EQ(first.parent, (FileIdentity{1, 2, 3}));
+        EXPECT_EQ(first.item, (FileIdentity{1, 4, 3}));
+        if (options->targets.size() > 1) {
+            EXPECT_FALSE(options->targets[1].parent) << "identities go with one path only";
+        }
+    }
 }
 
 TEST(PassScheme, PassCountsAndTheirZeroFill) {
@@ -66,7 +98,9 @@ std::vector<std::string> contentAfterEachPass(const std::filesystem::path& file,
         seen.push_back(std::move(content));
     });
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    EXPECT_EQ(overwriter.overwrite(fd, std::filesystem::file_size(file), passes), 0);
+    EXPECT_EQ(overwriter.overwrite(
+                  fd, FileOverwriter::dataExtents(fd, std::filesystem::file_size(file)), passes),
+              0);
     ::close(fd);
     return seen;
 }

@@ -1,11 +1,20 @@
+#include "platform/FileIdentity.h"
 #include "support/Jail.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -168,6 +177,121 @@ TEST(SrmTool, LeavesNoOldBlockOnALoopMountedExt4) {
     const std::string disk = contentOf(image);
     EXPECT_NE(disk.find("PLAIN-RM-"), std::string::npos) << "the check sees deleted content";
     EXPECT_EQ(disk.find("SHRED-ME-"), std::string::npos);
+}
+
+// srm given the identities the listing recorded: it erases the item only while its folder
+// and the item are still those, whatever the path now leads to.
+TEST(SrmTool, ErasesOnlyWhatWasListed) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& work, const fs::path& elsewhere)> change;
+        int status;
+        const char* message; // part of the error output
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [](const fs::path&, const fs::path&) {}, 0, ""},
+        {"folder swapped for a link",
+         [](const fs::path& work, const fs::path& elsewhere) {
+             fs::rename(work / "sub", work / "sub.moved");
+             fs::create_directory_symlink(elsewhere, work / "sub");
+         },
+         1, "changed since it was listed"},
+        {"folder moved away",
+         [](const fs::path& work, const fs::path&) {
+             fs::rename(work / "sub", work / "sub.moved");
+         },
+         1, "changed since it was listed"},
+        {"file swapped for a pipe",
+         [](const fs::path& work, const fs::path&) {
+             fs::rename(work / "sub/victim.txt", work / "victim.moved");
+             ::mkfifo((work / "sub/victim.txt").c_str(), 0600);
+         },
+         1, "changed since it was listed"},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        const fs::path victim = tree.write("work/sub/victim.txt", "listed");
+        const fs::path elsewhere = tree.mkdir("elsewhere");
+        tree.write("elsewhere/victim.txt", "precious");
+        const std::string expected = FileIdentity::ofPath(victim.parent_path())->text() + "," +
+                                     FileIdentity::ofPath(victim)->text();
+        c.change(tree.root() / "work", elsewhere);
+        const ShellCommand run =
+            ShellCommand::run(ShellCommand::quoted(TIDEWELL_SRM) + " -fsvrz --expect " + expected +
+                              " -- " + ShellCommand::quoted(victim) + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.name << ": " << run.out;
+        EXPECT_EQ(contentOf(elsewhere / "victim.txt"), "precious") << c.name;
+        if (c.status != 0) {
+            EXPECT_EQ(contentOf(tree.root() / "work/sub.moved/victim.txt") +
+                          contentOf(tree.root() / "work/victim.moved"),
+                      "listed")
+                << c.name << ": the listed file was not touched";
+        }
+    }
+}
+
+// A file with a second name is left as it is: its content, its mode and (as root) its
+// immutable flag, which belong to the other name as well.
+TEST(SrmTool, AHardLinkedFileIsLeftUntouched) {
+    TempTree tree;
+    const fs::path original = tree.write("home/Documents/original.txt", "shared");
+    ::chmod(original.c_str(), 0444);
+    const fs::path second = tree.root() / "work/second";
+    fs::create_directories(second.parent_path());
+    fs::create_hard_link(original, second);
+    const int fd = ::open(original.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           ((flags |= FS_IMMUTABLE_FL), ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const SrmRun run = srm("-fsvrz", {second});
+    int after = 0;
+    ::ioctl(fd, FS_IOC_GETFLAGS, &after);
+    if (immutable) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("other hard links"), std::string::npos) << run.out;
+    EXPECT_EQ(contentOf(original), "shared");
+    EXPECT_EQ(fs::status(original).permissions() & fs::perms::all, fs::perms(0444));
+    EXPECT_EQ((after & FS_IMMUTABLE_FL) != 0, immutable) << "the flag stays as it was";
+}
+
+// A sparse file much larger than its volume: only its data is overwritten, its holes are
+// never filled, and the volume is as free afterwards as before.
+TEST(SrmTool, ASparseFileOnASmallVolumeWritesOnlyItsData) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    const fs::path volume = tree.mkdir("small");
+    const auto outcome = Jail::runWithPrivateMounts([&] {
+        if (::mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=4m") != 0) {
+            return std::string("no tmpfs");
+        }
+        const fs::path file = volume / "huge";
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string data(64 * 1024, 'S');
+        const bool made =
+            fd >= 0 && ::ftruncate(fd, off_t(100) << 30) == 0 &&
+            ::pwrite(fd, data.data(), data.size(), 1 << 20) == static_cast<ssize_t>(data.size());
+        ::close(fd);
+        if (!made) {
+            return std::string("no sparse file");
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const SrmRun run = srm("-fsvrz", {file});
+        const bool quick = std::chrono::steady_clock::now() - started < std::chrono::seconds(10);
+        struct statvfs after {};
+        ::statvfs(volume.c_str(), &after);
+        return std::to_string(run.status) + " " + std::to_string(present(file)) + " " +
+               std::to_string(quick) + " " + std::to_string(after.f_bfree == after.f_blocks) +
+               "\n" + run.out;
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->substr(0, outcome->find('\n')), "0 0 1 1") << *outcome;
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "support/TempTree.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -65,6 +68,24 @@ fs::path TempTree::mkdir(std::string_view relative) {
     const fs::path dir = m_root / relative;
     fs::create_directories(dir);
     return dir;
+}
+
+fs::path TempTree::mkdirDeep(std::string_view relative, int levels, std::uintmax_t bytes) {
+    const fs::path top = mkdir(relative);
+    int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && folder >= 0; ++level) {
+        ::mkdirat(folder, "d", 0755);
+        const int below = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = below;
+    }
+    const int file = ::openat(folder, "bottom", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0 || ::ftruncate(file, static_cast<off_t>(bytes)) != 0) {
+        throw std::runtime_error("could not make a deep tree below " + top.string());
+    }
+    ::close(file);
+    ::close(folder);
+    return top;
 }
 
 fs::path TempTree::symlink(std::string_view target, std::string_view relative) {

@@ -30,6 +30,10 @@ public:
     // Creates a file of the given size (holes, no data written).
     std::filesystem::path writeSized(std::string_view relative, std::uintmax_t bytes);
     std::filesystem::path mkdir(std::string_view relative);
+    // Creates relative/d/d/... levels deep, through descriptors (a path that deep may be
+    // longer than the kernel takes), with a file "bottom" of the given size (holes) at the
+    // bottom; answers the top folder.
+    std::filesystem::path mkdirDeep(std::string_view relative, int levels, std::uintmax_t bytes);
     std::filesystem::path symlink(std::string_view target, std::string_view relative);
 
     // Sets an environment variable for the object's lifetime.

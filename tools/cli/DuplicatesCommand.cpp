@@ -105,5 +105,5 @@ int DuplicatesCommand::run() const {
             printPlain(group);
         }
     }
-    return 0;
+    return CliExit::reportUnread(search.unreadFolders(), "their files were not compared");
 }

@@ -94,7 +94,7 @@ int LargeCommand::run() const {
             std::cout << file->size << '\t' << CommUti::convertVolSpace(file->size) << '\t'
                       << shown(file->path()) << '\n';
         }
-        return 0;
+        return CliExit::reportUnread(scan.unreadFolders(), "the sizes leave them out");
     }
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const FileNode* file : files) {
@@ -109,5 +109,5 @@ int LargeCommand::run() const {
         {"files", std::move(list)},
         {"tree", treeOf(m_path, scan.totalBytes(), *roots, m_depth)}};
     std::cout << JsonText::dump(object) << '\n';
-    return 0;
+    return CliExit::reportUnread(scan.unreadFolders(), "the sizes leave them out");
 }

@@ -4,16 +4,12 @@
 #include "JsonText.h"
 #include "shredder/RemoveFileAndFolder.h"
 #include "shredder/ShredExpansion.h"
-#include "shredder/ShredList.h"
 
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <pthread.h>
 #include <stop_token>
 #include <thread>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,6 +47,17 @@ std::vector<FileObj> erase(const std::vector<FileObj>& items, int passes, bool& 
     watch.join();
     interrupted = stop.stop_requested();
     return engine.results();
+}
+
+// The result of an item a stop kept the engine from reaching.
+const FileObj& unreached() {
+    static const FileObj item = [] {
+        FileObj made;
+        made.failStr = "Fail";
+        made.reason = "not reached before the stop";
+        return made;
+    }();
+    return item;
 }
 
 void printItems(const nlohmann::ordered_json& items, bool json) {
@@ -118,12 +125,14 @@ int ShredCommand::run() const {
                 continue;
             }
             // An item a stop kept the engine from reaching is untouched: not erased.
-            const std::string result = next < results.size() ? results[next++].failStr : "Fail";
-            if (result != "Success" && !interrupted && fs::exists(fs::symlink_status(item.url))) {
-                std::cerr << "tidewell-cli: " << ShredList::stayedReason(item.url) << '\n';
+            const FileObj& result = next < results.size() ? results[next++] : unreached();
+            nlohmann::ordered_json row = {{"path", item.url}, {"result", result.failStr}};
+            if (result.failStr != "Success") {
+                anyFailed = true;
+                row["reason"] = result.reason;
+                std::cerr << "tidewell-cli: " << item.url << ": " << result.reason << '\n';
             }
-            anyFailed = anyFailed || result != "Success";
-            output.push_back({{"path", item.url}, {"result", result}});
+            output.push_back(std::move(row));
         }
     }
     printItems(output, m_json);

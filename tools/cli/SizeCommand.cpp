@@ -2,6 +2,7 @@
 
 #include "CliExit.h"
 #include "common/CommUti.h"
+#include "common/TreeSizeWalker.h"
 
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -20,14 +21,18 @@ int SizeCommand::run() const {
         std::cerr << "tidewell-cli: no such file or folder: " << m_path << '\n';
         return CliExit::kUsage;
     }
-    const std::uint64_t bytes = CommUti::sizeOfFileRef(m_path);
-    const std::string size = CommUti::convertVolSpace(bytes);
+    const TreeSizeWalker::Measure measure = TreeSizeWalker::measure(m_path);
+    const std::string size = CommUti::convertVolSpace(measure.bytes);
     if (m_json) {
-        const nlohmann::ordered_json object = {{"path", m_path}, {"bytes", bytes}, {"size", size}};
+        nlohmann::ordered_json object = {
+            {"path", m_path}, {"bytes", measure.bytes}, {"size", size}};
+        if (measure.unread != 0) {
+            object["unread_folders"] = measure.unread;
+        }
         std::cout << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                   << '\n';
     } else {
-        std::cout << bytes << '\t' << size << '\t' << m_path << '\n';
+        std::cout << measure.bytes << '\t' << size << '\t' << m_path << '\n';
     }
-    return 0;
+    return CliExit::reportUnread(measure.unread, "the total leaves them out");
 }

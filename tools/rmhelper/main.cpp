@@ -3,6 +3,7 @@
 // (see RemovalHelperProtocol.h) until its input ends, which is when the job that started
 // it ends.
 
+#include "platform/OpenFileLimit.h"
 #include "platform/RemovalHelperService.h"
 
 #include <cerrno>
@@ -59,6 +60,7 @@ RemovalPathPolicy::Homes homesFor(uid_t requester) {
 int main() {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::signal(SIGPIPE, SIG_IGN);
+    OpenFileLimit::raise();
     const UniqueFd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!root.valid()) {
         return 1;

@@ -45,9 +45,40 @@ FileOverwriter::FileOverwriter(RandomStream& random, PassDone passDone)
     : m_random(random), m_passDone(std::move(passDone)),
       m_buffer(alignedChunk(kChunkBytes), std::free) {}
 
-int FileOverwriter::overwrite(int fd, std::uint64_t length, std::span<const Pass> passes) {
+std::vector<FileOverwriter::Extent> FileOverwriter::dataExtents(int fd, std::uint64_t length) {
+    std::vector<Extent> extents;
+    const auto end = static_cast<off_t>(length);
+    for (off_t at = 0; at < end;) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) {
+                break; // only a hole from here on
+            }
+            return {{0, length}};
+        }
+        if (data >= end) {
+            break;
+        }
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        hole = hole < 0 ? end : std::min(hole, end);
+        extents.push_back({static_cast<std::uint64_t>(data), static_cast<std::uint64_t>(hole)});
+        at = hole;
+    }
+    return extents;
+}
+
+std::uint64_t FileOverwriter::bytesIn(std::span<const Extent> extents) {
+    std::uint64_t bytes = 0;
+    for (const Extent& extent : extents) {
+        bytes += extent.end - extent.begin;
+    }
+    return bytes;
+}
+
+int FileOverwriter::overwrite(int fd, std::span<const Extent> extents,
+                              std::span<const Pass> passes) {
     for (std::size_t i = 0; i < passes.size(); ++i) {
-        if (const int error = writePass(fd, length, passes[i]); error != 0) {
+        if (const int error = writePass(fd, extents, passes[i]); error != 0) {
             return error;
         }
         if (m_passDone) {
@@ -59,19 +90,22 @@ int FileOverwriter::overwrite(int fd, std::uint64_t length, std::span<const Pass
     return 0;
 }
 
-int FileOverwriter::writePass(int fd, std::uint64_t length, const Pass& pass) {
+int FileOverwriter::writePass(int fd, std::span<const Extent> extents, const Pass& pass) {
     if (!pass.random) {
         fillPattern(chunk(), pass);
     }
-    for (std::uint64_t offset = 0; offset < length; offset += kChunkBytes) {
-        const auto size =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, length - offset));
-        if (pass.random) {
-            m_random.fill(chunk().first(size));
-        }
-        if (const int error = writeAll(fd, m_buffer.get(), size, static_cast<off_t>(offset));
-            error != 0) {
-            return error;
+    for (const Extent& extent : extents) {
+        // Patterns restart at each extent's start; they never need to line up across holes.
+        for (std::uint64_t offset = extent.begin; offset < extent.end; offset += kChunkBytes) {
+            const auto size =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, extent.end - offset));
+            if (pass.random) {
+                m_random.fill(chunk().first(size));
+            }
+            if (const int error = writeAll(fd, m_buffer.get(), size, static_cast<off_t>(offset));
+                error != 0) {
+                return error;
+            }
         }
     }
     return ::fdatasync(fd) == 0 ? 0 : errno;

@@ -1,5 +1,6 @@
 #include "SecureRemover.h"
 
+#include "platform/BeneathOpener.h"
 #include "platform/DirectoryReader.h"
 #include "platform/SafeTreeRemover.h"
 #include "platform/UniqueFd.h"
@@ -9,8 +10,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <linux/openat2.h>
-#include <sys/syscall.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -24,16 +26,40 @@ bool statAt(int folderFd, const char* name, struct statx& info, int flags = 0) {
                    kStatxWanted, &info) == 0;
 }
 
-// An entry of the folder parentFd, opened without following a link or leaving the mount.
 int openBeneath(int parentFd, const char* name, int flags) {
-    open_how how{};
-    how.flags = static_cast<std::uint64_t>(flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
-    const long fd = ::syscall(SYS_openat2, parentFd, name, &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS) {
-        return static_cast<int>(fd);
+    return BeneathOpener::open(parentFd, name, flags);
+}
+
+std::string procPathOf(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Gives the open file (an O_PATH descriptor) back the owner's right to write, and clears
+// its immutable flag; what fails here shows when the file is opened for writing.
+void makeWritable(int pathFd, const struct statx& info) {
+    const std::string proc = procPathOf(pathFd);
+    if ((info.stx_mode & S_IWUSR) == 0) {
+        ::chmod(proc.c_str(), (info.stx_mode & 07777) | S_IRUSR | S_IWUSR);
     }
-    return ::openat(parentFd, name, flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const UniqueFd readable(::open(proc.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    int flags = 0;
+    if (readable.valid() && ::ioctl(readable.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+        (flags & FS_IMMUTABLE_FL) != 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(readable.get(), FS_IOC_SETFLAGS, &flags);
+    }
+}
+
+// Volumes that write a changed block elsewhere, so each pass needs room of its own.
+bool writesCopies(long type) {
+    constexpr long kBtrfs = 0x9123683E;
+    constexpr long kZfs = 0x2FC12FC1;
+    constexpr long kBcachefs = 0xCA451A4E;
+    constexpr long kXfs = 0x58465342; // reflinked blocks are copied
+    constexpr long kNilfs = 0x3434;
+    constexpr long kF2fs = 0xF2F52010;
+    return type == kBtrfs || type == kZfs || type == kBcachefs || type == kXfs || type == kNilfs ||
+           type == kF2fs;
 }
 
 std::string trimmedPath(std::string path) {
@@ -50,8 +76,8 @@ SecureRemover::SecureRemover(const SrmOptions& options, FileOverwriter& overwrit
     : m_options(options), m_passes(PassScheme::passes(options.scheme, options.zeroFill)),
       m_overwriter(overwriter), m_random(random), m_out(out), m_err(err) {}
 
-bool SecureRemover::removePath(std::string path) {
-    path = trimmedPath(std::move(path));
+bool SecureRemover::removePath(const SrmOptions::Target& target) {
+    const std::string path = trimmedPath(target.path);
     const std::filesystem::path item(path);
     const std::string name = item.filename();
     if (path == "/" || name == "." || name == "..") {
@@ -60,6 +86,14 @@ bool SecureRemover::removePath(std::string path) {
     const std::filesystem::path folder = item.has_parent_path() ? item.parent_path() : ".";
     const UniqueFd parentFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const auto parent = parentFd.valid() ? FileIdentity::ofFd(parentFd.get()) : std::nullopt;
+    struct statx info {};
+    if (target.parent &&
+        (parent != target.parent || FileIdentity::at(parentFd.get(), name.c_str()) != target.item ||
+         !statAt(parentFd.get(), name.c_str(), info) || !S_ISREG(info.stx_mode))) {
+        // A folder swapped for a link, or a file moved away or replaced (a freed inode number
+        // may come back at once, as a pipe say): not what was listed, which was a file.
+        return fail(path, "changed since it was listed; left alone");
+    }
     if (!parent) {
         return (errno == ENOENT && m_options.force) || fail(path, std::strerror(errno));
     }
@@ -118,7 +152,7 @@ bool SecureRemover::eraseFile(int parentFd, const char* name, const std::string&
         // Its content belongs to its other names as well.
         return fail(shown, "has other hard links; left alone");
     }
-    const UniqueFd fd(openBeneath(parentFd, name, O_WRONLY | O_NONBLOCK));
+    const UniqueFd fd(openForWriting(parentFd, name, listed));
     if (!fd.valid()) {
         return fail(shown, std::strerror(errno));
     }
@@ -127,7 +161,15 @@ bool SecureRemover::eraseFile(int parentFd, const char* name, const std::string&
         !S_ISREG(opened.stx_mode)) {
         return fail(shown, "changed since it was listed; left alone");
     }
-    if (const int error = m_overwriter.overwrite(fd.get(), opened.stx_size, m_passes); error != 0) {
+    if (opened.stx_nlink > 1) {
+        return fail(shown, "has other hard links; left alone");
+    }
+    const auto extents = FileOverwriter::dataExtents(fd.get(), opened.stx_size);
+    if (const std::string why = lackOfRoom(fd.get(), FileOverwriter::bytesIn(extents));
+        !why.empty()) {
+        return fail(shown, why);
+    }
+    if (const int error = m_overwriter.overwrite(fd.get(), extents, m_passes); error != 0) {
         return fail(shown, std::strerror(error));
     }
     const std::string last = scrambleName(parentFd, name);
@@ -139,6 +181,38 @@ bool SecureRemover::eraseFile(int parentFd, const char* name, const std::string&
     }
     ::fsync(parentFd);
     return removed(shown);
+}
+
+int SecureRemover::openForWriting(int parentFd, const char* name, const FileIdentity& listed) {
+    UniqueFd fd(openBeneath(parentFd, name, O_WRONLY | O_NONBLOCK));
+    if (fd.valid() || (errno != EACCES && errno != EPERM)) {
+        return fd.release();
+    }
+    const int denied = errno;
+    const UniqueFd path(openBeneath(parentFd, name, O_PATH));
+    struct statx info {};
+    if (path.valid() && statAt(path.get(), "", info, AT_EMPTY_PATH) &&
+        FileIdentity::of(info) == listed && S_ISREG(info.stx_mode) && info.stx_nlink == 1) {
+        makeWritable(path.get(), info);
+        fd.reset(openBeneath(parentFd, name, O_WRONLY | O_NONBLOCK));
+    }
+    if (!fd.valid()) {
+        errno = denied;
+    }
+    return fd.release();
+}
+
+std::string SecureRemover::lackOfRoom(int fd, std::uint64_t dataBytes) {
+    struct statfs volume {};
+    if (dataBytes == 0 || ::fstatfs(fd, &volume) != 0 || !writesCopies(volume.f_type)) {
+        return {};
+    }
+    const std::uint64_t free = static_cast<std::uint64_t>(volume.f_bavail) * volume.f_bsize;
+    if (free >= dataBytes) {
+        return {};
+    }
+    return "its volume writes each pass to new blocks and has " + std::to_string(free) +
+           " bytes free of the " + std::to_string(dataBytes) + " a pass needs; left alone";
 }
 
 std::string SecureRemover::scrambleName(int parentFd, std::string name) {

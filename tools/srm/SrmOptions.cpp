@@ -29,12 +29,27 @@ bool applyLetter(SrmOptions& options, char letter, bool& schemeSet) {
     }
 }
 
+// "PARENT,ITEM" as a target without its path.
+std::optional<SrmOptions::Target> expected(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    SrmOptions::Target target;
+    target.parent = FileIdentity::fromText(text.substr(0, comma));
+    target.item = FileIdentity::fromText(text.substr(comma + 1));
+    if (!target.parent || !target.item) {
+        return std::nullopt;
+    }
+    return target;
+}
+
 } // namespace
 
 std::optional<SrmOptions> SrmOptions::parse(const std::vector<std::string_view>& args,
                                             std::string& error) {
     if (args.size() < 2 || args[0].size() < 2 || args[0][0] != '-') {
-        error = "usage: srm -[f][s|E|m][v][r][z] PATH...";
+        error = "usage: srm -[f][s|E|m][v][r][z] [[--expect PARENT,ITEM] [--] PATH]...";
         return std::nullopt;
     }
     SrmOptions options;
@@ -46,12 +61,32 @@ std::optional<SrmOptions> SrmOptions::parse(const std::vector<std::string_view>&
             return std::nullopt;
         }
     }
+    std::optional<Target> pending;
+    bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i].empty()) {
-            error = "an empty path";
+        const std::string_view arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--expect") {
+            pending = i + 1 < args.size() ? expected(args[++i]) : std::nullopt;
+            if (!pending) {
+                error = "--expect takes PARENT,ITEM identities (DEVICE:INODE:MOUNT each)";
+                return std::nullopt;
+            }
+        } else if (arg.empty() || (!optionsEnded && arg.starts_with('-'))) {
+            error = arg.empty() ? "an empty path"
+                                : "unknown option '" + std::string(arg) + "' (paths go after --)";
             return std::nullopt;
+        } else {
+            Target target = pending.value_or(Target{});
+            target.path = arg;
+            options.targets.push_back(std::move(target));
+            pending.reset();
         }
-        options.paths.emplace_back(args[i]);
+    }
+    if (options.targets.empty() || pending) {
+        error = "no path to erase";
+        return std::nullopt;
     }
     return options;
 }

@@ -1,10 +1,12 @@
 // srm: overwrites files with random data and fixed patterns, then renames, truncates and
-// unlinks them. Tidewell's File Shredder runs it once per file.
+// unlinks them. Tidewell's File Shredder runs it once per file,
+// with the identities its listing recorded.
 
 #include "FileOverwriter.h"
 #include "RandomStream.h"
 #include "SecureRemover.h"
 #include "SrmOptions.h"
+#include "platform/OpenFileLimit.h"
 
 #include <exception>
 #include <iostream>
@@ -17,13 +19,15 @@ int main(int argc, char** argv) {
         std::cerr << "srm: " << error << '\n';
         return 2;
     }
+    // A folder walk holds a descriptor for each level it is in.
+    OpenFileLimit::raise();
     try {
         RandomStream random;
         FileOverwriter overwriter(random);
         SecureRemover remover(*options, overwriter, random, std::cout, std::cerr);
         bool allGone = true;
-        for (const std::string& path : options->paths) {
-            allGone = remover.removePath(path) && allGone;
+        for (const SrmOptions::Target& target : options->targets) {
+            allGone = remover.removePath(target) && allGone;
         }
         return allGone ? 0 : 1;
     } catch (const std::exception& failure) {

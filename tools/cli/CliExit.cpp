@@ -1,0 +1,12 @@
+#include "CliExit.h"
+
+#include <iostream>
+
+int CliExit::reportUnread(std::uint64_t folders, const char* consequence) {
+    if (folders == 0) {
+        return 0;
+    }
+    std::cerr << "tidewell-cli: " << folders << (folders == 1 ? " folder" : " folders")
+              << " could not be read; " << consequence << '\n';
+    return 1;
+}
