@@ -18,6 +18,7 @@ packages=(
     libpulse-dev pulseaudio
     dpkg-dev desktop-file-utils appstream
     clang-tidy
+    btrfs-progs
 )
 if [[ "${1:-}" == bench ]]; then
     packages+=(hyperfine jdupes fdupes)

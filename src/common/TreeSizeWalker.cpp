@@ -22,6 +22,7 @@ constexpr std::uint64_t kFoldersBeforeSharing = 64;
 // Work is handed to other threads only while few folders wait, so most folders are still
 // opened relative to their parent.
 constexpr std::size_t kQueueLimit = 16;
+constexpr std::size_t kLongestQueuedPath = 2048;
 
 // Whether the open folder lies on the same mount as the top of the walk; only needed where
 // the kernel cannot refuse the crossing itself (openat2 arrived in Linux 5.6).
@@ -160,7 +161,9 @@ void TreeSizeWalker::walkChild(int parentFd, const std::string& parentRelative, 
 }
 
 bool TreeSizeWalker::offerToHelper(const std::string& relative) {
-    if (m_sharing == nullptr) {
+    // A helper opens the folder by its path from the top, which the kernel refuses past
+    // PATH_MAX: a folder that deep stays with the walk that holds its parent.
+    if (m_sharing == nullptr || relative.size() >= kLongestQueuedPath) {
         return false;
     }
     if (m_foldersSeen.load(std::memory_order_relaxed) < kFoldersBeforeSharing) {

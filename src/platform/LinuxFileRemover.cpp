@@ -1,5 +1,6 @@
 #include "platform/LinuxFileRemover.h"
 
+#include "platform/FolderPathOpener.h"
 #include "platform/SafeTreeRemover.h"
 #include "platform/UniqueFd.h"
 
@@ -84,7 +85,7 @@ RemovalResult LinuxFileRemover::remove(const fs::path& item, const RemovalExpect
     if (!path.has_filename() || path.filename() == "..") {
         return RemovalResult::failure(EINVAL, item.string() + ": no item to remove");
     }
-    const UniqueFd parent(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd parent(FolderPathOpener::open(parentOf(path)));
     if (!parent.valid()) {
         if (errno == ENOENT) {
             RemovalResult gone;

@@ -1,12 +1,14 @@
 #include "shredder/RemoveFileAndFolder.h"
 
 #include "common/Log.h"
+#include "platform/FolderPathOpener.h"
 #include "platform/LinuxFileRemover.h"
 #include "platform/ResourceFolder.h"
 #include "platform/UniqueFd.h"
 #include "shredder/EraserScheme.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -24,8 +26,10 @@ std::string changedSinceListed(const FileObj& item) {
         return "not listed before the erase; left alone";
     }
     const fs::path path(item.url);
-    const UniqueFd folder(
-        ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+    const UniqueFd folder(FolderPathOpener::open(path.parent_path()));
+    if (!folder.valid() && errno != ENOENT) {
+        return std::strerror(errno);
+    }
     if (!folder.valid() || FileIdentity::ofFd(folder.get()) != *item.parent ||
         FileIdentity::at(folder.get(), path.filename().c_str()) != *item.identity) {
         return kChanged;
@@ -68,7 +72,8 @@ void RemoveFileAndFolder::benginToTraskWithArr(const std::vector<FileObj>& items
         if (m_delegate != nullptr) {
             m_delegate->removeProgress(items.size() == 1 ? 30.0F : 0.0F, items[0].url);
         }
-        for (;;) {
+        // A stop asked for before the run began (while the list was made) reaches no item.
+        while (!m_isCancel) {
             runTaskWithPath(items[m_idx]);
             ++m_idx;
             if (m_idx >= items.size() || m_isCancel) {

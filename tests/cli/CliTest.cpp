@@ -43,7 +43,8 @@ TEST(Cli, WalksSayWhatTheyCouldNotRead) {
     tree.writeSized("item/a", 1000);
     tree.writeSized("item/locked/b", 500);
     tree.writeSized("item/locked/c", 500);
-    tree.mkdirDeep("deep", 1200, 77);
+    // Deeper than a path can name in one call, too.
+    tree.mkdirDeep("deep", 2500, 77);
     for (const char* folder : {"", "item", "deep"}) {
         ::chmod((tree.root() / folder).c_str(), 0755);
     }

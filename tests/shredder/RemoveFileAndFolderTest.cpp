@@ -506,3 +506,23 @@ TEST(ShredEngine, MountsInsideTheChosenFolderFailAndStay) {
     std::ifstream in(thesis);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
+
+// A tree deeper than a path can name in one call (its items' paths are longer than PATH_MAX)
+// is erased to its bottom.
+TEST(ShredEngine, ATreeDeeperThanAPathCanNameIsErased) {
+    TempTree tree;
+    const SrmStandIn srm(tree);
+    const fs::path deep = tree.mkdirDeep("deep", 2500, 10);
+    const std::vector<FileObj> items = listedAll(deep);
+    ASSERT_EQ(items.size(), 2502U);
+    ASSERT_GT(items.front().url.size(), 5000U);
+    RemoveFileAndFolder engine;
+    engine.benginToTraskWithArr(items);
+    std::size_t erased = 0;
+    for (const FileObj& item : engine.results()) {
+        erased += item.failStr == "Success" ? 1 : 0;
+        EXPECT_TRUE(item.reason.empty()) << item.reason;
+    }
+    EXPECT_EQ(erased, items.size());
+    EXPECT_FALSE(fs::exists(deep));
+}

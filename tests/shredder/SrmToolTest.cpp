@@ -294,4 +294,49 @@ TEST(SrmTool, ASparseFileOnASmallVolumeWritesOnlyItsData) {
     EXPECT_EQ(outcome->substr(0, outcome->find('\n')), "0 0 1 1") << *outcome;
 }
 
+// On a volume that writes a changed block elsewhere (btrfs), a pass needs as much free room
+// as the file holds: a file the volume has no room for is refused before anything is written.
+TEST(SrmTool, RefusesWhereACopyingVolumeLacksTheRoomForAPass) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    TempTree tree;
+    const fs::path image = tree.root() / "btrfs.img";
+    const fs::path volume = tree.mkdir("mnt");
+    const auto made =
+        ShellCommand::run("truncate -s 128M " + ShellCommand::quoted(image) + " && mkfs.btrfs -q " +
+                          ShellCommand::quoted(image) + " 2>&1");
+    if (made.status != 0) {
+        GTEST_SKIP() << "no mkfs.btrfs: " << made.out;
+    }
+    const std::string content(40 * 1024 * 1024, 'K');
+    const auto outcome = Jail::runWithPrivateMounts([&] {
+        if (ShellCommand::run("mount -o loop " + ShellCommand::quoted(image) + " " +
+                              ShellCommand::quoted(volume) + " 2>/dev/null")
+                .status != 0) {
+            return std::string("skip");
+        }
+        std::ofstream(volume / "kept.bin") << content;
+        ::sync();
+        struct statvfs free {};
+        ::statvfs(volume.c_str(), &free);
+        const auto room = static_cast<long long>(free.f_bavail) * free.f_bsize;
+        const int filler =
+            ::open((volume / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::fallocate(filler, 0, 0, room - 8 * 1024 * 1024);
+        ::close(filler);
+        ::sync();
+        const SrmRun run = srm("-fsvrz", {volume / "kept.bin"});
+        const std::string kept = contentOf(volume / "kept.bin");
+        ::umount(volume.c_str());
+        return std::to_string(run.status) + " " + std::to_string(kept == content) + "\n" + run.out;
+    });
+    ASSERT_TRUE(outcome);
+    if (*outcome == "skip") {
+        GTEST_SKIP() << "loop devices cannot be mounted here";
+    }
+    EXPECT_TRUE(outcome->starts_with("1 1\n")) << *outcome;
+    EXPECT_NE(outcome->find("a pass needs; left alone"), std::string::npos) << *outcome;
+}
+
 } // namespace

@@ -9,8 +9,10 @@
 
 namespace {
 
+constexpr std::size_t kDirectBlock = 4096;
+
 std::byte* alignedChunk(std::size_t bytes) {
-    void* memory = std::aligned_alloc(4096, bytes);
+    void* memory = std::aligned_alloc(kDirectBlock, bytes);
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
@@ -23,11 +25,27 @@ void fillPattern(std::span<std::byte> out, const Pass& pass) {
     }
 }
 
-int writeAll(int fd, const std::byte* data, std::size_t size, off_t offset) {
+// Past the page cache: each block goes straight to the disk, which is several times faster
+// than dirtying the cache and waiting for its write-back. Only where the file system takes
+// it; a write it refuses that way is done through the cache.
+bool setDirect(int fd, bool direct) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, direct ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+}
+
+int writeAll(int fd, const std::byte* data, std::size_t size, off_t offset, bool& direct) {
+    // A direct write takes whole blocks only: the end of a file goes through the cache.
+    if (direct && size % kDirectBlock != 0 && setDirect(fd, false)) {
+        direct = false;
+    }
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, size, offset);
         if (n < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EINVAL && direct && setDirect(fd, false)) {
+                direct = false;
                 continue;
             }
             return errno;
@@ -94,19 +112,24 @@ int FileOverwriter::writePass(int fd, std::span<const Extent> extents, const Pas
     if (!pass.random) {
         fillPattern(chunk(), pass);
     }
+    bool direct = setDirect(fd, true);
+    int error = 0;
     for (const Extent& extent : extents) {
         // Patterns restart at each extent's start; they never need to line up across holes.
-        for (std::uint64_t offset = extent.begin; offset < extent.end; offset += kChunkBytes) {
+        for (std::uint64_t offset = extent.begin; offset < extent.end && error == 0;
+             offset += kChunkBytes) {
             const auto size =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, extent.end - offset));
             if (pass.random) {
                 m_random.fill(chunk().first(size));
             }
-            if (const int error = writeAll(fd, m_buffer.get(), size, static_cast<off_t>(offset));
-                error != 0) {
-                return error;
-            }
+            error = writeAll(fd, m_buffer.get(), size, static_cast<off_t>(offset), direct);
         }
+    }
+    // Whoever reads the file next reads it through the cache, as it was opened.
+    setDirect(fd, false);
+    if (error != 0) {
+        return error;
     }
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }

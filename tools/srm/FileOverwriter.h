@@ -11,8 +11,9 @@
 #include <vector>
 
 // Writes passes over the allocated parts of an open file (never its holes, which hold
-// nothing and would take new room), each pass in large page-aligned writes followed by
-// fdatasync, so each pass reaches the disk before the next starts.
+// nothing and would take new room), each pass in large page-aligned writes that bypass the
+// page cache where the file system allows, followed by fdatasync, so each pass reaches the
+// disk before the next starts.
 class FileOverwriter {
 public:
     // Called after each pass has reached the disk, with the file and the pass number; tests

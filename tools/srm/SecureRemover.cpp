@@ -2,6 +2,7 @@
 
 #include "platform/BeneathOpener.h"
 #include "platform/DirectoryReader.h"
+#include "platform/FolderPathOpener.h"
 #include "platform/SafeTreeRemover.h"
 #include "platform/UniqueFd.h"
 
@@ -84,8 +85,12 @@ bool SecureRemover::removePath(const SrmOptions::Target& target) {
         return fail(path, "refusing to erase this folder");
     }
     const std::filesystem::path folder = item.has_parent_path() ? item.parent_path() : ".";
-    const UniqueFd parentFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd parentFd(FolderPathOpener::open(folder));
+    const int openError = errno;
     const auto parent = parentFd.valid() ? FileIdentity::ofFd(parentFd.get()) : std::nullopt;
+    if (!parentFd.valid() && openError != ENOENT && target.parent) {
+        return fail(path, std::strerror(openError));
+    }
     struct statx info {};
     if (target.parent &&
         (parent != target.parent || FileIdentity::at(parentFd.get(), name.c_str()) != target.item ||
@@ -95,7 +100,8 @@ bool SecureRemover::removePath(const SrmOptions::Target& target) {
         return fail(path, "changed since it was listed; left alone");
     }
     if (!parent) {
-        return (errno == ENOENT && m_options.force) || fail(path, std::strerror(errno));
+        const int error = parentFd.valid() ? errno : openError;
+        return (error == ENOENT && m_options.force) || fail(path, std::strerror(error));
     }
     return removeEntry(parentFd.get(), *parent, name.c_str(), path);
 }
