@@ -11,7 +11,7 @@
 class duplicateFind;
 
 // The search options: search hidden files, search system folders.
-struct _SEARCH_OPTION {
+struct _SEARCH_OPTION { // NOLINT(bugprone-reserved-identifier): the name callers know
     unsigned char searchHiddenFile = 1;
     unsigned char searchSystemDirectory = 1;
 };

@@ -68,7 +68,8 @@ FastCleanScanFile::Categories FastCleanScanFile::getAllList() {
     return m_allType;
 }
 
-void FastCleanScanFile::beginScan(const ProgressCallback& progressSEL, std::stop_token stop) {
+void FastCleanScanFile::beginScan(const ProgressCallback& progressSEL,
+                                  const std::stop_token& stop) {
     m_openFiles = UserOpenFiles::read();
     m_plasmaSession = m_openFiles.running({"plasmashell"}) != nullptr;
     const Categories categories = m_allType;

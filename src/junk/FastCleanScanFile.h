@@ -27,7 +27,7 @@ public:
     // is complete and progressSEL gets its index, on the scanning thread; the owner moves
     // the call to its own thread. A stop takes effect when the next category begins: later
     // categories stay empty but still report.
-    void beginScan(const ProgressCallback& progressSEL = {}, std::stop_token stop = {});
+    void beginScan(const ProgressCallback& progressSEL = {}, const std::stop_token& stop = {});
 
 private:
     void scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,

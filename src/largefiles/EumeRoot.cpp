@@ -17,7 +17,7 @@ float EumeRoot::getProgress() const {
     return all <= 0 ? 0.0F : static_cast<float>(m_eumeFileCount.load() * 100.0 / all);
 }
 
-void EumeRoot::getRootNodeListWithPath(std::stop_token job) {
+void EumeRoot::getRootNodeListWithPath(const std::stop_token& job) {
     const std::stop_callback forward(job, [this] { m_stop.request_stop(); });
     // The chosen folder is opened as given, links in its path followed, but is no link itself.
     const UniqueFd rootFd(

@@ -21,7 +21,7 @@ public:
 
     // Runs the whole scan on the calling thread; returns early after a stop, either through
     // job or stopScan().
-    void getRootNodeListWithPath(std::stop_token job = {});
+    void getRootNodeListWithPath(const std::stop_token& job = {});
 
     // 0 to 100; 0 while no entry is known.
     float getProgress() const;

@@ -18,7 +18,7 @@ public:
     };
 
     // The batch size a reader's own buffer has.
-    static constexpr std::size_t kBatchBytes = 64 * 1024;
+    static constexpr std::size_t kBatchBytes = std::size_t{64} * 1024;
 
     explicit DirectoryReader(int folderFd)
         : m_fd(folderFd), m_owned(kBatchBytes), m_batch(m_owned) {}

@@ -12,6 +12,7 @@ extern char** environ;
 
 bool EraserProcess::start(const std::vector<std::string>& argv) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -89,7 +90,7 @@ void EraserProcess::terminate() {
 }
 
 std::string EraserProcess::errorOutput() const {
-    constexpr std::size_t kMostKept = 64 * 1024;
+    constexpr std::size_t kMostKept = std::size_t{64} * 1024;
     std::string text(kMostKept, '\0');
     const ssize_t got = m_errors.valid() ? ::pread(m_errors.get(), text.data(), text.size(), 0) : 0;
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);

@@ -61,7 +61,7 @@ std::int64_t RemoveFileAndFolder::getEraserTimes() const {
 }
 
 void RemoveFileAndFolder::benginToTraskWithArr(const std::vector<FileObj>& items,
-                                               std::stop_token stop) {
+                                               const std::stop_token& stop) {
     m_deleteErrorArr.clear();
     m_idx = 0;
     const std::stop_callback onStop(stop, [this] {
@@ -80,8 +80,9 @@ void RemoveFileAndFolder::benginToTraskWithArr(const std::vector<FileObj>& items
                 break;
             }
             if (m_delegate != nullptr) {
-                m_delegate->removeProgress(static_cast<float>(m_idx * 100 / items.size()),
-                                           items[m_idx].url);
+                // Whole percents, as the bar shows them.
+                const std::size_t percent = m_idx * 100 / items.size();
+                m_delegate->removeProgress(static_cast<float>(percent), items[m_idx].url);
             }
         }
     }

@@ -34,7 +34,7 @@ public:
 
     // Runs the list to its end or until stop is requested: a running child then gets
     // SIGTERM and the run ends with the items processed so far, the interrupted one included.
-    void benginToTraskWithArr(const std::vector<FileObj>& items, std::stop_token stop = {});
+    void benginToTraskWithArr(const std::vector<FileObj>& items, const std::stop_token& stop = {});
 
     // The processed items in order, each with its result (and, when it failed, the reason).
     const std::vector<FileObj>& results() const { return m_deleteErrorArr; }

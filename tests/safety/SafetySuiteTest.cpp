@@ -242,7 +242,7 @@ const fs::path kDocuments = "/home/alice/Documents";
 
 std::vector<Trap> traps() {
     auto cacheItem = [](const World& world, const char* name) {
-        const fs::path item = world.inside("/home/alice/.cache") / name;
+        fs::path item = world.inside("/home/alice/.cache") / name;
         fs::create_directories(item / "sub");
         std::ofstream(item / "sub/junk.bin") << "junk";
         return item;
@@ -346,7 +346,9 @@ TEST_P(TrapTable, NothingButTheChosenItemGoes) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, granted] = GetParam();
+    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+    const Trap& trap = std::get<0>(GetParam());
+    const bool granted = std::get<1>(GetParam());
     World world;
     if (trap.prepare) {
         trap.prepare(world);
@@ -472,7 +474,7 @@ namespace {
 // item, where one is named, is junk the clean must still take.
 std::vector<Trap> junkTraps() {
     const auto inCache = [](const World& world, const std::string& relative) {
-        const fs::path path = world.inside("/home/alice/.cache") / relative;
+        fs::path path = world.inside("/home/alice/.cache") / relative;
         fs::create_directories(path.parent_path());
         return path;
     };
@@ -595,7 +597,9 @@ TEST_P(JunkTrapTable, TheCleanTakesNothingButJunk) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, granted] = GetParam();
+    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+    const Trap& trap = std::get<0>(GetParam());
+    const bool granted = std::get<1>(GetParam());
     World world;
     prepareForAlice(world, trap, "/home/alice/.cache/system");
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return cleanJunkAsAlice(trap); }),
@@ -726,7 +730,7 @@ std::vector<Trap> uninstallTraps() {
         put(world, "/home/alice/.cache/Tool/thumbs/1.png", "png");
         put(world, "/home/alice/Downloads/Tool-1.0-x86_64.AppImage", "ELF tool");
     };
-    const auto then = [withLeftovers](std::function<void(const World&)> more) {
+    const auto then = [withLeftovers](const std::function<void(const World&)>& more) {
         return [withLeftovers, more](const World& world) {
             withLeftovers(world);
             more(world);
@@ -863,7 +867,9 @@ TEST_P(UninstallTrapTable, TheUninstallTakesNothingButTheAppAndItsLeftovers) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, granted] = GetParam();
+    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+    const Trap& trap = std::get<0>(GetParam());
+    const bool granted = std::get<1>(GetParam());
     World world;
     prepareForAlice(world, trap, "/home/alice/.config/Tool");
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return uninstallAsAlice(trap); }),
@@ -973,7 +979,9 @@ TEST_P(StartupTrapTable, RemovingAnEntryTakesNothingElse) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, granted] = GetParam();
+    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+    const Trap& trap = std::get<0>(GetParam());
+    const bool granted = std::get<1>(GetParam());
     World world;
     prepareForAlice(world, trap, kAutostart);
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return removeEntryAsAlice(trap); }),
@@ -1172,7 +1180,7 @@ std::vector<Trap> shredEscapeTraps(const fs::path& victim) {
              }
              const int fd =
                  ::open("/home/alice/shred/small/huge", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-             const std::string data(64 * 1024, 'S');
+             const std::string data(std::size_t{64} * 1024, 'S');
              const bool made = fd >= 0 && ::ftruncate(fd, off_t(100) << 30) == 0 &&
                                ::pwrite(fd, data.data(), data.size(), 1 << 20) ==
                                    static_cast<ssize_t>(data.size()) &&
@@ -1248,7 +1256,8 @@ TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, way] = GetParam();
+    const Trap& trap = std::get<0>(GetParam());
+    const ShredWay way = std::get<1>(GetParam());
     World world;
     prepareForAlice(world, trap, {});
     EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAs(trap, way); }),
@@ -1272,7 +1281,8 @@ TEST_P(ShredAsRootTrapTable, NothingIsErasedButTheChosenItem) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, way] = GetParam();
+    const Trap& trap = std::get<0>(GetParam());
+    const ShredWay way = std::get<1>(GetParam());
     World world;
     prepareForAlice(world, trap, {});
     const auto outcome = world.runAs(0, false, [&] { return shredAs(trap, way); });
@@ -1296,10 +1306,11 @@ TEST(ShredDeviceNode, LosesOnlyItsName) {
     }
     TempTree images;
     std::string sentinel;
-    while (sentinel.size() < 1024 * 1024) {
+    constexpr std::size_t kImageBytes = std::size_t{1024} * 1024;
+    while (sentinel.size() < kImageBytes) {
         sentinel += "SENTINEL-" + std::to_string(sentinel.size()) + "\n";
     }
-    sentinel.resize(1024 * 1024);
+    sentinel.resize(kImageBytes);
     const fs::path image = images.write("disk.img", sentinel);
     const ShellCommand attached =
         ShellCommand::run("losetup -f --show " + ShellCommand::quoted(image) + " 2>/dev/null");
@@ -1336,7 +1347,7 @@ const fs::path kVideos = "/home/alice/Videos";
 // Large-file traps: alice scans Videos, ticks the item in the outline and removes it.
 std::vector<Trap> largeFileTraps() {
     const auto videos = [](const World& world, const char* folder) {
-        const fs::path made = world.inside(kVideos) / folder;
+        fs::path made = world.inside(kVideos) / folder;
         fs::create_directories(made / "sub");
         std::ofstream(made / "sub/clip.mkv") << "a clip";
         return made;
@@ -1468,7 +1479,9 @@ TEST_P(LargeFileTrapTable, NothingGoesButTheTickedItem) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, granted] = GetParam();
+    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+    const Trap& trap = std::get<0>(GetParam());
+    const bool granted = std::get<1>(GetParam());
     World world;
     prepareForAlice(world, trap, "/home/alice/Videos/system");
     EXPECT_EQ(
@@ -1614,7 +1627,9 @@ TEST_P(InternetTrapTable, TheCleanTakesNothingOutsideTheBrowsersData) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
-    const auto& [trap, granted] = GetParam();
+    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+    const Trap& trap = std::get<0>(GetParam());
+    const bool granted = std::get<1>(GetParam());
     const auto catalogue = BrowserCatalogue::load();
     ASSERT_TRUE(catalogue.has_value());
     World world;

@@ -100,6 +100,7 @@ std::vector<FileObj> listedAll(const fs::path& path) {
 
 std::vector<std::string> resultsOf(const std::vector<FileObj>& items) {
     std::vector<std::string> results;
+    results.reserve(items.size());
     for (const FileObj& item : items) {
         results.push_back(item.url + "=" + item.failStr);
     }

@@ -16,6 +16,7 @@ namespace {
 
 std::vector<std::string> urls(const std::vector<FileObj>& items) {
     std::vector<std::string> paths;
+    paths.reserve(items.size());
     for (const FileObj& item : items) {
         paths.push_back(item.url + (item.isDir ? "/" : "") + "=" + item.failStr);
     }

@@ -150,7 +150,7 @@ TEST(SrmTool, LeavesNoOldBlockOnALoopMountedExt4) {
     }
     const auto marked = [](const std::string& marker) {
         std::string content;
-        while (content.size() < 3 * 1024 * 1024) {
+        while (content.size() < std::size_t{3} * 1024 * 1024) {
             content += marker + std::to_string(content.size()) + "\n";
         }
         return content;
@@ -273,7 +273,7 @@ TEST(SrmTool, ASparseFileOnASmallVolumeWritesOnlyItsData) {
         }
         const fs::path file = volume / "huge";
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        const std::string data(64 * 1024, 'S');
+        const std::string data(std::size_t{64} * 1024, 'S');
         const bool made =
             fd >= 0 && ::ftruncate(fd, off_t(100) << 30) == 0 &&
             ::pwrite(fd, data.data(), data.size(), 1 << 20) == static_cast<ssize_t>(data.size());
@@ -309,7 +309,7 @@ TEST(SrmTool, RefusesWhereACopyingVolumeLacksTheRoomForAPass) {
     if (made.status != 0) {
         GTEST_SKIP() << "no mkfs.btrfs: " << made.out;
     }
-    const std::string content(40 * 1024 * 1024, 'K');
+    const std::string content(std::size_t{40} * 1024 * 1024, 'K');
     const auto outcome = Jail::runWithPrivateMounts([&] {
         if (ShellCommand::run("mount -o loop " + ShellCommand::quoted(image) + " " +
                               ShellCommand::quoted(volume) + " 2>/dev/null")
@@ -323,7 +323,7 @@ TEST(SrmTool, RefusesWhereACopyingVolumeLacksTheRoomForAPass) {
         const auto room = static_cast<long long>(free.f_bavail) * free.f_bsize;
         const int filler =
             ::open((volume / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ::fallocate(filler, 0, 0, room - 8 * 1024 * 1024);
+        ::fallocate(filler, 0, 0, room - 8LL * 1024 * 1024);
         ::close(filler);
         ::sync();
         const SrmRun run = srm("-fsvrz", {volume / "kept.bin"});

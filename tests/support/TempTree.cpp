@@ -52,26 +52,26 @@ TempTree::~TempTree() {
 }
 
 fs::path TempTree::write(std::string_view relative, std::string_view content) {
-    const fs::path file = m_root / relative;
+    fs::path file = m_root / relative;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
     return file;
 }
 
 fs::path TempTree::writeSized(std::string_view relative, std::uintmax_t bytes) {
-    const fs::path file = write(relative);
+    fs::path file = write(relative);
     fs::resize_file(file, bytes);
     return file;
 }
 
 fs::path TempTree::mkdir(std::string_view relative) {
-    const fs::path dir = m_root / relative;
+    fs::path dir = m_root / relative;
     fs::create_directories(dir);
     return dir;
 }
 
 fs::path TempTree::mkdirDeep(std::string_view relative, int levels, std::uintmax_t bytes) {
-    const fs::path top = mkdir(relative);
+    fs::path top = mkdir(relative);
     int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int level = 0; level < levels && folder >= 0; ++level) {
         ::mkdirat(folder, "d", 0755);
@@ -89,7 +89,7 @@ fs::path TempTree::mkdirDeep(std::string_view relative, int levels, std::uintmax
 }
 
 fs::path TempTree::symlink(std::string_view target, std::string_view relative) {
-    const fs::path link = m_root / relative;
+    fs::path link = m_root / relative;
     fs::create_directories(link.parent_path());
     fs::create_symlink(target, link);
     return link;

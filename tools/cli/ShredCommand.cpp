@@ -29,7 +29,7 @@ std::vector<FileObj> erase(const std::vector<FileObj>& items, int passes, bool& 
     std::stop_source stop;
     // The signals are awaited on a thread of their own: stopping the engine takes locks,
     // which a signal handler must not.
-    std::jthread watch([&](std::stop_token done) {
+    std::jthread watch([&](const std::stop_token& done) {
         const timespec interval{0, 100'000'000};
         while (!done.stop_requested()) {
             if (::sigtimedwait(&stopSignals, nullptr, &interval) > 0) {

@@ -21,7 +21,7 @@ public:
     using PassDone = std::function<void(int fd, std::size_t pass)>;
 
     // A multiple of the page size and of three, so every write starts a pattern afresh.
-    static constexpr std::size_t kChunkBytes = 3 * 1024 * 1024;
+    static constexpr std::size_t kChunkBytes = std::size_t{3} * 1024 * 1024;
 
     // A run of data: [begin, end) in bytes.
     struct Extent {

@@ -140,8 +140,10 @@ bool SecureRemover::removeFolder(int parentFd, const char* name, const std::stri
     }
     bool allGone = true;
     for (const std::string& entry : DirectoryReader::names(folderFd.get())) {
-        allGone =
-            removeEntry(folderFd.get(), listed, entry.c_str(), shown + "/" + entry) && allGone;
+        std::string inside = shown;
+        inside += '/';
+        inside += entry;
+        allGone = removeEntry(folderFd.get(), listed, entry.c_str(), inside) && allGone;
     }
     if (!allGone) {
         return fail(shown, "kept, as something inside it stayed");
