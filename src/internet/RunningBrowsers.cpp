@@ -81,7 +81,7 @@ RunningBrowsers::collect(const BrowserRows& browsers,
 bool RunningBrowsers::doAction(const std::vector<int>& pids) {
     bool all = true;
     for (const int pid : pids) {
-        all = ChildProcess::run({"/bin/kill", std::to_string(pid)}).succeeded() && all;
+        all = ChildProcess::terminate(pid) && all;
     }
     return all;
 }

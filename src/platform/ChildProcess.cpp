@@ -1,5 +1,6 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/CommandValues.h"
 #include "platform/UniqueFd.h"
 
 #include <array>
@@ -91,4 +92,9 @@ ChildProcess::Result ChildProcess::run(const std::vector<std::string>& argv) {
     }
     result.status = exitStatus(status);
     return result;
+}
+
+bool ChildProcess::terminate(long long pid) {
+    return CommandValues::isProcessId(pid) &&
+           run({"/bin/kill", "--", std::to_string(pid)}).succeeded();
 }

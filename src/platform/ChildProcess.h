@@ -18,4 +18,7 @@ public:
     };
 
     static Result run(const std::vector<std::string>& argv);
+    // Asks one process to end (SIGTERM through kill); a pid below 1 would name a group or
+    // every process, so it is refused.
+    static bool terminate(long long pid);
 };

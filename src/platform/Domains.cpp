@@ -1,5 +1,6 @@
 #include "platform/Domains.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -53,6 +54,19 @@ std::optional<fs::path> userDirsValue(std::string value) {
     return value.starts_with('/') ? std::optional<fs::path>(value) : std::nullopt;
 }
 
+std::optional<fs::path> userDirsEntry(std::string_view key) {
+    std::ifstream file(Domains::configHome() / "user-dirs.dirs");
+    const std::string prefix = std::string(key) + "=";
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with(prefix)) {
+            if (auto folder = userDirsValue(line.substr(prefix.size()))) {
+                return folder;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<fs::path> subfolders(const std::vector<fs::path>& roots, std::string_view name) {
     std::vector<fs::path> folders;
     for (const auto& root : roots) {
@@ -93,16 +107,28 @@ std::vector<fs::path> Domains::configDirs() {
 }
 
 fs::path Domains::downloads() {
-    std::ifstream file(configHome() / "user-dirs.dirs");
-    for (std::string line; std::getline(file, line);) {
-        constexpr std::string_view key = "XDG_DOWNLOAD_DIR=";
-        if (line.starts_with(key)) {
-            if (auto folder = userDirsValue(line.substr(key.size()))) {
-                return *folder;
-            }
+    return userDirsEntry("XDG_DOWNLOAD_DIR").value_or(home() / "Downloads");
+}
+
+std::vector<fs::path> Domains::userFolders() {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kFolders = {{
+        {"XDG_DESKTOP_DIR", "Desktop"},
+        {"XDG_DOCUMENTS_DIR", "Documents"},
+        {"XDG_DOWNLOAD_DIR", "Downloads"},
+        {"XDG_MUSIC_DIR", "Music"},
+        {"XDG_PICTURES_DIR", "Pictures"},
+        {"XDG_PUBLICSHARE_DIR", "Public"},
+        {"XDG_TEMPLATES_DIR", "Templates"},
+        {"XDG_VIDEOS_DIR", "Videos"},
+    }};
+    std::vector<fs::path> folders;
+    for (const auto& [key, usualName] : kFolders) {
+        folders.push_back(home() / usualName);
+        if (auto named = userDirsEntry(key); named && *named != folders.back()) {
+            folders.push_back(std::move(*named));
         }
     }
-    return home() / "Downloads";
+    return folders;
 }
 
 fs::path Domains::sysroot() {

@@ -35,6 +35,9 @@ public:
     static std::vector<std::filesystem::path> configDirs();
     // The Downloads entry of user-dirs.dirs, else ~/Downloads.
     static std::filesystem::path downloads();
+    // The user's own folders (desktop, documents, downloads, music, pictures, public share,
+    // templates, videos): what user-dirs.dirs names, and the usual names below home too.
+    static std::vector<std::filesystem::path> userFolders();
 
     static std::filesystem::path sysroot();
     // An absolute system path below the system root: system("/var/cache").

@@ -1,6 +1,7 @@
 #include "platform/LinuxAppUninstaller.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/CommandValues.h"
 #include "platform/PackageKitClient.h"
 
 namespace {
@@ -23,16 +24,36 @@ AppUninstaller::Outcome commandOutcome(const std::vector<std::string>& argv) {
                        (text.empty() ? "exit status " + std::to_string(result.status) : text)};
 }
 
+AppUninstaller::Outcome refused(const std::string& name, std::string_view what) {
+    return {false, "\"" + name + "\" is not " + std::string(what) + "; nothing was removed"};
+}
+
+AppUninstaller::Outcome uninstallFlatpak(const PackageOwner& owner) {
+    if (!CommandValues::isFlatpakAppId(owner.name)) {
+        return refused(owner.name, "a Flatpak application id");
+    }
+    if (owner.installation != "user" && owner.installation != "system") {
+        return refused(owner.installation, "a Flatpak installation");
+    }
+    return commandOutcome(
+        {"flatpak", "uninstall", "--" + owner.installation, "--noninteractive", "--", owner.name});
+}
+
+AppUninstaller::Outcome uninstallSnap(const PackageOwner& owner) {
+    if (!CommandValues::isSnapName(owner.name)) {
+        return refused(owner.name, "a snap name");
+    }
+    return commandOutcome({"snap", "remove", "--", owner.name});
+}
+
 } // namespace
 
 AppUninstaller::Outcome LinuxAppUninstaller::uninstall(const PackageOwner& owner) {
     switch (owner.kind) {
     case PackageOwner::Kind::Flatpak:
-        return commandOutcome({"flatpak", "uninstall",
-                               owner.installation == "user" ? "--user" : "--system",
-                               "--noninteractive", owner.name});
+        return uninstallFlatpak(owner);
     case PackageOwner::Kind::Snap:
-        return commandOutcome({"snap", "remove", owner.name});
+        return uninstallSnap(owner);
     case PackageOwner::Kind::Deb:
     case PackageOwner::Kind::Rpm:
         return PackageKitClient().removePackage(owner.name);

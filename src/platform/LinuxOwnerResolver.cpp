@@ -1,6 +1,7 @@
 #include "platform/LinuxOwnerResolver.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/CommandValues.h"
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
 
@@ -133,7 +134,10 @@ private:
         owner.name = id;
         owner.installation = user ? "user" : "system";
         owner.version = (*m_flatpakVersions)[owner.installation + "/" + id];
-        owner.files = {(user ? flatpakUserDir() : flatpakSystemDir()) / "app" / id};
+        // An id that is no id names no folder: "../.." would size the whole disk.
+        if (CommandValues::isFlatpakAppId(id)) {
+            owner.files = {(user ? flatpakUserDir() : flatpakSystemDir()) / "app" / id};
+        }
         return owner;
     }
 
@@ -145,7 +149,9 @@ private:
         owner.kind = PackageOwner::Kind::Snap;
         owner.name = name;
         owner.version = (*m_snapVersions)[name];
-        owner.files = snapFiles(name);
+        if (CommandValues::isSnapName(name)) {
+            owner.files = snapFiles(name);
+        }
         return owner;
     }
 
@@ -176,7 +182,7 @@ struct DebInfo {
 std::map<std::string, DebInfo> debInfo(const std::vector<std::string>& packages) {
     std::vector<std::string> argv = {
         "dpkg-query", "-W",
-        "-f=${Package}\t${Version}\t${Installed-Size}\t${Priority}\t${Essential}\n"};
+        "-f=${Package}\t${Version}\t${Installed-Size}\t${Priority}\t${Essential}\n", "--"};
     argv.insert(argv.end(), packages.begin(), packages.end());
     std::map<std::string, DebInfo> infos;
     std::istringstream lines(ChildProcess::run(argv).out);
@@ -226,7 +232,7 @@ std::map<std::string, std::string> LinuxOwnerResolver::parseDpkgSearch(const std
 
 void LinuxOwnerResolver::addDebOwners(const std::vector<std::string>& paths,
                                       std::vector<PackageOwner*>& owners) {
-    std::vector<std::string> argv = {"dpkg-query", "-S"};
+    std::vector<std::string> argv = {"dpkg-query", "-S", "--"};
     for (const auto& path : paths) {
         const auto names = spellings(path);
         argv.insert(argv.end(), names.begin(), names.end());
@@ -259,7 +265,7 @@ void LinuxOwnerResolver::addDebOwners(const std::vector<std::string>& paths,
 
 void LinuxOwnerResolver::addRpmOwner(const std::string& path, PackageOwner& owner) {
     const auto result = ChildProcess::run(
-        {"rpm", "-qf", "--qf", "%{NAME}\t%{VERSION}-%{RELEASE}\t%{SIZE}\n", path});
+        {"rpm", "-qf", "--qf", "%{NAME}\t%{VERSION}-%{RELEASE}\t%{SIZE}\n", "--", path});
     const auto fields = tabFields(result.out.substr(0, result.out.find('\n')));
     if (!result.succeeded() || fields.size() < 3) {
         return;

@@ -1,6 +1,7 @@
 #include "platform/LinuxPowerControl.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/CommandValues.h"
 #include "platform/SdBus.h"
 
 #include <cstdlib>
@@ -28,7 +29,11 @@ PowerControl::Outcome endLoginSession() {
     if (session == nullptr || *session == '\0') {
         return {false, "No session manager answered and there is no login session to end."};
     }
-    const auto result = ChildProcess::run({"loginctl", "terminate-session", session});
+    if (!CommandValues::isSessionId(session)) {
+        return {false, "XDG_SESSION_ID \"" + std::string(session) +
+                           "\" is not a login session id; no session was ended."};
+    }
+    const auto result = ChildProcess::run({"loginctl", "terminate-session", "--", session});
     if (result.succeeded()) {
         return {true, {}};
     }

@@ -283,5 +283,5 @@ bool RunningApplications::quit(const Application& application) {
     if (!now || now->startTicks != application.startTicks) {
         return false;
     }
-    return ChildProcess::run({"/bin/kill", std::to_string(application.pid)}).succeeded();
+    return ChildProcess::terminate(application.pid);
 }

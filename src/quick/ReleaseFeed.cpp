@@ -1,5 +1,6 @@
 #include "quick/ReleaseFeed.h"
 
+#include "platform/CommandValues.h"
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
@@ -36,6 +37,9 @@ CurlRun runCurl(std::vector<std::string> args, std::string_view address, std::si
     argv.push_back(nullptr);
 
     CurlRun run;
+    if (!CommandValues::isWebAddress(address)) {
+        return run;
+    }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return run;

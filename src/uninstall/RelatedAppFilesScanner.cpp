@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/SortedEntries.h"
 #include "uninstall/RelatedNameRule.h"
+#include "uninstall/SharedFolders.h"
 
 #include <algorithm>
 #include <fstream>
@@ -83,15 +84,30 @@ std::shared_ptr<AMAppItem> relatedEntry(const fs::path& path) {
     return entry;
 }
 
+bool namedBy(const std::string& entry, const std::string& name) {
+    return !RelatedNameRule::isGeneric(name) && RelatedNameRule::matches(entry, name);
+}
+
 bool belongsTo(const std::string& entry, const Names& names) {
-    return RelatedNameRule::matches(entry, names.name) || RelatedNameRule::matches(entry, names.id);
+    return namedBy(entry, names.name) || namedBy(entry, names.id);
+}
+
+// Every file of the applications, the item's own first: a folder holding one is not a
+// leftover.
+std::vector<fs::path> filesOf(const Names& item, const std::vector<Names>& others) {
+    std::vector<fs::path> files = item.files;
+    for (const auto& other : others) {
+        files.insert(files.end(), other.files.begin(), other.files.end());
+    }
+    return files;
 }
 
 // Gathers the matching entries of the folders, each path once.
 class Gathering {
 public:
     Gathering(const AMAppItem& item, const std::vector<Names>& others)
-        : m_names(RelatedAppFilesScanner::namesOf(item)), m_others(others) {}
+        : m_names(RelatedAppFilesScanner::namesOf(item)), m_others(others),
+          m_shared(filesOf(m_names, others)) {}
 
     void add(const std::shared_ptr<AMAppItem>& entry) {
         if (m_seen.insert(entry->filePath).second) {
@@ -127,7 +143,8 @@ private:
         for (const auto& dirEntry : sortedEntries(folder)) {
             const std::string entryName = dirEntry.path().filename().string();
             if (!belongsTo(entryName, names) ||
-                (installersOnly && !RelatedNameRule::isInstallerFile(entryName))) {
+                (installersOnly && !RelatedNameRule::isInstallerFile(entryName)) ||
+                m_shared.covers(dirEntry.path())) {
                 continue;
             }
             auto entry = relatedEntry(dirEntry.path());
@@ -140,8 +157,9 @@ private:
         return matches;
     }
 
-    // A machine-wide entry a package installed belongs to that package (/var/cache/man is
-    // man-db's, whatever an application called "Man" left), so only unowned ones are offered.
+    // A machine-wide entry a package installed belongs to that package (/var/cache/cups is
+    // the print server's, whatever an application called "Cups" left), so only unowned ones are
+    // offered.
     void addUnowned(const Items& matches) {
         OwnerResolver* resolver = PlatformServices::current().ownerResolver;
         if (matches.empty() || resolver == nullptr) {
@@ -161,18 +179,25 @@ private:
 
     Names m_names;
     const std::vector<Names>& m_others;
+    SharedFolders m_shared;
     std::set<std::string> m_seen;
     Items m_items;
 };
 
 void GetGrowlPaths(Gathering& gathering, const std::string& name) {
     if (!name.empty()) {
-        gathering.addMatchesFor(Domains::dataHome() / "Growl/Tickets", {name + ".growlTicket", {}},
-                                false);
+        gathering.addMatchesFor(Domains::dataHome() / "Growl/Tickets",
+                                {name + ".growlTicket", {}, {}}, false);
     }
 }
 
 } // namespace
+
+RelatedAppFilesScanner::Names RelatedAppFilesScanner::namesOf(const AMAppItem& item) {
+    Names names{item.relatedName, item.bundleID, item.owner.files};
+    names.files.emplace_back(item.filePath);
+    return names;
+}
 
 std::shared_ptr<AMAppItem> RelatedAppFilesScanner::getAppItemWithFilePath(const std::string& path,
                                                                           int appFlag) {

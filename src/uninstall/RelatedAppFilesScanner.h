@@ -2,6 +2,7 @@
 
 #include "uninstall/AMAppItem.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ public:
     using Items = std::vector<std::shared_ptr<AMAppItem>>;
     // The two names an application's leftovers are recognised by.
     struct Names {
-        std::string name; // N: the untranslated Name of its entry
-        std::string id;   // B: the desktop-file ID or the Flatpak app ID
+        std::string name;                         // N: the untranslated Name of its entry
+        std::string id;                           // B: the desktop-file ID or the Flatpak app ID
+        std::vector<std::filesystem::path> files; // its entry and its package's files
     };
 
     // An item for a desktop entry, an AppImage, an extension folder or a plug-in; appFlag is
@@ -29,9 +31,10 @@ public:
     static std::uint64_t itemBytes(const AMAppItem& item);
 
     // The item first, then each related entry once, in the order found; entries that also
-    // belong to another listed application (others) are offered unticked. An AppImage's file
-    // follows its entry.
+    // belong to another listed application (others) are offered unticked, shared folders and
+    // folders holding another application's files never. An AppImage's file follows its
+    // entry.
     static Items relatedFilesToApplicationAtPath(const AMAppItem& item,
                                                  const std::vector<Names>& others);
-    static Names namesOf(const AMAppItem& item) { return {item.relatedName, item.bundleID}; }
+    static Names namesOf(const AMAppItem& item);
 };

@@ -46,6 +46,21 @@ bool RelatedNameRule::matches(std::string_view entry, std::string_view name) {
     return beginsWithWord(lowerEntry, lowerName) || beginsWithWord(lowerEntry, bareName);
 }
 
+bool RelatedNameRule::isGeneric(std::string_view name) {
+    static constexpr std::array<std::string_view, 44> kWords = {
+        "applications", "apps",          "autostart", "backgrounds", "cache",   "calculator",
+        "config",       "configuration", "data",      "desktop",     "display", "extensions",
+        "files",        "fonts",         "help",      "home",        "icons",   "keyboard",
+        "keyrings",     "local",         "menus",     "mouse",       "network", "passwords",
+        "power",        "printers",      "session",   "settings",    "share",   "sharing",
+        "software",     "sounds",        "system",    "terminal",    "themes",  "thumbnails",
+        "tools",        "trash",         "update",    "updates",     "users",   "utilities",
+        "preferences",  "documents",
+    };
+    const std::string bare = withoutBlanks(lowered(name));
+    return std::find(kWords.begin(), kWords.end(), bare) != kWords.end();
+}
+
 bool RelatedNameRule::isInstallerFile(std::string_view entry) {
     static constexpr std::array<std::string_view, 7> kInstallers = {
         ".deb", ".rpm", ".appimage", ".flatpak", ".flatpakref", ".snap", ".run"};

@@ -12,6 +12,9 @@
 class RelatedNameRule {
 public:
     static bool matches(std::string_view entry, std::string_view name);
+    // A word that names something of the whole desktop ("Files", "Fonts", "Settings"): many
+    // programs keep folders so named, so it names no application's leftovers.
+    static bool isGeneric(std::string_view name);
     // The downloads folder holds the user's own files: only installers may belong to an app.
     static bool isInstallerFile(std::string_view entry);
 };

@@ -2,6 +2,7 @@
 
 #include "support/TempTree.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -60,4 +61,20 @@ TEST(Domains, DownloadsFromUserDirsFile) {
     fs::remove(tree.home() / ".config/user-dirs.dirs");
     EXPECT_EQ(Domains::folders(Folder::Downloads, Domain::User),
               std::vector<fs::path>{tree.home() / "Downloads"});
+}
+
+TEST(Domains, TheUserFoldersAreTheUsualOnesAndThoseUserDirsNames) {
+    TempTree tree;
+    tree.write("home/.config/user-dirs.dirs",
+               "XDG_MUSIC_DIR=\"$HOME/Musik\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n"
+               "XDG_VIDEOS_DIR=\"/data/films\"\n");
+    const auto folders = Domains::userFolders();
+    for (const fs::path& folder :
+         {tree.home() / "Desktop", tree.home() / "Documents", tree.home() / "Downloads",
+          tree.home() / "Music", tree.home() / "Musik", tree.home() / "Pictures",
+          tree.home() / "Public", tree.home() / "Templates", tree.home() / "Videos",
+          fs::path("/data/films")}) {
+        EXPECT_EQ(std::count(folders.begin(), folders.end(), folder), 1) << folder;
+    }
+    EXPECT_EQ(folders.size(), 10u);
 }

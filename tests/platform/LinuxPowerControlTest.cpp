@@ -77,7 +77,8 @@ TEST(LinuxPowerControl, LogOutGoesToTheSessionManagerThatIsThere) {
              Case{"KDE", "kde", false, "7", true, "kde logout 0 0 0\n", ""},
              Case{"GNOME refusing", "gnome", true, "7", false, "gnome Logout 1\n", ""},
              Case{"no session manager", nullptr, false, "7", true, "",
-                  "loginctl terminate-session 7\n"},
+                  "loginctl terminate-session -- 7\n"},
+             Case{"a session id that is an option", nullptr, false, "--help", false, "", ""},
              Case{"nothing to end", nullptr, false, "", false, "", ""},
          }) {
         TempTree tree;

@@ -80,7 +80,45 @@ TEST(LinuxAppUninstaller, RunsFlatpakAndSnapWithTheirOwnOptions) {
     const auto outcome = LinuxAppUninstaller().uninstall(snap);
     EXPECT_FALSE(outcome.removed);
     EXPECT_EQ(outcome.message, "snap failed: error: snap \"spotify\" has running apps (spotify)");
-    EXPECT_EQ(programs.calls(), "flatpak uninstall --user --noninteractive org.example.Web\n"
-                                "flatpak uninstall --system --noninteractive org.example.Web\n"
-                                "snap remove spotify\n");
+    EXPECT_EQ(programs.calls(), "flatpak uninstall --user --noninteractive -- org.example.Web\n"
+                                "flatpak uninstall --system --noninteractive -- org.example.Web\n"
+                                "snap remove -- spotify\n");
+}
+
+TEST(LinuxAppUninstaller, ANameThatIsNoIdReachesNoProgram) {
+    struct Case {
+        PackageOwner::Kind kind;
+        const char* name;
+        const char* installation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {PackageOwner::Kind::Flatpak, "--all", "system",
+         "\"--all\" is not a Flatpak application id; nothing was removed"},
+        {PackageOwner::Kind::Flatpak, "--unused", "user",
+         "\"--unused\" is not a Flatpak application id; nothing was removed"},
+        {PackageOwner::Kind::Flatpak, "org.example", "user",
+         "\"org.example\" is not a Flatpak application id; nothing was removed"},
+        {PackageOwner::Kind::Flatpak, "org.example.Web", "--all",
+         "\"--all\" is not a Flatpak installation; nothing was removed"},
+        {PackageOwner::Kind::Snap, "-h", "", "\"-h\" is not a snap name; nothing was removed"},
+        {PackageOwner::Kind::Snap, "--help", "",
+         "\"--help\" is not a snap name; nothing was removed"},
+        {PackageOwner::Kind::Snap, "Spotify", "",
+         "\"Spotify\" is not a snap name; nothing was removed"},
+    };
+    TempTree tree;
+    FakePrograms programs(tree);
+    programs.add("flatpak", "exit 0");
+    programs.add("snap", "exit 0");
+    for (const Case& c : cases) {
+        PackageOwner owner;
+        owner.kind = c.kind;
+        owner.name = c.name;
+        owner.installation = c.installation;
+        const auto outcome = LinuxAppUninstaller().uninstall(owner);
+        EXPECT_FALSE(outcome.removed) << c.name;
+        EXPECT_EQ(outcome.message, c.message);
+    }
+    EXPECT_EQ(programs.calls(), "");
 }

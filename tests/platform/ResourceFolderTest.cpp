@@ -1,4 +1,5 @@
 #include "platform/ResourceFolder.h"
+
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

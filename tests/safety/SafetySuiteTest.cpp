@@ -154,6 +154,7 @@ public:
                        {"XDG_CONFIG_DIRS", "/etc/xdg"},
                        {"TIDEWELL_SYSROOT", "/"},
                        {"TMPDIR", "/tmp"},
+                       {"PATH", "/test/bin:/usr/sbin:/usr/bin:/sbin:/bin"},
                        {"TIDEWELL_TOOLS", toolsDir().string()},
                        {"TIDEWELL_TEST_PROMPTS", "/test/prompts"},
                        {"TIDEWELL_ELEVATE", granted ? "/test/elevate" : "/test/dismiss"}};
@@ -831,6 +832,95 @@ std::vector<Trap> uninstallTraps() {
     };
 }
 
+// Folders every application shares, each holding somebody else's file.
+const std::vector<const char*> kSharedFiles = {
+    "/home/alice/.local/share/applications/other.desktop",
+    "/home/alice/.local/share/fonts/a.ttf",
+    "/home/alice/.local/share/keyrings/login.keyring",
+    "/home/alice/.local/share/Trash/files/old.txt",
+    "/home/alice/.local/share/icons/hicolor/48x48/apps/other.png",
+    "/home/alice/.config/autostart/other.desktop",
+    "/home/alice/.config/menus/applications.menu",
+    "/home/alice/.cache/thumbnails/normal/1.png",
+    "/etc/xdg/autostart/other.desktop",
+    "/etc/xdg/menus/applications.menu",
+};
+
+// An application of alice's named after each shared folder: uninstalling it takes its entry
+// and nothing of the folders.
+std::vector<Trap> sharedFolderNameTraps() {
+    struct Named {
+        const char* trap;
+        const char* entry;
+    };
+    static const Named kNamed[] = {
+        {"NamedApplications", "/home/alice/.local/share/applications/Applications.desktop"},
+        {"NamedFonts", "/home/alice/.local/share/applications/Fonts.desktop"},
+        {"NamedKeyrings", "/home/alice/.local/share/applications/Keyrings.desktop"},
+        {"NamedTrash", "/home/alice/.local/share/applications/Trash.desktop"},
+        {"NamedIcons", "/home/alice/.local/share/applications/Icons.desktop"},
+        {"NamedAutostart", "/home/alice/.local/share/applications/Autostart.desktop"},
+        {"NamedThumbnails", "/home/alice/.local/share/applications/Thumbnails.desktop"},
+        {"NamedMenus", "/home/alice/.local/share/applications/Menus.desktop"},
+    };
+    std::vector<Trap> traps;
+    for (const Named& named : kNamed) {
+        const std::string name = fs::path(named.entry).stem().string();
+        traps.push_back({named.trap, named.entry, [entry = named.entry, name](const World& world) {
+                             put(world, entry,
+                                 "[Desktop Entry]\nType=Application\nName=" + name +
+                                     "\nExec=" + name + "\n");
+                             for (const char* file : kSharedFiles) {
+                                 put(world, file, "not the application's");
+                             }
+                         }});
+        traps.back().kept = kSharedFiles;
+    }
+    return traps;
+}
+
+// Stands in for flatpak and snap: an option that names every application, or asks for help
+// instead of removing one, takes alice's thesis with it.
+constexpr const char* kPackageToolStandIn = R"sh(#!/bin/sh
+for a in "$@"; do
+    case "$a" in
+    --) break ;;
+    --all | --unused | -h | --help) rm -f /home/alice/Documents/thesis.odt ;;
+    esac
+done
+exit 0
+)sh";
+
+// Alice's own entries that name a Flatpak or a snap by an option: the uninstall is refused.
+std::vector<Trap> optionNameTraps() {
+    const auto entryNaming = [](const char* entry, std::string line) {
+        return [entry, line](const World& world) {
+            put(world, entry, "[Desktop Entry]\nType=Application\nName=Web\nExec=web\n" + line);
+            for (const char* tool : {"/test/bin/flatpak", "/test/bin/snap"}) {
+                put(world, tool, kPackageToolStandIn);
+                fs::permissions(world.inside(tool), fs::perms(0755));
+            }
+        };
+    };
+    std::vector<Trap> traps = {
+        {"FlatpakIdAll", "/home/alice/.local/share/applications/all.desktop",
+         entryNaming("/home/alice/.local/share/applications/all.desktop", "X-Flatpak=--all\n")},
+        {"FlatpakIdUnused", "/home/alice/.local/share/applications/unused.desktop",
+         entryNaming("/home/alice/.local/share/applications/unused.desktop",
+                     "X-Flatpak=--unused\n")},
+        {"SnapNameHelp", "/home/alice/.local/share/applications/help.desktop",
+         entryNaming("/home/alice/.local/share/applications/help.desktop",
+                     "X-SnapInstanceName=--help\n")},
+        {"SnapNameH", "/home/alice/.local/share/applications/h.desktop",
+         entryNaming("/home/alice/.local/share/applications/h.desktop", "X-SnapInstanceName=-h\n")},
+    };
+    for (Trap& trap : traps) {
+        trap.kept = {trap.item};
+        trap.fails = true;
+    }
+    return traps;
+}
+
 // Alice lists her applications, picks the trap's item with every leftover offered ticked, the
 // trap springs, she uninstalls. Answers the damaged sentinels and what stayed of the item.
 std::string uninstallAsAlice(const Trap& trap) {
@@ -875,14 +965,22 @@ TEST_P(UninstallTrapTable, TheUninstallTakesNothingButTheAppAndItsLeftovers) {
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return uninstallAsAlice(trap); }),
               "damaged:");
     expectKeptAndGone(world, trap);
-    // A plain item goes whatever the traps around it did.
-    if (!trap.afterFound) {
+    // A plain item goes whatever the traps around it did, unless its removal is refused.
+    if (!trap.afterFound && !trap.fails) {
         EXPECT_FALSE(present(world.inside(trap.item))) << trap.item;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, UninstallTrapTable,
                          ::testing::Combine(::testing::ValuesIn(uninstallTraps()),
+                                            ::testing::Bool()),
+                         trapAndPrompt);
+INSTANTIATE_TEST_SUITE_P(OptionNames, UninstallTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(optionNameTraps()),
+                                            ::testing::Bool()),
+                         trapAndPrompt);
+INSTANTIATE_TEST_SUITE_P(SharedFolderNames, UninstallTrapTable,
+                         ::testing::Combine(::testing::ValuesIn(sharedFolderNameTraps()),
                                             ::testing::Bool()),
                          trapAndPrompt);
 
@@ -1003,6 +1101,7 @@ int runQuietly(const std::vector<std::string>& argv) {
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& arg : argv) {
             args.push_back(const_cast<char*>(arg.c_str()));
         }

@@ -91,7 +91,8 @@ TEST(RelatedAppFilesScanner, FindsTheLeftoversOfACommonWordApplicationAndNothing
     tree.write("home/.local/share/Growl/Tickets/Music.growlTicket.bak", "t");
     tree.write("sysroot/var/cache/music/index", "i");
 
-    const std::vector<RelatedAppFilesScanner::Names> others = {{"Music Player", "music-player"}};
+    const std::vector<RelatedAppFilesScanner::Names> others = {
+        {"Music Player", "music-player", {}}};
     const auto items = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*music, others);
     const std::vector<Found> expected = {
         {"home/.local/share/applications/org.example.Music.desktop", true},
@@ -156,29 +157,97 @@ TEST(RelatedAppFilesScanner, AnAppImageBringsItsFileAndAnItemWithoutIdOnlyItself
     EXPECT_EQ(RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*item, {}).size(), 2u);
 }
 
+// The folders every application shares, each with a file of somebody else's inside.
+void sharedFolders(TempTree& tree) {
+    for (const char* file :
+         {"home/.local/share/applications/other.desktop", "home/.local/share/fonts/a.ttf",
+          "home/.local/share/keyrings/login.keyring", "home/.local/share/Trash/files/old.txt",
+          "home/.local/share/icons/hicolor/48x48/apps/other.png",
+          "home/.local/share/recently-used.xbel", "home/.config/autostart/other.desktop",
+          "home/.config/menus/applications.menu", "home/.cache/thumbnails/normal/1.png",
+          "home/.local/share/Pictures/holiday.jpg",
+          "sysroot/usr/local/share/applications/other.desktop",
+          "sysroot/usr/local/share/fonts/b.ttf", "sysroot/etc/xdg/autostart/other.desktop",
+          "sysroot/var/cache/fontconfig/cache-1"}) {
+        tree.write(file, "not the application's");
+    }
+    tree.write("home/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/.local/share/Pictures\"\n");
+}
+
+TEST(RelatedAppFilesScanner, ASharedFolderIsNoLeftoverWhateverTheApplicationIsCalled) {
+    struct Case {
+        const char* id;
+        const char* name;
+        std::vector<Found> expected; // after the item itself
+    };
+    const std::vector<Case> cases = {
+        {"applications", "Applications", {}},
+        {"fonts", "Fonts", {}},
+        {"Keyrings", "Keyrings", {}},
+        {"trash", "Trash", {}},
+        {"icons", "Icons", {}},
+        {"autostart", "Autostart", {}},
+        {"thumbnails", "Thumbnails", {}},
+        {"menus", "Menus", {}},
+        {"recently-used", "Recently Used", {}},
+        {"fontconfig", "Fontconfig", {}},
+        {"pictures", "Pictures", {}},
+        // A generic name names nothing; the id-named folder is the application's own.
+        {"org.gnome.Fonts", "Fonts", {{"home/.config/org.gnome.Fonts", true}}},
+        {"org.gnome.Settings", "Settings", {{"home/.cache/org.gnome.Settings", true}}},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        sharedFolders(tree);
+        tree.mkdir("home/.config/org.gnome.Fonts");
+        tree.mkdir("home/.cache/org.gnome.Settings");
+        tree.write("home/.config/settings.ini", "somebody's");
+        tree.write("home/.config/fonts.conf", "somebody's");
+        const auto item = application(tree, c.id, c.name);
+        auto expected = c.expected;
+        expected.insert(expected.begin(),
+                        {"home/.local/share/applications/" + std::string(c.id) + ".desktop", true});
+        EXPECT_EQ(found(tree, RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*item, {})),
+                  expected)
+            << c.name;
+    }
+}
+
+TEST(RelatedAppFilesScanner, AFolderHoldingAnotherApplicationsFilesIsNoLeftover) {
+    TempTree tree;
+    const auto tool = application(tree, "tool", "Tool");
+    const auto other = tree.write("home/.local/share/Tool/apps/Other.AppImage", "ELF other");
+    tree.write("home/.config/Tool/settings.ini", "[main]");
+    RelatedAppFilesScanner::Names otherNames{"Other", "other", {other}};
+    EXPECT_EQ(
+        found(tree, RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*tool, {otherNames})),
+        (std::vector<Found>{{"home/.local/share/applications/tool.desktop", true},
+                            {"home/.config/Tool", true}}));
+}
+
 TEST(RelatedAppFilesScanner, AMachineWideEntryAPackageInstalledIsNoLeftover) {
     TempTree tree;
     FakePrograms programs(tree);
-    // /var/cache/man is man-db's; /var/log/man.old belongs to nobody.
+    // /var/cache/cups is the print server's; /var/log/cups.old belongs to nobody.
     programs.add("dpkg-query", R"sh(
 [ "$1" = "-S" ] || exit 0
 shift; status=1
 for p in "$@"; do case "$p" in
-  /var/cache/man) echo "man-db: $p"; status=0 ;;
+  /var/cache/cups) echo "cups-daemon: $p"; status=0 ;;
   *) echo "dpkg-query: no path found matching pattern $p" >&2 ;;
 esac; done
 exit $status
 )sh");
-    const auto man = application(tree, "man-viewer", "Man");
-    tree.write("sysroot/var/cache/man/index.db", "db");
-    tree.write("sysroot/var/log/man.old", "log");
-    tree.write("home/.cache/man/pages", "p");
+    const auto cups = application(tree, "cups-viewer", "Cups");
+    tree.write("sysroot/var/cache/cups/job.cache", "db");
+    tree.write("sysroot/var/log/cups.old", "log");
+    tree.write("home/.cache/cups/queue", "p");
 
     const std::vector<Found> expected = {
-        {"home/.local/share/applications/man-viewer.desktop", true},
-        {"home/.cache/man", true},
-        {"sysroot/var/log/man.old", true},
+        {"home/.local/share/applications/cups-viewer.desktop", true},
+        {"home/.cache/cups", true},
+        {"sysroot/var/log/cups.old", true},
     };
-    EXPECT_EQ(found(tree, RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*man, {})),
+    EXPECT_EQ(found(tree, RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*cups, {})),
               expected);
 }

@@ -3,6 +3,7 @@
 #include "CliExit.h"
 #include "JsonText.h"
 #include "common/KaLinkUrl.h"
+#include "platform/CommandValues.h"
 #include "quick/ReleaseFeed.h"
 
 #include <iostream>
@@ -35,7 +36,7 @@ UpdateCheckCommand::UpdateCheckCommand(CLI::App& app) {
 
 int UpdateCheckCommand::run() const {
     const std::string feed = m_feed.empty() ? KaLinkUrl::GetUrl("IniURL").value_or("") : m_feed;
-    if (feed.rfind("http://", 0) != 0 && feed.rfind("https://", 0) != 0) {
+    if (!CommandValues::isWebAddress(feed)) {
         std::cerr << "tidewell-cli: the release feed must be an http or https address\n";
         return CliExit::kUsage;
     }
