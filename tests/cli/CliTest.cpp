@@ -342,6 +342,49 @@ TEST(Cli, AppsRelatedAndRemove) {
     EXPECT_TRUE(fs::exists(fixture.home(".config/notes")));
 }
 
+TEST(Cli, AppsRelatedOffersOnlyEachApplicationsOwnFolders) {
+    TempTree tree;
+    for (const char* file :
+         {"home/.local/share/applications/other.desktop", "home/.local/share/fonts/a.ttf",
+          "home/.local/share/keyrings/login.keyring", "home/.local/share/Trash/files/old.txt",
+          "home/.config/autostart/other.desktop", "home/.cache/thumbnails/normal/1.png",
+          "home/Music/song.ogg", "sysroot/usr/local/share/applications/other.desktop",
+          "sysroot/usr/local/share/fonts/b.ttf", "home/.config/Music/library.db",
+          "home/.cache/org.example.Music/covers", "home/.config/org.gnome.Fonts/state",
+          "home/.config/inkscape/preferences.xml", "home/.local/share/inkscape/palettes"}) {
+        tree.write(file, "x");
+    }
+    struct App {
+        const char* id;
+        const char* name;
+        std::vector<std::string> own;
+    };
+    const std::vector<App> apps = {
+        {"applications", "Applications", {}},
+        {"org.gnome.Fonts", "Fonts", {".config/org.gnome.Fonts"}},
+        {"keyrings", "Keyrings", {}},
+        {"org.example.Music", "Music", {".config/Music", ".cache/org.example.Music"}},
+        {"inkscape", "Inkscape", {".config/inkscape", ".local/share/inkscape"}},
+    };
+    for (const App& app : apps) {
+        tree.write("home/.local/share/applications/" + std::string(app.id) + ".desktop",
+                   "[Desktop Entry]\nType=Application\nName=" + std::string(app.name) +
+                       "\nExec=" + app.id + "\n");
+    }
+    for (const App& app : apps) {
+        const ShellCommand run = runCli("apps related " + std::string(app.id) + " --json");
+        ASSERT_EQ(run.status, 0) << app.id << run.out;
+        const auto json = nlohmann::json::parse(run.out);
+        std::vector<std::string> offered;
+        for (const auto& entry : json["related"]) {
+            offered.push_back(fs::path(entry["path"].get<std::string>())
+                                  .lexically_relative(tree.home())
+                                  .string());
+        }
+        EXPECT_EQ(offered, app.own) << app.id;
+    }
+}
+
 TEST(Cli, ShredListsInEraseOrderAndChangesNothingWithoutYes) {
     TempTree tree;
     tree.write("pick/F/a", "12345");
