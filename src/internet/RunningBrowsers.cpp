@@ -87,7 +87,7 @@ bool RunningBrowsers::doAction(const std::vector<int>& pids) {
 }
 
 bool RunningBrowsers::waitForExit(const std::vector<int>& pids, std::chrono::milliseconds limit,
-                                  std::stop_token stop) {
+                                  const std::stop_token& stop) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!stop.stop_requested()) {
         if (std::none_of(pids.begin(), pids.end(), isAlive)) {

@@ -32,5 +32,5 @@ public:
     static bool doAction(const std::vector<int>& pids);
     // Waits, up to limit, for the processes to be gone; true when they are.
     static bool waitForExit(const std::vector<int>& pids, std::chrono::milliseconds limit,
-                            std::stop_token stop = {});
+                            const std::stop_token& stop = {});
 };

@@ -73,6 +73,7 @@ ChildProcess::Result ChildProcess::run(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_adddup2(&actions, outWrite.get(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errWrite.get(), STDERR_FILENO);
     std::vector<char*> words;
+    words.reserve(argv.size() + 1);
     for (const auto& word : argv) {
         words.push_back(const_cast<char*>(word.c_str()));
     }

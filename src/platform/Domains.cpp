@@ -24,7 +24,8 @@ fs::path userFolder(const char* variable, std::string_view fallbackBelowHome) {
     return Domains::home() / fallbackBelowHome;
 }
 
-std::vector<fs::path> folderList(const char* variable, std::vector<std::string_view> defaults) {
+std::vector<fs::path> folderList(const char* variable,
+                                 const std::vector<std::string_view>& defaults) {
     std::vector<fs::path> folders;
     if (const char* value = std::getenv(variable); value != nullptr) {
         std::istringstream entries(value);
@@ -69,6 +70,7 @@ std::optional<fs::path> userDirsEntry(std::string_view key) {
 
 std::vector<fs::path> subfolders(const std::vector<fs::path>& roots, std::string_view name) {
     std::vector<fs::path> folders;
+    folders.reserve(roots.size());
     for (const auto& root : roots) {
         folders.push_back(root / name);
     }

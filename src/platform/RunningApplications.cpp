@@ -103,7 +103,7 @@ using Named = RunningApplications::Memo::Named;
 
 // Only an installed application counts: a unit or variable naming no entry is a background
 // helper of the session.
-std::optional<Named> named(std::string id, const DesktopEntry* entry) {
+std::optional<Named> named(const std::string& id, const DesktopEntry* entry) {
     if (entry == nullptr) {
         return std::nullopt;
     }

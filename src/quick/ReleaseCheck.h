@@ -31,7 +31,7 @@ class ReleaseCheck {
 public:
     // The most the check downloads of a description, and how long it waits for the probe and
     // for the description.
-    static constexpr std::size_t kMaxFeedBytes = 256 * 1024;
+    static constexpr std::size_t kMaxFeedBytes = std::size_t{256} * 1024;
     static constexpr int kTimeoutMs = 5000;
 
     // The release number of the installed copy ("VersionCheck" of the settings file).

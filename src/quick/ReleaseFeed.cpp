@@ -31,6 +31,7 @@ CurlRun runCurl(std::vector<std::string> args, std::string_view address, std::si
     args.emplace_back("--url");
     args.emplace_back(address);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }

@@ -846,6 +846,17 @@ const std::vector<const char*> kSharedFiles = {
     "/etc/xdg/menus/applications.menu",
 };
 
+// A user's desktop entry for an application called name, with more lines after its own.
+std::string desktopEntry(const std::string& name, const std::string& more = {}) {
+    std::string text = "[Desktop Entry]\nType=Application\nName=";
+    text += name;
+    text += "\nExec=";
+    text += name;
+    text += '\n';
+    text += more;
+    return text;
+}
+
 // An application of alice's named after each shared folder: uninstalling it takes its entry
 // and nothing of the folders.
 std::vector<Trap> sharedFolderNameTraps() {
@@ -867,9 +878,7 @@ std::vector<Trap> sharedFolderNameTraps() {
     for (const Named& named : kNamed) {
         const std::string name = fs::path(named.entry).stem().string();
         traps.push_back({named.trap, named.entry, [entry = named.entry, name](const World& world) {
-                             put(world, entry,
-                                 "[Desktop Entry]\nType=Application\nName=" + name +
-                                     "\nExec=" + name + "\n");
+                             put(world, entry, desktopEntry(name));
                              for (const char* file : kSharedFiles) {
                                  put(world, file, "not the application's");
                              }
@@ -893,9 +902,9 @@ exit 0
 
 // Alice's own entries that name a Flatpak or a snap by an option: the uninstall is refused.
 std::vector<Trap> optionNameTraps() {
-    const auto entryNaming = [](const char* entry, std::string line) {
+    const auto entryNaming = [](const char* entry, const std::string& line) {
         return [entry, line](const World& world) {
-            put(world, entry, "[Desktop Entry]\nType=Application\nName=Web\nExec=web\n" + line);
+            put(world, entry, desktopEntry("Web", line));
             for (const char* tool : {"/test/bin/flatpak", "/test/bin/snap"}) {
                 put(world, tool, kPackageToolStandIn);
                 fs::permissions(world.inside(tool), fs::perms(0755));
