@@ -35,6 +35,16 @@ AutostartEntry sampleEntry(const char* name, const char* target, bool hidden, bo
     return entry;
 }
 
+// The engine's reasons may start in lower case, as the middle of the command line's
+// "tidewell-cli: ..."; under the list they start a sentence.
+QString asSentence(const std::string& message) {
+    QString text = UiText::fromStd(message);
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+    }
+    return text;
+}
+
 } // namespace
 
 StartupItemsViewController::StartupItemsViewController(QWidget* parent) : QWidget(parent) {
@@ -191,7 +201,7 @@ void StartupItemsViewController::change(std::function<AutostartFolder::Outcome()
             if (!outcome.done) {
                 post([screen, message = outcome.message] {
                     if (screen) {
-                        screen->showMessage(UiText::fromStd(message));
+                        screen->showMessage(asSentence(message));
                     }
                 });
             }
