@@ -26,7 +26,8 @@ std::string displayName(const AutostartEntry& entry) {
 } // namespace
 
 std::optional<std::vector<AutostartEntry>>
-LoginItemService::listAllItems(const Lister& lister, const Wait& wait, std::stop_token stop) {
+LoginItemService::listAllItems(const Lister& lister, const Wait& wait,
+                               const std::stop_token& stop) {
     for (int retries = 0;; ++retries) {
         AutostartFolder::Listing listing = lister();
         if (listing.error == 0) {

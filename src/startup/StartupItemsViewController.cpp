@@ -165,7 +165,7 @@ void StartupItemsViewController::getAllItmes() {
 void StartupItemsViewController::updateLoginItemsList() {
     const int read = ++m_reads;
     QPointer<StartupItemsViewController> screen(this);
-    m_readJob.start([screen, read](std::stop_token stop, const JobRunner::Post& post) {
+    m_readJob.start([screen, read](const std::stop_token& stop, const JobRunner::Post& post) {
         auto listed = LoginItemService::listAllItems(AutostartFolder::list, {}, stop);
         post([screen, read, listed = std::move(listed)] {
             if (screen && read == screen->m_reads) {
@@ -196,7 +196,7 @@ void StartupItemsViewController::change(std::function<AutostartFolder::Outcome()
     showMessage({});
     QPointer<StartupItemsViewController> screen(this);
     m_changeJob.start(
-        [screen, action = std::move(action)](std::stop_token, const JobRunner::Post& post) {
+        [screen, action = std::move(action)](const std::stop_token&, const JobRunner::Post& post) {
             const auto outcome = action();
             if (!outcome.done) {
                 post([screen, message = outcome.message] {

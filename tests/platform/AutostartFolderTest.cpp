@@ -25,7 +25,7 @@ std::string textOf(const fs::path& file) {
 }
 
 fs::path executable(TempTree& tree, const std::string& relative) {
-    const auto file = tree.write(relative, "#!/bin/sh\n");
+    auto file = tree.write(relative, "#!/bin/sh\n");
     ::chmod(file.c_str(), 0755);
     return file;
 }

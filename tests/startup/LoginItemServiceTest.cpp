@@ -213,9 +213,10 @@ std::string changeWhatIsListed(TempTree& tree, const FolderCase& row) {
 std::string expectedTranscript(const FolderCase& row, const std::string& outcome) {
     std::string transcript;
     for (const auto& item : row.listed) {
-        transcript += item == "mine"
-                          ? "mine remove: " + outcome + "\n"
-                          : item + " hide: " + outcome + "\n" + item + " show: " + outcome + "\n";
+        for (const char* action :
+             item == "mine" ? std::vector{" remove: "} : std::vector{" hide: ", " show: "}) {
+            transcript.append(item).append(action).append(outcome).append("\n");
+        }
     }
     return transcript + "add: " + outcome + "\n";
 }
