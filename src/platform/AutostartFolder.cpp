@@ -3,6 +3,7 @@
 #include "platform/BeneathOpener.h"
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
+#include "platform/FdWrite.h"
 #include "platform/FileIdentity.h"
 #include "platform/ProgramPath.h"
 #include "platform/SafeTreeRemover.h"
@@ -279,21 +280,6 @@ UniqueFd createTemporary(int folderFd, const std::string& name, std::string& tem
     return UniqueFd();
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 bool isIn(const fs::path& entry, const fs::path& folder) {
     return entry.parent_path().lexically_normal() == folder.lexically_normal();
 }
@@ -408,7 +394,7 @@ bool AutostartFolder::writeAtomically(int folderFd, const std::string& name,
     }
     errno = 0;
     // renameat replaces a link at the name rather than writing where it points.
-    const bool ok = writeAll(fd.get(), text) && ::fchmod(fd.get(), 0644) == 0 &&
+    const bool ok = FdWrite::all(fd.get(), text) && ::fchmod(fd.get(), 0644) == 0 &&
                     ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0 &&
                     ::renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) == 0;
     if (!ok) {
