@@ -281,11 +281,19 @@ std::vector<ScreenshotPage> StartupItemsViewController::screenshotPages() {
                  showMessage({});
                  return std::unique_ptr<QWidget>();
              }},
-            {QStringLiteral("refused"), [this] {
+            {QStringLiteral("refused"),
+             [this] {
                  showSample();
                  showMessage(QStringLiteral("Print Queue Applet is started for every user of "
                                             "this computer, so it cannot be removed; hide it "
                                             "instead."));
+                 return std::unique_ptr<QWidget>();
+             }},
+            {QStringLiteral("linked-folder"), [this] {
+                 showSample();
+                 showMessage(asSentence("the autostart folder is a link to "
+                                        "/home/ada/dotfiles/config/autostart; Tidewell changes "
+                                        "only a real folder"));
                  return std::unique_ptr<QWidget>();
              }}};
 }
