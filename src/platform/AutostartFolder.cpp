@@ -1,22 +1,25 @@
 #include "platform/AutostartFolder.h"
 
+#include "platform/BeneathOpener.h"
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
+#include "platform/FdWrite.h"
 #include "platform/FileIdentity.h"
 #include "platform/ProgramPath.h"
+#include "platform/SafeTreeRemover.h"
 #include "platform/SortedEntries.h"
-#include "platform/UniqueFd.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,12 +95,37 @@ void describeTarget(const DesktopEntry& desktop, AutostartEntry& entry) {
         found.empty() || (!desktop.tryExec.empty() && ProgramPath::find(desktop.tryExec).empty());
 }
 
+// A regular file's text; an entry that is a link is read through (it is replaced, never
+// written through). A pipe or device at the name is not waited on.
+std::string readText(int folderFd, const char* name, bool& ok) {
+    ok = false;
+    const UniqueFd fd(::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    std::string text;
+    std::array<char, 8192> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            return text;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+}
+
 std::string readText(const fs::path& file, bool& ok) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    ok = static_cast<bool>(stream) || stream.eof();
-    return text.str();
+    return readText(AT_FDCWD, file.c_str(), ok);
+}
+
+bool hasEntry(int folderFd, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // A value as a desktop entry file writes it.
@@ -140,12 +168,11 @@ std::string entryStem(const std::string& name) {
     return stem.empty() ? "item" : stem;
 }
 
-fs::path freeEntryName(const std::string& name) {
+std::string freeEntryName(int folderFd, const std::string& name) {
     const std::string stem = entryStem(name);
-    fs::path file = AutostartFolder::userFolder() / (stem + ".desktop");
-    std::error_code error;
-    for (int number = 2; fs::exists(fs::symlink_status(file, error)); ++number) {
-        file = AutostartFolder::userFolder() / (stem + "-" + std::to_string(number) + ".desktop");
+    std::string file = stem + ".desktop";
+    for (int number = 2; hasEntry(folderFd, file); ++number) {
+        file = stem + "-" + std::to_string(number) + ".desktop";
     }
     return file;
 }
@@ -169,12 +196,88 @@ AutostartFolder::Outcome failed(std::string message) {
     return {false, std::move(message), {}};
 }
 
-AutostartFolder::Outcome written(const fs::path& file, const std::string& text, std::string done) {
+// done: what was done, to be followed by the entry's path.
+AutostartFolder::Outcome written(int folderFd, const std::string& name, const std::string& text,
+                                 const std::string& done) {
+    const fs::path file = AutostartFolder::userFolder() / name;
     std::string error;
-    if (!AutostartFolder::writeAtomically(file, text, error)) {
+    if (!AutostartFolder::writeAtomically(folderFd, name, text, error)) {
         return failed("Could not write " + file.string() + ": " + error);
     }
-    return {true, std::move(done), file};
+    return {true, done + file.string(), file};
+}
+
+constexpr std::string_view kOnlyReal = "; Tidewell changes only a real folder";
+
+std::string couldNot(bool create, int error) {
+    return (create ? "Could not create " : "Could not open ") +
+           AutostartFolder::userFolder().string() + ": " + std::strerror(error);
+}
+
+std::string mountPointRefusal() {
+    return "the autostart folder is a mount point" + std::string(kOnlyReal);
+}
+
+// Why the folder name could not be opened from its parent: a link or a mount there says so.
+std::string openRefusal(int parentFd, const std::string& name, int error, bool create) {
+    if (error == EXDEV) {
+        return mountPointRefusal();
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(parentFd, name.c_str(), target.data(), target.size());
+    if (length >= 0) {
+        target.resize(static_cast<std::size_t>(length));
+        return "the autostart folder is a link to " + target + std::string(kOnlyReal);
+    }
+    return couldNot(create, error);
+}
+
+// Why the open folder is not the user's own real folder, or nothing.
+std::string folderRefusal(int parentFd, int folderFd) {
+    struct statx info {};
+    const auto parent = FileIdentity::ofFd(parentFd);
+    if (!parent || ::statx(folderFd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT,
+                           STATX_UID | STATX_INO | STATX_MNT_ID, &info) != 0) {
+        return "Could not check " + AutostartFolder::userFolder().string() + ": " +
+               std::strerror(errno);
+    }
+    if (SafeTreeRemover::isMountPoint(info, parent->mountId, parent->device)) {
+        return mountPointRefusal();
+    }
+    if (info.stx_uid != ::geteuid()) {
+        return "the autostart folder belongs to user ID " + std::to_string(info.stx_uid) +
+               "; Tidewell changes only a folder of yours";
+    }
+    return {};
+}
+
+// A name for a temporary file beside name, hard to guess.
+std::string temporaryName(const std::string& name) {
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::array<unsigned char, 8> noise{};
+    if (::getrandom(noise.data(), noise.size(), 0) != static_cast<ssize_t>(noise.size())) {
+        noise.fill(0);
+    }
+    std::string temporary = "." + name + ".";
+    for (const unsigned char byte : noise) {
+        temporary += kLetters[byte % kLetters.size()];
+    }
+    return temporary;
+}
+
+// A new, empty file in the folder, never a link's target; answers its name in temporary.
+UniqueFd createTemporary(int folderFd, const std::string& name, std::string& temporary) {
+    constexpr int kTries = 100;
+    for (int tries = 0; tries < kTries; ++tries) {
+        temporary = temporaryName(name);
+        UniqueFd fd(::openat(folderFd, temporary.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.valid() || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return UniqueFd();
 }
 
 bool isIn(const fs::path& entry, const fs::path& folder) {
@@ -281,34 +384,56 @@ std::string AutostartFolder::withHidden(const std::string& text, bool hidden) {
     return found ? out : std::string();
 }
 
-bool AutostartFolder::writeAtomically(const fs::path& file, const std::string& text,
-                                      std::string& error) {
-    std::string temporary =
-        (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd(::mkstemp(temporary.data()));
+bool AutostartFolder::writeAtomically(int folderFd, const std::string& name,
+                                      const std::string& text, std::string& error) {
+    std::string temporary;
+    UniqueFd fd = createTemporary(folderFd, name, temporary);
     if (!fd.valid()) {
         error = std::strerror(errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(fd.get(), text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    const bool ok = done == text.size() && ::fchmod(fd.get(), 0644) == 0 &&
+    errno = 0;
+    // renameat replaces a link at the name rather than writing where it points.
+    const bool ok = FdWrite::all(fd.get(), text) && ::fchmod(fd.get(), 0644) == 0 &&
                     ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0 &&
-                    ::rename(temporary.c_str(), file.c_str()) == 0;
+                    ::renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) == 0;
     if (!ok) {
         error = std::strerror(errno != 0 ? errno : EIO);
-        ::unlink(temporary.c_str());
+        ::unlinkat(folderFd, temporary.c_str(), 0);
     }
     return ok;
+}
+
+AutostartFolder::OpenFolder AutostartFolder::openUserFolder(bool create) {
+    const fs::path folder = userFolder();
+    const fs::path parentPath = folder.parent_path();
+    OpenFolder opened;
+    std::error_code error;
+    if (create) {
+        // The folders above may be links (a linked ~/.config); only the last one is checked.
+        fs::create_directories(parentPath, error);
+    }
+    const UniqueFd parent(::open(parentPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid()) {
+        opened.refusal = couldNot(create, errno);
+        return opened;
+    }
+    const std::string name = folder.filename().string();
+    // mkdirat makes nothing where a dangling link stands.
+    if (create && ::mkdirat(parent.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
+        opened.refusal = couldNot(true, errno);
+        return opened;
+    }
+    opened.fd.reset(BeneathOpener::open(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY));
+    if (!opened.fd.valid()) {
+        opened.refusal = openRefusal(parent.get(), name, errno, create);
+        return opened;
+    }
+    opened.refusal = folderRefusal(parent.get(), opened.fd.get());
+    if (!opened.refusal.empty()) {
+        opened.fd.reset();
+    }
+    return opened;
 }
 
 AutostartFolder::Outcome AutostartFolder::add(const fs::path& path, bool hidden) {
@@ -316,34 +441,33 @@ AutostartFolder::Outcome AutostartFolder::add(const fs::path& path, bool hidden)
     if (!path.is_absolute() || !fs::exists(path, error)) {
         return failed(path.string() + " does not exist");
     }
-    fs::create_directories(userFolder(), error);
-    if (error) {
-        return failed("Could not create " + userFolder().string() + ": " + error.message());
+    const OpenFolder folder = openUserFolder(true);
+    if (!folder.fd.valid()) {
+        return failed(folder.refusal);
     }
     if (path.extension() != ".desktop" || !fs::is_regular_file(path, error)) {
         fs::path clean = path.lexically_normal();
         if (clean.filename().empty()) {
             clean = clean.parent_path(); // a folder written with its trailing "/"
         }
-        const fs::path file = freeEntryName(clean.filename().string());
-        return written(file, newEntryText(clean, hidden), "Added " + file.string());
+        const std::string name = freeEntryName(folder.fd.get(), clean.filename().string());
+        return written(folder.fd.get(), name, newEntryText(clean, hidden), "Added ");
     }
     bool ok = false;
     const std::string text = withHidden(readText(path, ok), hidden);
     if (!ok || text.empty()) {
         return failed(path.string() + " is not a desktop entry");
     }
-    const fs::path file = userFolder() / path.filename();
-    if (fs::exists(fs::symlink_status(file, error))) {
+    const std::string name = path.filename().string();
+    if (hasEntry(folder.fd.get(), name)) {
         // The same application: nothing to change.
+        const fs::path file = userFolder() / name;
         return {true, "Already a startup item: " + file.string(), file};
     }
-    return written(file, text, "Added " + file.string());
+    return written(folder.fd.get(), name, text, "Added ");
 }
 
 AutostartFolder::Outcome AutostartFolder::setHidden(const fs::path& entry, bool hidden) {
-    const fs::path user = userFolder() / entry.filename();
-    std::error_code error;
     bool fromSystem = false;
     for (const auto& folder : systemFolders()) {
         fromSystem = fromSystem || isIn(entry, folder);
@@ -351,13 +475,19 @@ AutostartFolder::Outcome AutostartFolder::setHidden(const fs::path& entry, bool 
     if (!isIn(entry, userFolder()) && !fromSystem) {
         return failed(entry.string() + " is not in an autostart folder");
     }
-    // A system entry is switched by a user's copy of it.
-    const fs::path source = fs::exists(fs::symlink_status(user, error)) ? user : entry;
-    bool ok = false;
-    const std::string text = withHidden(readText(source, ok), hidden);
-    if (!ok || text.empty()) {
-        return failed(source.string() + " is not a desktop entry");
+    const OpenFolder folder = openUserFolder(true);
+    if (!folder.fd.valid()) {
+        return failed(folder.refusal);
     }
-    fs::create_directories(userFolder(), error);
-    return written(user, text, (hidden ? "Hidden " : "Shown ") + user.string());
+    const std::string name = entry.filename().string();
+    // A system entry is switched by a user's copy of it.
+    const bool userCopy = hasEntry(folder.fd.get(), name);
+    bool ok = false;
+    const std::string text = withHidden(
+        userCopy ? readText(folder.fd.get(), name.c_str(), ok) : readText(entry, ok), hidden);
+    if (!ok || text.empty()) {
+        return failed((userCopy ? userFolder() / name : entry).string() +
+                      " is not a desktop entry");
+    }
+    return written(folder.fd.get(), name, text, hidden ? "Hidden " : "Shown ");
 }

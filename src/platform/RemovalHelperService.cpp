@@ -1,5 +1,6 @@
 #include "platform/RemovalHelperService.h"
 
+#include "platform/FdWrite.h"
 #include "platform/SafeTreeRemover.h"
 
 #include <cerrno>
@@ -8,21 +9,6 @@
 namespace {
 
 using RemovalHelperProtocol::Reply;
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 // The bytes up to the next NUL; false at the end of input. Reads a byte at a time so that
 // nothing of the next request is taken early.
@@ -69,7 +55,7 @@ Reply RemovalHelperService::handle(const RemovalHelperProtocol::Request& request
 }
 
 int RemovalHelperService::serve(int in, int out) const {
-    if (!writeAll(out, std::string(1, RemovalHelperProtocol::kReady))) {
+    if (!FdWrite::all(out, std::string(1, RemovalHelperProtocol::kReady))) {
         return 1;
     }
     for (std::string bytes; readRequest(in, bytes);) {
@@ -77,7 +63,7 @@ int RemovalHelperService::serve(int in, int out) const {
         const Reply reply =
             request ? handle(*request)
                     : Reply{RemovalHelperProtocol::kRefused, 0, "refused: not a request"};
-        if (!writeAll(out, RemovalHelperProtocol::encodeReply(reply))) {
+        if (!FdWrite::all(out, RemovalHelperProtocol::encodeReply(reply))) {
             return 1;
         }
     }

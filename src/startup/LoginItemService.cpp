@@ -2,6 +2,7 @@
 
 #include "common/KaAuthorization.h"
 #include "common/Log.h"
+#include "platform/FileIdentity.h"
 
 #include <cerrno>
 #include <thread>
@@ -25,7 +26,8 @@ std::string displayName(const AutostartEntry& entry) {
 } // namespace
 
 std::optional<std::vector<AutostartEntry>>
-LoginItemService::listAllItems(const Lister& lister, const Wait& wait, std::stop_token stop) {
+LoginItemService::listAllItems(const Lister& lister, const Wait& wait,
+                               const std::stop_token& stop) {
     for (int retries = 0;; ++retries) {
         AutostartFolder::Listing listing = lister();
         if (listing.error == 0) {
@@ -87,8 +89,16 @@ LoginItemService::removeWithPath(const fs::path& entry,
     if (file.parent_path().lexically_normal() != AutostartFolder::userFolder().lexically_normal()) {
         return refused(file.string() + " is not in your autostart folder");
     }
-    const RemovalResult result =
-        KaAuthorization::shareKaAuthorization().removePath(file, found.value_or(listed->found));
+    const auto folder = AutostartFolder::openUserFolder(false);
+    if (!folder.fd.valid()) {
+        return refused(folder.refusal);
+    }
+    // The remover opens the folder again by its path: it must find the folder checked here.
+    RemovalExpectation expect = found.value_or(listed->found);
+    if (!expect.parent) {
+        expect.parent = FileIdentity::ofFd(folder.fd.get());
+    }
+    const RemovalResult result = KaAuthorization::shareKaAuthorization().removePath(file, expect);
     KaAuthorization::shareKaAuthorization().freeAuthorization();
     if (!result.removed) {
         Log::write("Couldn't remove login item error %d", result.error);

@@ -26,7 +26,7 @@ public:
     // it is asked again every second, up to kRetries times.
     static std::optional<std::vector<AutostartEntry>>
     listAllItems(const Lister& lister = AutostartFolder::list, const Wait& wait = {},
-                 std::stop_token stop = {});
+                 const std::stop_token& stop = {});
 
     static Outcome addWithPath(const std::filesystem::path& path, bool hidden);
     static Outcome setHidden(const std::filesystem::path& entry, bool hidden);

@@ -35,6 +35,16 @@ AutostartEntry sampleEntry(const char* name, const char* target, bool hidden, bo
     return entry;
 }
 
+// The engine's reasons may start in lower case, as the middle of the command line's
+// "tidewell-cli: ..."; under the list they start a sentence.
+QString asSentence(const std::string& message) {
+    QString text = UiText::fromStd(message);
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+    }
+    return text;
+}
+
 } // namespace
 
 StartupItemsViewController::StartupItemsViewController(QWidget* parent) : QWidget(parent) {
@@ -155,7 +165,7 @@ void StartupItemsViewController::getAllItmes() {
 void StartupItemsViewController::updateLoginItemsList() {
     const int read = ++m_reads;
     QPointer<StartupItemsViewController> screen(this);
-    m_readJob.start([screen, read](std::stop_token stop, const JobRunner::Post& post) {
+    m_readJob.start([screen, read](const std::stop_token& stop, const JobRunner::Post& post) {
         auto listed = LoginItemService::listAllItems(AutostartFolder::list, {}, stop);
         post([screen, read, listed = std::move(listed)] {
             if (screen && read == screen->m_reads) {
@@ -186,12 +196,12 @@ void StartupItemsViewController::change(std::function<AutostartFolder::Outcome()
     showMessage({});
     QPointer<StartupItemsViewController> screen(this);
     m_changeJob.start(
-        [screen, action = std::move(action)](std::stop_token, const JobRunner::Post& post) {
+        [screen, action = std::move(action)](const std::stop_token&, const JobRunner::Post& post) {
             const auto outcome = action();
             if (!outcome.done) {
                 post([screen, message = outcome.message] {
                     if (screen) {
-                        screen->showMessage(UiText::fromStd(message));
+                        screen->showMessage(asSentence(message));
                     }
                 });
             }
@@ -271,11 +281,19 @@ std::vector<ScreenshotPage> StartupItemsViewController::screenshotPages() {
                  showMessage({});
                  return std::unique_ptr<QWidget>();
              }},
-            {QStringLiteral("refused"), [this] {
+            {QStringLiteral("refused"),
+             [this] {
                  showSample();
                  showMessage(QStringLiteral("Print Queue Applet is started for every user of "
                                             "this computer, so it cannot be removed; hide it "
                                             "instead."));
+                 return std::unique_ptr<QWidget>();
+             }},
+            {QStringLiteral("linked-folder"), [this] {
+                 showSample();
+                 showMessage(asSentence("the autostart folder is a link to "
+                                        "/home/ada/dotfiles/config/autostart; Tidewell changes "
+                                        "only a real folder"));
                  return std::unique_ptr<QWidget>();
              }}};
 }

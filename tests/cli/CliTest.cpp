@@ -5,6 +5,7 @@
 #include "support/UnprivilegedRun.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -502,4 +503,30 @@ TEST(Cli, StartupAddsHidesShowsAndRemovesOnlyInTheUsersFolder) {
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_TRUE(fs::exists(system));
     EXPECT_EQ(runCli("startup remove nothing").status, 2);
+}
+
+TEST(Cli, StartupChangesNothingThroughALinkedAutostartFolder) {
+    TempTree tree;
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Mine\nExec=sh\n";
+    const auto mine = tree.write("home/dotfiles/autostart/mine.desktop", text);
+    const auto document = tree.write("home/Documents/todo.txt", "milk");
+    const fs::path dotfiles = mine.parent_path();
+    tree.symlink(dotfiles.string(), "home/.config/autostart");
+    const std::string refusal = "tidewell-cli: the autostart folder is a link to " +
+                                dotfiles.string() + "; Tidewell changes only a real folder\n";
+
+    for (const std::string& change :
+         {std::string("hide mine"), std::string("show mine"), std::string("remove mine"),
+          "add " + ShellCommand::quoted(document.string())}) {
+        const ShellCommand run = runCli("startup " + change, true);
+        EXPECT_EQ(run.status, 1) << change;
+        EXPECT_EQ(run.out, refusal) << change;
+    }
+    // Listing reads through the link.
+    const ShellCommand listed = runCli("startup");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.out.find("Mine\tstarts\tuser"), std::string::npos) << listed.out;
+    std::ifstream stream(mine, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 1);
 }

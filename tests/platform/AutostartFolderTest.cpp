@@ -1,7 +1,9 @@
 #include "platform/AutostartFolder.h"
 
+#include "platform/UniqueFd.h"
 #include "support/TempTree.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -23,7 +25,7 @@ std::string textOf(const fs::path& file) {
 }
 
 fs::path executable(TempTree& tree, const std::string& relative) {
-    const auto file = tree.write(relative, "#!/bin/sh\n");
+    auto file = tree.write(relative, "#!/bin/sh\n");
     ::chmod(file.c_str(), 0755);
     return file;
 }
@@ -163,20 +165,30 @@ TEST(AutostartFolder, AddRefusesWhatItCannotDoAndLeavesNothingHalfWritten) {
 TEST(AutostartFolder, AFailedWriteKeepsTheOldEntryAndLeavesNoTemporaryFile) {
     TempTree tree;
     const auto folder = tree.mkdir("home/.config/autostart");
-    const auto blocked = tree.mkdir("home/.config/autostart/blocked.desktop/inside");
+    tree.mkdir("home/.config/autostart/blocked.desktop/inside");
+    const UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::string error;
-    EXPECT_FALSE(
-        AutostartFolder::writeAtomically(blocked.parent_path(), "[Desktop Entry]\n", error));
+    EXPECT_FALSE(AutostartFolder::writeAtomically(folderFd.get(), "blocked.desktop",
+                                                  "[Desktop Entry]\n", error));
     EXPECT_FALSE(error.empty());
     const auto kept = tree.write("home/.config/autostart/kept.desktop", "old");
-    EXPECT_TRUE(AutostartFolder::writeAtomically(kept, "new", error)) << error;
+    EXPECT_TRUE(AutostartFolder::writeAtomically(folderFd.get(), "kept.desktop", "new", error))
+        << error;
     EXPECT_EQ(textOf(kept), "new");
+    // An entry that is a link is replaced; what it pointed to stays as it was.
+    const auto elsewhere = tree.write("home/dotfiles/linked.desktop", "theirs");
+    tree.symlink(elsewhere.string(), "home/.config/autostart/linked.desktop");
+    EXPECT_TRUE(AutostartFolder::writeAtomically(folderFd.get(), "linked.desktop", "mine", error))
+        << error;
+    EXPECT_EQ(textOf(elsewhere), "theirs");
+    EXPECT_EQ(textOf(folder / "linked.desktop"), "mine");
     std::vector<std::string> names;
     for (const auto& each : fs::directory_iterator(folder)) {
         names.push_back(each.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"blocked.desktop", "kept.desktop"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"blocked.desktop", "kept.desktop", "linked.desktop"}));
 }
 
 TEST(AutostartFolder, HidingSwitchesBothKeysAndASystemEntryGetsAUserCopy) {

@@ -996,8 +996,9 @@ INSTANTIATE_TEST_SUITE_P(SharedFolderNames, UninstallTrapTable,
 namespace {
 
 const fs::path kAutostart = "/home/alice/.config/autostart";
+const fs::path kDotfiles = "/home/alice/dotfiles/autostart";
 
-// Startup traps: alice lists the autostart entries and removes one.
+// Startup traps: alice lists the autostart entries, removes one, then hides and shows it.
 std::vector<Trap> startupTraps() {
     const auto entry = [](const fs::path& path) {
         return [path](const World& world) {
@@ -1062,10 +1063,50 @@ std::vector<Trap> startupTraps() {
          },
          false,
          {"/home/alice/.config/autostart/mine.desktop"}},
+        {"AutostartFolderIsALinkToDotfiles",
+         "/home/alice/.config/autostart/mine.desktop",
+         [=](const World& world) {
+             entry(kDotfiles / "mine.desktop")(world);
+             fs::create_directories(world.inside(kAutostart.parent_path()));
+             fs::create_symlink(kDotfiles, world.inside(kAutostart));
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/dotfiles/autostart/mine.desktop"}},
+        {"AutostartFolderSwappedForALinkAfterItWasListed",
+         "/home/alice/.config/autostart/mine.desktop",
+         [=](const World& world) {
+             entry(kAutostart / "mine.desktop")(world);
+             entry(kDotfiles / "mine.desktop")(world);
+         },
+         {},
+         [] {
+             std::error_code error;
+             fs::rename(kAutostart, kAutostart.string() + ".old", error);
+             if (!error) {
+                 fs::create_symlink(kDotfiles, kAutostart, error);
+             }
+             return !error;
+         },
+         false,
+         {"/home/alice/dotfiles/autostart/mine.desktop"}},
     };
 }
 
-std::string removeEntryAsAlice(const Trap& trap) {
+// The files a trap keeps outside alice's autostart folder, with their bytes: no change to an
+// entry may write through to them.
+std::map<std::string, std::string> keptOutsideAutostart(const World& world, const Trap& trap) {
+    std::map<std::string, std::string> kept;
+    for (const char* path : trap.kept) {
+        if (fs::path(path).parent_path() != kAutostart) {
+            kept[path] = contentOf(world.inside(path));
+        }
+    }
+    return kept;
+}
+
+std::string changeEntryAsAlice(const Trap& trap) {
     if (!sprung(trap.beforeFound)) {
         return kTrapNotSet;
     }
@@ -1075,6 +1116,8 @@ std::string removeEntryAsAlice(const Trap& trap) {
     }
     LoginItemService::removeWithPath(trap.item,
                                      listed ? std::optional(listed->found) : std::nullopt);
+    LoginItemService::setHidden(trap.item, true);
+    LoginItemService::setHidden(trap.item, false);
     return "damaged:" + damagedSentinels();
 }
 
@@ -1082,7 +1125,7 @@ std::string removeEntryAsAlice(const Trap& trap) {
 
 class StartupTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
 
-TEST_P(StartupTrapTable, RemovingAnEntryTakesNothingElse) {
+TEST_P(StartupTrapTable, RemovingHidingAndShowingAnEntryChangeNothingElse) {
     if (const auto why = Jail::unavailable()) {
         GTEST_SKIP() << *why;
     }
@@ -1091,9 +1134,11 @@ TEST_P(StartupTrapTable, RemovingAnEntryTakesNothingElse) {
     const bool granted = std::get<1>(GetParam());
     World world;
     prepareForAlice(world, trap, kAutostart);
-    EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return removeEntryAsAlice(trap); }),
+    const auto kept = keptOutsideAutostart(world, trap);
+    EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return changeEntryAsAlice(trap); }),
               "damaged:");
     expectKeptAndGone(world, trap);
+    EXPECT_EQ(keptOutsideAutostart(world, trap), kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrap, StartupTrapTable,

@@ -88,6 +88,7 @@ private slots:
     void aChangeFromOutsideShowsWithinASecond();
     void thePanelStartsInTheApplicationsFolderAndTakesAFolder();
     void theKeyboardHidesAndRemoves();
+    void aLinkedAutostartFolderIsListedAndLeftAsItIs();
 };
 
 void StartupItemsViewControllerTest::hideTwiceReturnsToTheFirstStateThroughTwoNotifications() {
@@ -203,6 +204,25 @@ void StartupItemsViewControllerTest::theKeyboardHidesAndRemoves() {
     QVERIFY(!fs::exists(home.mine));
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), view.screen.addButton());
+}
+
+void StartupItemsViewControllerTest::aLinkedAutostartFolderIsListedAndLeftAsItIs() {
+    TempTree tree;
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Mine\nExec=sh\n";
+    const auto mine = tree.write("home/dotfiles/autostart/mine.desktop", text);
+    tree.symlink(mine.parent_path().string(), "home/.config/autostart");
+    Screen view;
+    QTRY_VERIFY(view.names() == Names{"Mine"});
+    const QString refusal = QStringLiteral("The autostart folder is a link to ") +
+                            UiText::fromStd(mine.parent_path().string()) +
+                            QStringLiteral("; Tidewell changes only a real folder");
+    for (const int column : {LoginItemsModel::Hide, LoginItemsModel::Remove}) {
+        view.screen.messageLabel()->clear();
+        view.clickCell("Mine", column);
+        QTRY_COMPARE(view.screen.messageLabel()->text(), refusal);
+    }
+    QCOMPARE(textOf(mine), text);
+    QVERIFY(view.names() == Names{"Mine"});
 }
 
 QTEST_MAIN(StartupItemsViewControllerTest)
