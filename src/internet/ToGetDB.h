@@ -4,10 +4,10 @@
 #include <filesystem>
 
 // Counts rows in, and empties tables of, the SQLite databases browsers keep for history,
-// downloads and keyword searches (Firefox keeps its searches in formhistory.sqlite, among the
-// other form entries). Each call opens the file, runs its fixed statements and closes it again. A
-// file is opened read-write but never created, never through a link, so a missing path stays
-// missing and a link cannot lead a delete out of the profile.
+// downloads and keyword searches (Firefox keeps its searches in formhistory.sqlite, among
+// the other form entries). Each call opens the file, runs its fixed statements and closes it
+// again. A file is opened read-write but never created, never through a link, so a missing
+// path stays missing and a link cannot lead a delete out of the profile.
 class ToGetDB {
 public:
     static ToGetDB& returnToGetDB();
