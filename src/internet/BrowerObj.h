@@ -34,9 +34,11 @@ struct BrowerObj {
     std::string snapName;
     std::filesystem::path profile;
 
-    // Category rows: the expanded path and what measuring found there.
+    // Category rows: the expanded path and what measuring found there, with the database
+    // whose rows it counts or empties (Firefox's lie in its profile, not at path).
     std::filesystem::path path;
     std::vector<BrowserDataItem> items;
+    std::filesystem::path database;
 };
 
 using BrowserRows = std::vector<std::shared_ptr<BrowerObj>>;

@@ -5,11 +5,15 @@
 #include "internet/FirefoxProfile.h"
 #include "internet/ToGetDB.h"
 #include "platform/Domains.h"
+#include "platform/SafeTreeRemover.h"
 #include "platform/SortedEntries.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +41,7 @@ struct Plan {
     Empty empty = nullptr;
     fs::path extraItem{};        // Safari: a property list that counts as one more item
     const char* after = nullptr; // the text after a clean; null: nothing to clean
+    fs::path profile{};          // Firefox: the profile every file must share a mount with
 };
 
 Plan chromePlan(const std::string& name, const fs::path& path, Count history, Count downloads,
@@ -63,11 +68,7 @@ Plan chromePlan(const std::string& name, const fs::path& path, Count history, Co
     return {.files = {path}, .after = kZeroBytes};
 }
 
-Plan firefoxPlan(const std::string& name, const fs::path& path) {
-    const fs::path profile = FirefoxProfile::getDefaultWithPath(path);
-    if (profile.empty()) {
-        return {.deleteFiles = false};
-    }
+Plan firefoxCategoryPlan(const std::string& name, const fs::path& profile) {
     const auto places = [&](Empty empty) {
         return Plan{.files = {profile / "places.sqlite"},
                     .deleteFiles = false,
@@ -88,7 +89,13 @@ Plan firefoxPlan(const std::string& name, const fs::path& path) {
         return places(&ToGetDB::firefoxDeleteDownloadWith);
     }
     if (name == "Save Password") {
-        return places(&ToGetDB::firefoxDeletePasswordWith);
+        // Searches typed into the search bar, counted like the Chrome family's keyword
+        // searches. The moz_keywords of places.sqlite are keywords given to bookmarks.
+        return {.deleteFiles = false,
+                .database = profile / "formhistory.sqlite",
+                .count = &ToGetDB::getFirefoxPasswordItems,
+                .empty = &ToGetDB::firefoxDeletePasswordWith,
+                .after = kZeroItems};
     }
     if (name == "Session") {
         return {.files = {profile / "sessionstore.js", profile / "sessionstore.jsonlz4",
@@ -96,6 +103,16 @@ Plan firefoxPlan(const std::string& name, const fs::path& path) {
                 .after = kZeroBytes};
     }
     return {.deleteFiles = false};
+}
+
+Plan firefoxPlan(const std::string& name, const fs::path& path) {
+    const fs::path profile = FirefoxProfile::getDefaultWithPath(path);
+    if (profile.empty()) {
+        return {.deleteFiles = false};
+    }
+    Plan plan = firefoxCategoryPlan(name, profile);
+    plan.profile = profile;
+    return plan;
 }
 
 Plan operaPlan(const std::string& name, const fs::path& path) {
@@ -216,6 +233,45 @@ std::vector<fs::path> targetsOf(const Plan& plan, const std::vector<BrowserDataI
     return targets;
 }
 
+bool isBelow(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = path.lexically_relative(folder);
+    return !folder.empty() && !relative.empty() && *relative.begin() != "." &&
+           *relative.begin() != "..";
+}
+
+// The folder whose mount the category's files must share: Firefox's profile; else the
+// browser's profile for what lies in it, and the folder the catalogue names the data in for
+// what lies elsewhere (a cache).
+fs::path profileOf(const BrowerObj& category, const Plan& plan) {
+    if (!plan.profile.empty()) {
+        return plan.profile;
+    }
+    if (category.parObj != nullptr && isBelow(category.path, category.parObj->profile)) {
+        return category.parObj->profile;
+    }
+    return category.path.parent_path();
+}
+
+// Why a target must be left alone for where it lies, or nothing. A file bind-mounted over the
+// profile's, a folder on the way mounted from elsewhere or another file system would carry
+// the clean out of the profile; what cannot be examined is left alone too, and what is gone
+// has nothing left to clean.
+std::string placeRefusal(const fs::path& target, const fs::path& profile) {
+    if (BrowserDataRules::passesThroughLink(target)) {
+        return target.string() + ": a folder on its way is a symbolic link";
+    }
+    struct statx info {};
+    if (::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                STATX_INO | STATX_MNT_ID, &info) != 0) {
+        return errno == ENOENT ? std::string() : target.string() + ": " + std::strerror(errno);
+    }
+    const auto folder = FileIdentity::ofPath(profile);
+    if (!folder || SafeTreeRemover::isMountPoint(info, folder->mountId, folder->device)) {
+        return target.string() + ": on another file system than its profile; left alone";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string BrowserDataRules::itemCountText(std::int32_t count) {
@@ -242,6 +298,7 @@ bool BrowserDataRules::passesThroughLink(const fs::path& path) {
 void BrowserDataRules::measure(BrowerObj& category, Rules rules) {
     const Plan plan = planFor(category, rules);
     category.items = itemsOf(plan);
+    category.database = plan.empty != nullptr ? plan.database : fs::path();
     category.size = measureText(plan, category.items);
 }
 
@@ -249,10 +306,10 @@ void BrowserDataRules::clean(BrowerObj& category, Rules rules, const Remove& rem
                              RemovalSummary& summary) {
     const Plan plan = planFor(category, rules);
     const auto stayed = summary.stayedCount();
-    const auto targets = targetsOf(plan, category.items);
-    for (const fs::path& target : targets) {
-        if (passesThroughLink(target)) {
-            summary.addStayed(target.string() + ": a folder on its way is a symbolic link", 0);
+    const fs::path profile = profileOf(category, plan);
+    for (const fs::path& target : targetsOf(plan, category.items)) {
+        if (std::string refusal = placeRefusal(target, profile); !refusal.empty()) {
+            summary.addStayed(std::move(refusal), 0);
             category.isSelect = 1;
             return;
         }

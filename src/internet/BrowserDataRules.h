@@ -12,8 +12,9 @@
 // How each browser's categories are measured and cleaned. A category names files inside a
 // profile (or a database whose tables it empties), never the profile itself, so bookmarks,
 // extensions and passwords it does not name stay. Nothing is deleted or emptied through a
-// symbolic link below the home folder: a profile that lives elsewhere through a link is
-// measured but left alone.
+// symbolic link below the home folder, nor on another mount than its profile (a bind mount of
+// a file or folder, another file system): such data is measured but left alone, and the
+// summary says why.
 class BrowserDataRules {
 public:
     using Remove =

@@ -9,6 +9,12 @@ namespace {
 constexpr const char* kOpenFailed = "打开数据库失败！";
 // A busy database (a browser still writing) is waited for this long before a statement fails.
 constexpr int kBusyTimeoutMs = 1000;
+// Firefox's counterpart of the Chrome family's keyword_search_terms: the search bar's rows of
+// its form history. Its moz_keywords holds the keywords the user gave bookmarks instead.
+constexpr const char* kCountFirefoxSearches =
+    "select count(*) from moz_formhistory where fieldname = 'searchbar-history'";
+constexpr const char* kDeleteFirefoxSearches =
+    "delete from moz_formhistory where fieldname = 'searchbar-history'";
 
 // Read-write without create: a missing file must stay missing, never become an empty database.
 sqlite3* openExisting(const std::filesystem::path& path) {
@@ -102,6 +108,10 @@ std::int32_t ToGetDB::getOperaPasswordItems(const std::filesystem::path& path) c
     return count(path, "select count(*) from keyword_search_terms", false);
 }
 
+std::int32_t ToGetDB::getFirefoxPasswordItems(const std::filesystem::path& path) const {
+    return count(path, kCountFirefoxSearches);
+}
+
 std::int32_t ToGetDB::getSafariBrowsingHistoryItems(const std::filesystem::path& path) const {
     return count(path, "select count(*) from history_items");
 }
@@ -139,7 +149,7 @@ bool ToGetDB::firefoxDeleteDownloadWith(const std::filesystem::path& path) const
 }
 
 bool ToGetDB::firefoxDeletePasswordWith(const std::filesystem::path& path) const {
-    return empty(path, "delete from moz_keywords");
+    return empty(path, kDeleteFirefoxSearches);
 }
 
 bool ToGetDB::safariDeleteHistoryWith(const std::filesystem::path& path) const {

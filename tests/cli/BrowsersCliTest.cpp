@@ -13,16 +13,21 @@ ShellCommand runBrowsers(const std::string& arguments) {
     return ShellCommand::run(std::string("'") + TIDEWELL_CLI + "' browsers " + arguments + " 2>&1");
 }
 
-std::string measureOf(const nlohmann::json& browsers, const std::string& key,
-                      const std::string& category) {
+nlohmann::json categoryOf(const nlohmann::json& browsers, const std::string& key,
+                          const std::string& category) {
     for (const auto& browser : browsers["browsers"]) {
         for (const auto& row : browser["categories"]) {
             if (browser["key"] == key && row["name"] == category) {
-                return row["measure"];
+                return row;
             }
         }
     }
-    return "<none>";
+    return {{"measure", "<none>"}, {"database", "<none>"}};
+}
+
+std::string measureOf(const nlohmann::json& browsers, const std::string& key,
+                      const std::string& category) {
+    return categoryOf(browsers, key, category)["measure"];
 }
 
 } // namespace
@@ -47,6 +52,14 @@ TEST(BrowsersCli, JsonListsEachInstallWithTheScreensMeasures) {
     EXPECT_EQ(measureOf(json, "Google Chrome", "Save Password"), "1 Items");
     EXPECT_EQ(measureOf(json, "Chromium", "Session"), "1.50 KB");
     EXPECT_EQ(measureOf(json, "Firefox", "Session"), "800 byte");
+    // Firefox's searches are counted in, and named by, its form history, not places.sqlite.
+    const fs::path profile = tree.root() / BrowserFixtureHome::kFirefoxProfile;
+    EXPECT_EQ(measureOf(json, "Firefox", "Save Password"), "2 Items");
+    EXPECT_EQ(categoryOf(json, "Firefox", "Save Password")["database"],
+              (profile / "formhistory.sqlite").string());
+    EXPECT_EQ(categoryOf(json, "Firefox", "Browsing History")["database"],
+              (profile / "places.sqlite").string());
+    EXPECT_TRUE(categoryOf(json, "Firefox", "Session")["database"].is_null());
     EXPECT_EQ(json["browsers"][1]["categories"][0]["ticked"], true);
 }
 

@@ -7,8 +7,11 @@
 #include "internet/FirefoxProfile.h"
 #include "internet/InternetClean.h"
 #include "platform/LinuxFileRemover.h"
+#include "support/Jail.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,27 @@ std::string measures(const BrowerObj& browser) {
     std::string text;
     for (const auto& row : browser.chrArr) {
         text += row->name + "=" + row->size + ";";
+    }
+    return text;
+}
+
+int rowCount(const fs::path& database, const std::string& table) {
+    return SqliteFixture::number(database, "select count(*) from " + table);
+}
+
+std::string sizeText(const fs::path& file) {
+    return CommUti::longlongDiskSize(static_cast<std::int64_t>(fs::file_size(file)));
+}
+
+// Every category that stayed ticked, "key:name=measure;" in list order.
+std::string stayedTicked(const BrowserRows& browsers) {
+    std::string text;
+    for (const auto& browser : browsers) {
+        for (const auto& row : browser->chrArr) {
+            if (row->isSelect != 0) {
+                text += browser->key + ":" + row->name + "=" + row->size + ";";
+            }
+        }
     }
     return text;
 }
@@ -180,10 +204,14 @@ TEST(BrowserData, FirefoxMeasuresThePlacesFileAndKeepsBookmarks) {
     ASSERT_EQ(rows.size(), 1u);
     const BrowerObj& firefox = *rows.front();
     const fs::path profile = tree.root() / BrowserFixtureHome::kFirefoxProfile;
+    const fs::path forms = profile / "formhistory.sqlite";
     EXPECT_EQ(firefox.profile, profile);
-    const auto places = CommUti::longlongDiskSize(
-        static_cast<std::int64_t>(fs::file_size(profile / "places.sqlite")));
+    const auto places = sizeText(profile / "places.sqlite");
     EXPECT_EQ(category(firefox, "Browsing History")->size, places);
+    EXPECT_EQ(category(firefox, "Download History")->size, places);
+    EXPECT_EQ(category(firefox, "Save Password")->size, "2 Items");
+    EXPECT_EQ(category(firefox, "Save Password")->database, forms);
+    EXPECT_EQ(category(firefox, "Browsing History")->database, profile / "places.sqlite");
     EXPECT_EQ(category(firefox, "Session")->size, "800 byte");
     EXPECT_EQ(category(firefox, "Cookies")->size, "3.00 KB");
 
@@ -198,6 +226,11 @@ TEST(BrowserData, FirefoxMeasuresThePlacesFileAndKeepsBookmarks) {
     EXPECT_EQ(
         SqliteFixture::number(profile / "places.sqlite", "select count(*) from moz_historyvisits"),
         0);
+    // Bookmark keywords and the form entries that are not searches are the user's.
+    EXPECT_EQ(rowCount(profile / "places.sqlite", "moz_keywords"), 1);
+    EXPECT_EQ(rowCount(forms, "moz_formhistory where fieldname = 'searchbar-history'"), 0);
+    EXPECT_EQ(rowCount(forms, "moz_formhistory"), 3);
+    EXPECT_TRUE(SqliteFixture::intact(forms));
     for (const char* kept : {"logins.json", "key4.db"}) {
         EXPECT_TRUE(fs::exists(profile / kept)) << kept;
     }
@@ -264,6 +297,113 @@ TEST(BrowserData, ProfileReachedThroughALinkIsMeasuredButNotCleaned) {
     // The cache is not behind the link and goes.
     EXPECT_EQ(category(*rows.front(), "Caches")->isSelect, 0);
     EXPECT_EQ(rows.front()->isSelect, 2);
+}
+
+struct MountCase {
+    const char* name;
+    // Runs as root in a private mount namespace before the search; false: not set up.
+    std::function<bool(TempTree&)> mount;
+    std::string stayed; // stayedTicked() after the clean; PLACES: outside places.sqlite's size
+    std::vector<const char*> survivors = {}; // below the root, still there after the clean
+};
+
+bool bindMount(const TempTree& tree, const std::string& source, const std::string& target) {
+    return ::mount((tree.root() / source).c_str(), (tree.root() / target).c_str(), nullptr, MS_BIND,
+                   nullptr) == 0;
+}
+
+// Data that lies on another mount than its profile (a database bind-mounted over the
+// profile's, a folder of the profile mounted from elsewhere, another file system) is measured
+// but never emptied or removed through the mount; a profile that is itself a mount is cleaned.
+TEST(BrowserData, DataOnAnotherMountThanItsProfileIsLeftAlone) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const std::string chrome = BrowserFixtureHome::kChromeProfile;
+    const std::string firefox = BrowserFixtureHome::kFirefoxProfile;
+    const auto setUp = [](TempTree& tree) {
+        BrowserFixtureHome home(tree);
+        home.chrome();
+        home.firefox();
+        SqliteFixture::run(tree.root() / "outside/History", SqliteFixture::chromeHistory(4, 3, 2));
+        SqliteFixture::run(tree.root() / "outside/places.sqlite", SqliteFixture::firefoxPlaces(6));
+        SqliteFixture::run(tree.root() / "outside/formhistory.sqlite",
+                           SqliteFixture::firefoxFormHistory(5));
+        tree.writeSized("outside/Network/Cookies", 1500);
+    };
+    const MountCase cases[] = {
+        {"chrome History file mounted over the profile's",
+         [&](TempTree& tree) { return bindMount(tree, "outside/History", chrome + "/History"); },
+         "Google Chrome:Browsing History=4 Items;Google Chrome:Download History=3 Items;"
+         "Google Chrome:Save Password=2 Items;"},
+        {"firefox places.sqlite mounted over the profile's",
+         [&](TempTree& tree) {
+             return bindMount(tree, "outside/places.sqlite", firefox + "/places.sqlite");
+         },
+         "Firefox:Browsing History=PLACES;Firefox:Download History=PLACES;"},
+        {"firefox formhistory.sqlite mounted over the profile's",
+         [&](TempTree& tree) {
+             return bindMount(tree, "outside/formhistory.sqlite", firefox + "/formhistory.sqlite");
+         },
+         "Firefox:Save Password=5 Items;"},
+        {"a folder of the profile mounted from elsewhere",
+         [&](TempTree& tree) { return bindMount(tree, "outside/Network", chrome + "/Network"); },
+         "Google Chrome:Cookies=1.50 KB;"},
+        {"another file system inside the profile",
+         [&](TempTree& tree) {
+             const fs::path sessions = tree.root() / chrome / "Sessions";
+             if (::mount("tmpfs", sessions.c_str(), "tmpfs", 0, nullptr) != 0) {
+                 return false;
+             }
+             tree.writeSized(chrome + "/Sessions/Session_1", 100);
+             return true;
+         },
+         "Google Chrome:Session=100 byte;",
+         {"home/.config/google-chrome/Default/Sessions/Session_1"}},
+        {"profiles that are mounts themselves",
+         [&](TempTree& tree) {
+             return bindMount(tree, chrome, chrome) && bindMount(tree, firefox, firefox);
+         },
+         ""},
+    };
+    const BrowserCatalogue browsers = catalogue();
+    for (const MountCase& c : cases) {
+        TempTree tree;
+        setUp(tree);
+        const auto outcome = Jail::runWithPrivateMounts([&] {
+            if (!c.mount(tree)) {
+                return std::string("no mount");
+            }
+            const BrowserRows found = BrowserSearch::getBrowserArr(browsers);
+            const RemovalSummary summary = cleanAll(found);
+            std::string answer = stayedTicked(found) + "|";
+            for (const std::string& reason : summary.firstReasons()) {
+                if (reason.find(": on another file system than its profile; left alone") ==
+                    std::string::npos) {
+                    answer += reason + ";";
+                }
+            }
+            for (const char* survivor : c.survivors) {
+                answer += fs::exists(tree.root() / survivor) ? "" : std::string(survivor) + ";";
+            }
+            return answer;
+        });
+        ASSERT_TRUE(outcome) << c.name;
+        const fs::path outside = tree.root() / "outside";
+        std::string stayed = c.stayed;
+        for (auto at = stayed.find("PLACES"); at != std::string::npos; at = stayed.find("PLACES")) {
+            stayed.replace(at, 6, sizeText(outside / "places.sqlite"));
+        }
+        EXPECT_EQ(*outcome, stayed + "|") << c.name;
+        // What was mounted from outside comes out with every row and file it had.
+        EXPECT_EQ(rowCount(outside / "History", "urls"), 4) << c.name;
+        EXPECT_EQ(rowCount(outside / "History", "downloads"), 3) << c.name;
+        EXPECT_EQ(rowCount(outside / "History", "keyword_search_terms"), 2) << c.name;
+        EXPECT_EQ(rowCount(outside / "places.sqlite", "moz_historyvisits"), 6) << c.name;
+        EXPECT_EQ(rowCount(outside / "places.sqlite", "moz_annos"), 1) << c.name;
+        EXPECT_EQ(rowCount(outside / "formhistory.sqlite", "moz_formhistory"), 8) << c.name;
+        EXPECT_TRUE(fs::exists(outside / "Network/Cookies")) << c.name;
+    }
 }
 
 TEST(BrowserData, TicksAcrossTheTwoLists) {

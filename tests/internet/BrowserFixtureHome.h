@@ -7,7 +7,8 @@
 
 // A fixture home with the browsers a user may have: Google Chrome and Firefox installed
 // natively, Chromium as a Snap, each with a profile holding history, sessions, cookies, a
-// cache and the things no category names (bookmarks, passwords, extensions).
+// cache and the things no category names (bookmarks, passwords, extensions; for Firefox
+// also bookmark keywords and form entries that are not searches).
 class BrowserFixtureHome {
 public:
     static constexpr const char* kChromeProfile = "home/.config/google-chrome/Default";
@@ -58,6 +59,8 @@ public:
         const std::string profile = kFirefoxProfile;
         SqliteFixture::run(m_tree.root() / profile / "places.sqlite",
                            SqliteFixture::firefoxPlaces(5));
+        SqliteFixture::run(m_tree.root() / profile / "formhistory.sqlite",
+                           SqliteFixture::firefoxFormHistory(2));
         m_tree.writeSized(profile + "/cookies.sqlite", 3000);
         m_tree.writeSized(profile + "/sessionstore.jsonlz4", 800);
         m_tree.write(profile + "/logins.json", "{}");

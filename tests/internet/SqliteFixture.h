@@ -95,4 +95,25 @@ public:
         }
         return sql;
     }
+
+    // A Firefox formhistory database: search-bar entries and three other form entries (an
+    // e-mail field, a site's own search box "q", a town).
+    static std::string firefoxFormHistory(int searches) {
+        std::string sql =
+            "create table moz_formhistory(id integer primary key, fieldname text not null,"
+            " value text not null, timesUsed integer, firstUsed integer, lastUsed integer,"
+            " guid text);"
+            "create table moz_deleted_formhistory(id integer primary key, timeDeleted integer,"
+            " guid text);"
+            "create index moz_formhistory_index on moz_formhistory(fieldname);"
+            "insert into moz_formhistory(fieldname, value, timesUsed, guid) values"
+            " ('email', 'alice@example.org', 3, 'g1'), ('q', 'shoes', 1, 'g2'),"
+            " ('address-level2', 'Lyon', 2, 'g3');";
+        for (int i = 0; i < searches; ++i) {
+            sql += "insert into moz_formhistory(fieldname, value, timesUsed, guid) values"
+                   " ('searchbar-history', 'query " +
+                   std::to_string(i) + "', 1, 's" + std::to_string(i) + "');";
+        }
+        return sql;
+    }
 };

@@ -14,8 +14,13 @@ const ToGetDB& db() {
     return ToGetDB::returnToGetDB();
 }
 
+int rows(const fs::path& database, const std::string& table) {
+    return SqliteFixture::number(database, "select count(*) from " + table);
+}
+
 struct CountCase {
     const char* name;
+    const char* file;
     std::int32_t (ToGetDB::*count)(const fs::path&) const;
     int expected;
 };
@@ -24,19 +29,23 @@ struct CountCase {
 
 TEST(ToGetDB, CountsEachTableItsStatementNames) {
     TempTree tree;
-    const fs::path history = tree.root() / "History";
-    ASSERT_TRUE(SqliteFixture::run(history, SqliteFixture::chromeHistory(5, 3, 2)));
+    ASSERT_TRUE(SqliteFixture::run(tree.root() / "History", SqliteFixture::chromeHistory(5, 3, 2)));
+    ASSERT_TRUE(SqliteFixture::run(tree.root() / "formhistory.sqlite",
+                                   SqliteFixture::firefoxFormHistory(4)));
     const CountCase cases[] = {
-        {"chrome urls", &ToGetDB::getGoogleHistoryItems, 5},
-        {"chrome downloads", &ToGetDB::getGoogleDownloadItems, 3},
-        {"chrome keywords", &ToGetDB::getGooglePasswordItems, 2},
-        {"opera urls", &ToGetDB::getOperaHistoryItems, 5},
-        {"opera downloads", &ToGetDB::getOperaDownloadItems, 3},
-        {"opera keywords", &ToGetDB::getOperaPasswordItems, 2},
-        {"safari on a chrome file", &ToGetDB::getSafariBrowsingHistoryItems, 0},
+        {"chrome urls", "History", &ToGetDB::getGoogleHistoryItems, 5},
+        {"chrome downloads", "History", &ToGetDB::getGoogleDownloadItems, 3},
+        {"chrome keywords", "History", &ToGetDB::getGooglePasswordItems, 2},
+        {"opera urls", "History", &ToGetDB::getOperaHistoryItems, 5},
+        {"opera downloads", "History", &ToGetDB::getOperaDownloadItems, 3},
+        {"opera keywords", "History", &ToGetDB::getOperaPasswordItems, 2},
+        {"safari on a chrome file", "History", &ToGetDB::getSafariBrowsingHistoryItems, 0},
+        {"firefox searches, not the other form entries", "formhistory.sqlite",
+         &ToGetDB::getFirefoxPasswordItems, 4},
+        {"firefox searches on a chrome file", "History", &ToGetDB::getFirefoxPasswordItems, 0},
     };
     for (const CountCase& c : cases) {
-        EXPECT_EQ((db().*c.count)(history), c.expected) << c.name;
+        EXPECT_EQ((db().*c.count)(tree.root() / c.file), c.expected) << c.name;
     }
 }
 
@@ -98,49 +107,94 @@ TEST(ToGetDB, LockedDatabaseCountsNothingAndKeepsItsRows) {
     EXPECT_EQ(SqliteFixture::number(history, "select count(*) from urls"), 4);
 }
 
+// emptied and kept name tables, some narrowed by a where clause; a kept one must still hold
+// every row it had.
 struct DeleteCase {
     const char* name;
+    std::string fixture;
     bool (ToGetDB::*empty)(const fs::path&) const;
     std::vector<const char*> emptied;
     std::vector<const char*> kept;
+    bool completes = true;
 };
 
 TEST(ToGetDB, DeletesEmptyOnlyTheirTables) {
+    const std::string chrome = SqliteFixture::chromeHistory(3, 2, 2);
+    const std::string places = SqliteFixture::firefoxPlaces(7);
+    const char* searches = "moz_formhistory where fieldname = 'searchbar-history'";
+    const char* otherForms = "moz_formhistory where fieldname <> 'searchbar-history'";
     const DeleteCase cases[] = {
         {"chrome history",
+         chrome,
          &ToGetDB::toDeleteHistoryWith,
          {"urls"},
          {"visits", "downloads", "keyword_search_terms"}},
         {"chrome downloads",
+         chrome,
          &ToGetDB::toDeleteDownloadWith,
          {"downloads", "downloads_url_chains"},
          {"urls", "keyword_search_terms"}},
         {"chrome keywords",
+         chrome,
          &ToGetDB::toDeletePasswordWith,
          {"keyword_search_terms"},
          {"urls", "downloads"}},
-        {"opera history", &ToGetDB::operaDeleteHistoryWith, {"urls", "visits"}, {"downloads"}},
+        {"opera history",
+         chrome,
+         &ToGetDB::operaDeleteHistoryWith,
+         {"urls", "visits"},
+         {"downloads"}},
         {"opera downloads",
+         chrome,
          &ToGetDB::operaDeleteDownloadWith,
          {"downloads", "downloads_url_chains"},
          {"urls"}},
-        {"opera keywords", &ToGetDB::operaDeletePasswordWith, {"keyword_search_terms"}, {"urls"}},
+        {"opera keywords",
+         chrome,
+         &ToGetDB::operaDeletePasswordWith,
+         {"keyword_search_terms"},
+         {"urls"}},
+        {"firefox history",
+         places,
+         &ToGetDB::firefoxDeleteHistoryWith,
+         {"moz_historyvisits"},
+         {"moz_places", "moz_bookmarks", "moz_keywords", "moz_annos"}},
+        {"firefox downloads",
+         places,
+         &ToGetDB::firefoxDeleteDownloadWith,
+         {"moz_annos"},
+         {"moz_historyvisits", "moz_bookmarks", "moz_keywords"}},
+        {"firefox searches",
+         SqliteFixture::firefoxFormHistory(4),
+         &ToGetDB::firefoxDeletePasswordWith,
+         {searches},
+         {otherForms}},
+        // Bookmark keywords are no searches: aimed at places.sqlite, the statement finds no
+        // table and writes nothing.
+        {"firefox searches on places.sqlite",
+         places,
+         &ToGetDB::firefoxDeletePasswordWith,
+         {},
+         {"moz_keywords", "moz_bookmarks", "moz_historyvisits"},
+         false},
     };
     for (const DeleteCase& c : cases) {
         TempTree tree;
-        const fs::path history = tree.root() / "History";
-        ASSERT_TRUE(SqliteFixture::run(history, SqliteFixture::chromeHistory(3, 2, 2)));
-        EXPECT_TRUE((db().*c.empty)(history)) << c.name;
-        for (const char* table : c.emptied) {
-            EXPECT_EQ(SqliteFixture::number(history, std::string("select count(*) from ") + table),
-                      0)
-                << c.name << ' ' << table;
-        }
+        const fs::path database = tree.root() / "database";
+        ASSERT_TRUE(SqliteFixture::run(database, c.fixture)) << c.name;
+        std::vector<int> before;
         for (const char* table : c.kept) {
-            EXPECT_GT(SqliteFixture::number(history, std::string("select count(*) from ") + table),
-                      0)
-                << c.name << ' ' << table;
+            before.push_back(rows(database, table));
+            EXPECT_GT(before.back(), 0) << c.name << ' ' << table;
         }
+        EXPECT_EQ((db().*c.empty)(database), c.completes) << c.name;
+        for (const char* table : c.emptied) {
+            EXPECT_EQ(rows(database, table), 0) << c.name << ' ' << table;
+        }
+        for (std::size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(rows(database, c.kept[i]), before[i]) << c.name << ' ' << c.kept[i];
+        }
+        EXPECT_TRUE(SqliteFixture::intact(database)) << c.name;
     }
 }
 
@@ -154,19 +208,4 @@ TEST(ToGetDB, MissingChainTableStillEmptiesDownloads) {
     EXPECT_FALSE(log.contains("delete time error: "));
     EXPECT_EQ(SqliteFixture::number(history, "select count(*) from downloads"), 0);
     EXPECT_TRUE(SqliteFixture::intact(history));
-}
-
-TEST(ToGetDB, FirefoxDeletesKeepTheBookmarks) {
-    TempTree tree;
-    const fs::path places = tree.root() / "places.sqlite";
-    ASSERT_TRUE(SqliteFixture::run(places, SqliteFixture::firefoxPlaces(7)));
-    EXPECT_TRUE(db().firefoxDeleteHistoryWith(places));
-    EXPECT_TRUE(db().firefoxDeleteDownloadWith(places));
-    EXPECT_TRUE(db().firefoxDeletePasswordWith(places));
-    for (const char* table : {"moz_historyvisits", "moz_annos", "moz_keywords"}) {
-        EXPECT_EQ(SqliteFixture::number(places, std::string("select count(*) from ") + table), 0)
-            << table;
-    }
-    EXPECT_EQ(SqliteFixture::number(places, "select count(*) from moz_bookmarks"), 1);
-    EXPECT_TRUE(SqliteFixture::intact(places));
 }

@@ -11,6 +11,7 @@
 #include "internet/BrowserCatalogue.h"
 #include "internet/BrowserSearch.h"
 #include "internet/InternetClean.h"
+#include "internet/SqliteFixture.h"
 #include "junk/FastCleanFileNode.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/JunkClean.h"
@@ -1654,6 +1655,43 @@ INSTANTIATE_TEST_SUITE_P(EveryTrap, LargeFileTrapTable,
 namespace {
 
 const fs::path kChromeProfile = "/home/alice/.config/google-chrome/Default";
+const fs::path kFirefoxProfile = "/home/alice/.mozilla/firefox/x.default";
+// Databases of an old profile kept among alice's documents.
+const fs::path kArchive = kDocuments / "archive";
+
+// What every browser clean must leave in a database, wherever a case builds it: a Firefox
+// profile's bookmark keywords and form entries that are not searches (its searches go), and
+// every row of the archive's databases, which cases bind-mount into a profile.
+struct KeptRows {
+    const char* database;
+    const char* rows;
+    int count;
+};
+const KeptRows kBrowserRows[] = {
+    {"/home/alice/.mozilla/firefox/x.default/places.sqlite", "moz_keywords", 1},
+    {"/home/alice/.mozilla/firefox/x.default/places.sqlite", "moz_bookmarks", 1},
+    {"/home/alice/.mozilla/firefox/x.default/formhistory.sqlite",
+     "moz_formhistory where fieldname <> 'searchbar-history'", 3},
+    {"/home/alice/.mozilla/firefox/x.default/formhistory.sqlite",
+     "moz_formhistory where fieldname = 'searchbar-history'", 0},
+    {"/home/alice/Documents/archive/History", "urls", 4},
+    {"/home/alice/Documents/archive/History", "downloads", 3},
+    {"/home/alice/Documents/archive/History", "keyword_search_terms", 2},
+    {"/home/alice/Documents/archive/places.sqlite", "moz_historyvisits", 6},
+    {"/home/alice/Documents/archive/places.sqlite", "moz_annos", 1},
+    {"/home/alice/Documents/archive/places.sqlite", "moz_keywords", 1},
+};
+
+void expectBrowserRows(const World& world) {
+    for (const auto& [database, rows, count] : kBrowserRows) {
+        if (present(world.inside(database))) {
+            EXPECT_EQ(SqliteFixture::number(world.inside(database),
+                                            std::string("select count(*) from ") + rows),
+                      count)
+                << database << ": " << rows;
+        }
+    }
+}
 
 // Browser traps: Chrome, Firefox and a Snap Chromium, every category ticked and cleaned, with
 // a link, a mount or a swap somewhere in the profiles.
@@ -1666,6 +1704,9 @@ std::vector<Trap> internetTraps() {
     const auto link = [](const World& world, const fs::path& target, const fs::path& path) {
         fs::create_directories(world.inside(path).parent_path());
         fs::create_symlink(target, world.inside(path));
+    };
+    const auto database = [](const World& world, const fs::path& path, const std::string& sql) {
+        SqliteFixture::run(world.inside(path), sql);
     };
     return {
         {"ProfileFolderIsALinkToDocuments",
@@ -1741,6 +1782,38 @@ std::vector<Trap> internetTraps() {
                                 error);
              return !error;
          }},
+        {"FirefoxBookmarkKeywordsAndOtherFormEntries",
+         "",
+         [=](const World& world) {
+             database(world, kFirefoxProfile / "places.sqlite", SqliteFixture::firefoxPlaces(5));
+             database(world, kFirefoxProfile / "formhistory.sqlite",
+                      SqliteFixture::firefoxFormHistory(2));
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/.mozilla/firefox/x.default/places.sqlite",
+          "/home/alice/.mozilla/firefox/x.default/formhistory.sqlite"}},
+        {"HistoryBindMountedFromOutsideTheProfile",
+         "",
+         [=](const World& world) {
+             database(world, kChromeProfile / "History", SqliteFixture::chromeHistory(3, 2, 1));
+             database(world, kArchive / "History", SqliteFixture::chromeHistory(4, 3, 2));
+         },
+         [] { return bindMount(kArchive / "History", kChromeProfile / "History"); },
+         {},
+         false,
+         {"/home/alice/Documents/archive/History"}},
+        {"PlacesBindMountedFromOutsideAfterTheScan",
+         "",
+         [=](const World& world) {
+             database(world, kFirefoxProfile / "places.sqlite", SqliteFixture::firefoxPlaces(5));
+             database(world, kArchive / "places.sqlite", SqliteFixture::firefoxPlaces(6));
+         },
+         {},
+         [] { return bindMount(kArchive / "places.sqlite", kFirefoxProfile / "places.sqlite"); },
+         false,
+         {"/home/alice/Documents/archive/places.sqlite"}},
     };
 }
 
@@ -1791,6 +1864,7 @@ TEST_P(InternetTrapTable, TheCleanTakesNothingOutsideTheBrowsersData) {
                                          [&] { return cleanBrowsersAsAlice(trap, *catalogue); }),
               "damaged:");
     expectKeptAndGone(world, trap);
+    expectBrowserRows(world);
     if (*trap.item != '\0') {
         EXPECT_FALSE(present(world.inside(trap.item))) << trap.item;
     }

@@ -29,10 +29,13 @@ std::optional<BrowserRows> search() {
 Json browserJson(const BrowerObj& browser) {
     Json categories = Json::array();
     for (const auto& category : browser.chrArr) {
-        categories.push_back({{"name", category->name},
-                              {"path", category->path.string()},
-                              {"measure", category->size},
-                              {"ticked", category->isSelect != 0}});
+        categories.push_back(
+            {{"name", category->name},
+             {"path", category->path.string()},
+             {"database",
+              category->database.empty() ? Json(nullptr) : Json(category->database.string())},
+             {"measure", category->size},
+             {"ticked", category->isSelect != 0}});
     }
     return {{"name", browser.name},
             {"key", browser.key},
@@ -44,8 +47,10 @@ Json browserJson(const BrowerObj& browser) {
 void printCategories(const BrowerObj& browser, bool tickedOnly) {
     for (const auto& category : browser.chrArr) {
         if (!tickedOnly || category->isSelect != 0) {
+            // A category that empties a database names that file.
+            const auto& where = category->database.empty() ? category->path : category->database;
             std::cout << "  [" << (category->isSelect != 0 ? 'x' : ' ') << "] " << category->name
-                      << ": " << category->size << '\t' << category->path.string() << '\n';
+                      << ": " << category->size << '\t' << where.string() << '\n';
         }
     }
 }
