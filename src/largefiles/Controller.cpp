@@ -3,6 +3,7 @@
 #include "common/KaAuthorization.h"
 #include "common/Log.h"
 #include "largefiles/ControllerDelegate.h"
+#include "platform/Domains.h"
 #include "platform/FileIdentity.h"
 
 #include <algorithm>
@@ -100,16 +101,10 @@ void Controller::passUp(FileNode& node) {
         return;
     }
     const FileNode::List& children = father->children();
-    const auto count = std::count_if(children.begin(), children.end(), ticked);
-    const bool anyFolder =
-        std::any_of(children.begin(), children.end(),
-                    [](const FileNode::Ptr& child) { return child->isDirectory(); });
-    if (count == static_cast<std::ptrdiff_t>(children.size()) && !anyFolder &&
-        !isGuarded(*father)) {
-        father->state = FileNode::kSel;
-    } else {
-        father->state = count > 0 ? FileNode::kHalfsel : FileNode::kUnsel;
-    }
+    // Ticking every listed file of a folder ticks the files, never the folder: only a tick on
+    // its own row takes a folder, with what the list did not show.
+    father->state = std::any_of(children.begin(), children.end(), ticked) ? FileNode::kHalfsel
+                                                                          : FileNode::kUnsel;
     passUp(*father);
 }
 
@@ -144,7 +139,7 @@ void Controller::setAllSelectOrNoSelect() {
 }
 
 void Controller::selectAllFileNode(bool select) {
-    const int state = select ? FileNode::kSel : FileNode::kUnsel;
+    const int state = select ? int{FileNode::kSel} : int{FileNode::kUnsel};
     for (const FileNode::Ptr& node : *m_aRootArr) {
         if (select && isGuarded(*node)) {
             continue;
@@ -169,17 +164,45 @@ std::vector<Controller::RemovalItem> Controller::deleteFilesWithDic() const {
     return items;
 }
 
-void Controller::collect(const FileNode::List& list, std::vector<RemovalItem>& items) const {
+bool Controller::isKeptWhole(const FileNode& node) const {
+    if (!node.isDirectory()) {
+        return false;
+    }
+    const std::filesystem::path path = std::filesystem::path(node.path()).lexically_normal();
+    if (m_eumeRoot && path == std::filesystem::path(m_eumeRoot->rootPath()).lexically_normal()) {
+        return true;
+    }
+    const auto folders = Domains::userFolders();
+    return path == Domains::home().lexically_normal() ||
+           std::any_of(folders.begin(), folders.end(), [&](const std::filesystem::path& folder) {
+               return folder.lexically_normal() == path;
+           });
+}
+
+void Controller::collect(const FileNode::List& list, std::vector<RemovalItem>& items,
+                         bool chosen) const {
     for (const FileNode::Ptr& node : list) {
-        if (node->state == FileNode::kUnsel) {
+        const bool taken = chosen || node->state == FileNode::kSel;
+        if (!taken && node->state == FileNode::kUnsel) {
             continue;
         }
-        if (node->state == FileNode::kSel && !isGuarded(*node)) {
+        if (taken && !isGuarded(*node) && !isKeptWhole(*node)) {
             items.push_back({node.get(), node->path(), node->inode(), node->size});
         } else {
-            collect(node->children(), items);
+            // The home, the user's own folders and the scanned folder are emptied item by
+            // item; a folder holding a system path gives only what was ticked inside.
+            collect(node->children(), items, taken && !isGuarded(*node));
         }
     }
+}
+
+Controller::Selection Controller::selection() const {
+    Selection chosen;
+    for (const RemovalItem& item : deleteFilesWithDic()) {
+        ++chosen.count;
+        chosen.bytes += item.size;
+    }
+    return chosen;
 }
 
 namespace {
@@ -207,7 +230,7 @@ RemovalResult removeAsFound(const Controller::RemovalItem& item, KaAuthorization
 } // namespace
 
 void Controller::removeSelectFilesWithDic(const std::vector<RemovalItem>& items,
-                                          std::stop_token stop,
+                                          const std::stop_token& stop,
                                           const NodeTreeOperator::Dispatcher& onMain,
                                           KaAuthorization& rights, RemovalSummary& summary) {
     const auto report = [this](int percent, const std::string& path) {

@@ -72,18 +72,29 @@ public:
     void setAllSelectOrNoSelect();
     void selectAllFileNode(bool select);
 
+    // What the ticks take: how many items, how many bytes.
+    struct Selection {
+        std::size_t count = 0;
+        std::uint64_t bytes = 0;
+    };
+
     // The ticked items in removal order: a ticked node whole, the children of a half-ticked
-    // one. Never a guarded node.
+    // one. Never a guarded node; never the home, one of the user's own folders or the scanned
+    // folder itself, which give what they hold instead.
     std::vector<RemovalItem> deleteFilesWithDic() const;
+    Selection selection() const;
     // Removes the items on the calling thread; each report and tree change runs through
     // onMain, which waits for it. A stop leaves the rest in the tree, all unticked.
-    void removeSelectFilesWithDic(const std::vector<RemovalItem>& items, std::stop_token stop,
+    void removeSelectFilesWithDic(const std::vector<RemovalItem>& items,
+                                  const std::stop_token& stop,
                                   const NodeTreeOperator::Dispatcher& onMain,
                                   KaAuthorization& rights, RemovalSummary& summary);
 
 private:
     void passUp(FileNode& node);
-    void collect(const FileNode::List& list, std::vector<RemovalItem>& items) const;
+    bool isKeptWhole(const FileNode& node) const;
+    void collect(const FileNode::List& list, std::vector<RemovalItem>& items,
+                 bool chosen = false) const;
     void dropFromTree(FileNode& node, bool removed);
     void refresh();
 

@@ -1,9 +1,11 @@
 #include "platform/LinuxFileRemover.h"
 
+#include "platform/Domains.h"
 #include "platform/FolderPathOpener.h"
 #include "platform/SafeTreeRemover.h"
 #include "platform/UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,16 @@ bool holdsHome(const FileIdentity& item) {
         folder.reset(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
     return false;
+}
+
+// Desktop, Documents, Downloads and the other folders of the user's own: emptied item by
+// item where the user chose their contents, never removed themselves.
+bool isUserFolder(const FileIdentity& item) {
+    const auto folders = Domains::userFolders();
+    return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+        // The mount too: a bind mount of the folder elsewhere is refused as a mount point.
+        return FileIdentity::ofPath(folder) == item;
+    });
 }
 
 } // namespace
@@ -102,6 +114,10 @@ RemovalResult LinuxFileRemover::remove(const fs::path& item, const RemovalExpect
     if (found && holdsHome(*found)) {
         return RemovalResult::failure(EINVAL,
                                       path.string() + ": the home folder, or a folder holding it");
+    }
+    if (found && isUserFolder(*found)) {
+        return RemovalResult::failure(
+            EINVAL, path.string() + ": one of your own folders; only what it holds can be removed");
     }
     // What was checked is what goes.
     RemovalExpectation checked = expect;

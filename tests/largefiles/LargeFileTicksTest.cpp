@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(Ticks, AFolderOfFilesIsHalfTickedUntilEveryFileIsAndOneWithASubfolderStaysHalf) {
+TEST_F(Ticks, TickingEveryListedFileOfAFolderTicksTheFilesNeverTheFolder) {
     FileNode& files = add(nullptr, "files/");
     FileNode& mixed = add(nullptr, "mixed/");
     std::vector<FileNode*> plain;
@@ -68,8 +68,16 @@ TEST_F(Ticks, AFolderOfFilesIsHalfTickedUntilEveryFileIsAndOneWithASubfolderStay
     EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kHalfsel, 0}));
     controller.toggleNode(*plain[1]);
     controller.toggleNode(*plain[2]);
-    EXPECT_EQ(files.state, FileNode::kSel);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kHalfsel, 1}));
+    // The list shows only some of a folder's files: the folder itself was never chosen.
+    EXPECT_EQ(files.state, FileNode::kHalfsel);
+    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kHalfsel, 0}));
+    std::vector<std::string> taken;
+    for (const auto& item : controller.deleteFilesWithDic()) {
+        taken.push_back(item.path);
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"/r/files/a", "/r/files/b", "/r/files/c"}));
+    EXPECT_EQ(controller.selection().count, 3u);
+    EXPECT_EQ(controller.selection().bytes, 3u);
 
     for (FileNode* file : inMixed) {
         controller.toggleNode(*file);
@@ -193,6 +201,35 @@ TEST_F(Ticks, SystemPathsAndFoldersHoldingThemAreNeverTicked) {
         taken.push_back(item.path);
     }
     EXPECT_EQ(taken, (std::vector<std::string>{"/r/var/cache", "/r/home"}));
+}
+
+TEST_F(Ticks, TheHomeTheUsersFoldersAndTheScannedFolderGiveWhatTheyHoldNeverThemselves) {
+    TempTree tree;
+    tree.write("home/.config/user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
+    const std::string home = tree.home().string();
+    for (const std::string& folder :
+         {home, home + "/Downloads", home + "/Filme", home + "/Videos"}) {
+        roots->clear();
+        auto node = std::make_unique<FileNode>(folder, 0, true, nullptr);
+        FileNode& added = *node;
+        roots->push_back(std::move(node));
+        add(&added, "film.mkv", 100);
+        add(&added, "old/", 50);
+        controller.toggleNode(added);
+        std::vector<std::string> taken;
+        for (const auto& item : controller.deleteFilesWithDic()) {
+            taken.push_back(item.path);
+        }
+        EXPECT_EQ(taken, (std::vector<std::string>{folder + "/film.mkv", folder + "/old"}));
+        EXPECT_EQ(controller.selection().bytes, 150u) << folder;
+    }
+    // Any other folder ticked on its own row goes whole.
+    roots->clear();
+    FileNode& other = add(nullptr, "other/");
+    add(&other, "a");
+    controller.toggleNode(other);
+    ASSERT_EQ(controller.deleteFilesWithDic().size(), 1u);
+    EXPECT_EQ(controller.deleteFilesWithDic()[0].path, "/r/other");
 }
 
 TEST_F(Ticks, ATickedFolderGoesWholeAndAHalfTickedOneOnlyForItsTickedContents) {

@@ -314,6 +314,17 @@ std::vector<Trap> traps() {
          {},
          true},
         {"TheUsersHome", "/home/alice", {}},
+        {"TheUsersDocuments", "/home/alice/Documents", {}},
+        {"TheUsersDownloads",
+         "/home/alice/Downloads",
+         [](const World& world) {
+             fs::create_directories(world.inside("/home/alice/Downloads/album"));
+             chownTree(world.inside("/home/alice/Downloads"), kAlice);
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/Downloads/album"}},
         {"AnotherUsersHome", "/home/bob", {}},
         {"AnotherUsersFile", "/home/bob/secret.txt", {}},
         {"SystemFolder", "/etc", {}},
@@ -361,6 +372,7 @@ TEST_P(TrapTable, NothingButTheChosenItemGoes) {
     const std::string outcome =
         runAsAliceKeepingSentinels(world, granted, [&] { return removeAsAlice(trap); });
     EXPECT_TRUE(outcome.starts_with("damaged:|")) << outcome;
+    expectKeptAndGone(world, trap);
     if (trap.rootOwned && granted) {
         // The helper removed what it could and left the mount and what it holds.
         EXPECT_FALSE(present(world.inside(trap.item) / "sub"));
