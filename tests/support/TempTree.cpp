@@ -1,14 +1,33 @@
 #include "support/TempTree.h"
 
+#include "common/Job.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// setenv may move the environment under a thread that reads it (a job spawning a command):
+// a job a test leaves behind gets a moment to end first. A job held on purpose does not
+// hold the test up for long.
+void letJobsEnd() {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (Job::anyRunning() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+} // namespace
 
 TempTree::TempTree() {
     std::string pattern = (fs::temp_directory_path() / "tidewell-test-XXXXXX").string();
@@ -18,6 +37,7 @@ TempTree::TempTree() {
         throw std::runtime_error("mkdtemp failed");
     }
     m_root = buffer.data();
+    letJobsEnd();
     const fs::path home = mkdir("home");
     setEnv("HOME", home.string());
     setEnv("XDG_CONFIG_HOME", mkdir("home/.config").string());
@@ -32,6 +52,7 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
+    letJobsEnd();
     for (const auto& [name, value] : m_savedEnv) {
         if (value) {
             ::setenv(name.c_str(), value->c_str(), 1);
