@@ -10,6 +10,18 @@ std::string sizeText(std::uint64_t bytes) {
     return CommUti::longlongConvertVolSpace(static_cast<std::int64_t>(bytes));
 }
 
+// The first shown lines, then "and N more" with the ending given.
+std::vector<std::string> firstOf(const std::vector<std::string>& lines, std::size_t shown,
+                                 const char* ending) {
+    shown = std::min(lines.size(), shown);
+    std::vector<std::string> first(lines.begin(),
+                                   lines.begin() + static_cast<std::ptrdiff_t>(shown));
+    if (lines.size() > shown) {
+        first.push_back("and " + std::to_string(lines.size() - shown) + " more" + ending);
+    }
+    return first;
+}
+
 } // namespace
 
 void RemovalSummary::addStayed(std::string reason, std::uint64_t bytes) {
@@ -32,16 +44,18 @@ std::string RemovalSummary::stayedLine(const Wording& wording) const {
     if (!anyStayed()) {
         return {};
     }
-    return std::to_string(stayedCount()) + " " + (stayedCount() == 1 ? wording.one : wording.many) +
-           " (" + sizeText(m_stayedBytes) + ") could not be removed.";
+    return counted(stayedCount(), wording) + " (" + sizeText(m_stayedBytes) +
+           ") could not be removed.";
 }
 
 std::vector<std::string> RemovalSummary::firstReasons() const {
-    const std::size_t shown = std::min(m_reasons.size(), kReasonsShown);
-    std::vector<std::string> lines(m_reasons.begin(),
-                                   m_reasons.begin() + static_cast<std::ptrdiff_t>(shown));
-    if (m_reasons.size() > shown) {
-        lines.push_back("and " + std::to_string(m_reasons.size() - shown) + " more.");
-    }
-    return lines;
+    return firstOf(m_reasons, kReasonsShown, ".");
+}
+
+std::string RemovalSummary::counted(std::size_t count, const Wording& wording) {
+    return std::to_string(count) + " " + (count == 1 ? wording.one : wording.many);
+}
+
+std::vector<std::string> RemovalSummary::firstNames(const std::vector<std::string>& names) {
+    return firstOf(names, kNamesShown, "");
 }

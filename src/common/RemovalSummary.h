@@ -12,6 +12,8 @@ class RemovalSummary {
 public:
     // How many reasons an end page lists before it only counts the rest.
     static constexpr std::size_t kReasonsShown = 3;
+    // How many names a removal's question lists before it only counts the rest.
+    static constexpr std::size_t kNamesShown = 5;
 
     // A module's words for its end page.
     struct Wording {
@@ -41,6 +43,11 @@ public:
     // The reasons of the first kReasonsShown items that stayed, then "and N more." for the
     // rest.
     std::vector<std::string> firstReasons() const;
+
+    // "1 item", "2 items", "0 items".
+    static std::string counted(std::size_t count, const Wording& wording);
+    // What a removal's question names: the first kNamesShown names, then "and N more".
+    static std::vector<std::string> firstNames(const std::vector<std::string>& names);
 
 private:
     std::uint64_t m_freedBytes = 0;

@@ -21,7 +21,7 @@ FileNode& add(FileNode::List& roots, FileNode* father, const std::string& name, 
 
 std::shared_ptr<FileNode::List> LagFileSampleTree::build() {
     auto roots = std::make_shared<FileNode::List>();
-    FileNode& videos = add(*roots, nullptr, "Videos", true, 0);
+    FileNode& videos = add(*roots, nullptr, "Videos/Trip 2023", true, 0);
     add(*roots, &videos, "holiday-2023.mkv", false, 3'400'000'000);
     add(*roots, &videos, "concert.mp4", false, 1'250'000'000);
     FileNode& downloads = add(*roots, nullptr, "Downloads", true, 0);

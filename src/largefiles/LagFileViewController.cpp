@@ -100,7 +100,8 @@ std::vector<ScreenshotPage> LagFileViewController::screenshotPages() {
     };
     const auto removal = [this]() -> std::unique_ptr<QWidget> {
         auto dialog = std::make_unique<ProgressWindowController>(m_listFileVC);
-        dialog->changeProgressValue(50, QStringLiteral("/home/you/Videos/holiday-2023.mkv"));
+        dialog->changeProgressValue(50,
+                                    QStringLiteral("/home/you/Videos/Trip 2023/holiday-2023.mkv"));
         return dialog;
     };
     const auto removalEnd = [this]() -> std::unique_ptr<QWidget> {

@@ -181,7 +181,7 @@ void ListFileViewController::getRootNodeListWithPath(const QString& folder) {
     m_delegate->toProWithValue(0);
     const std::shared_ptr<EumeRoot> scan = m_controller.eumeAllRootFileNodeWithRootArr(
         m_rootNodeArr, UiText::toStd(folder), dispatcher(m_scanLive));
-    m_runner.start([scan](std::stop_token stop, const JobRunner::Post&) {
+    m_runner.start([scan](const std::stop_token& stop, const JobRunner::Post&) {
         scan->getRootNodeListWithPath(stop);
     });
 }
@@ -210,7 +210,7 @@ void ListFileViewController::reloadTreeList() {
         m_sortTimer->stop();
         m_selectLabelView->show();
         m_progressBgView->hide();
-        setSummary(QStringLiteral("Selected: 0 item(s)"));
+        setSummary(QStringLiteral("Selected: 0 items"));
         m_delegate->changeToRemoveButton();
     }
 }
@@ -306,13 +306,22 @@ void ListFileViewController::setAllSelectOrNoSelect() {
     }
 }
 
-void ListFileViewController::changeSelectAllButtonState(int state, int count) {
+void ListFileViewController::changeSelectAllButtonState(int state, int /*count*/) {
     m_selectAllButSt = state;
     m_selectAllButton->setImage(state == FileNode::kSel       ? QStringLiteral("sel")
                                 : state == FileNode::kHalfsel ? QStringLiteral("halfsel")
                                                               : QStringLiteral("unsel"));
     m_delegate->changeMainButtonStart(state != FileNode::kUnsel);
-    setSummary(QStringLiteral("Selected: %1 items").arg(count));
+    setSummary(QStringLiteral("Selected: ") + selectionText());
+}
+
+QString ListFileViewController::selectionText() const {
+    const Controller::Selection chosen = m_controller.selection();
+    std::string text = RemovalSummary::counted(chosen.count, Controller::kEndWording);
+    if (chosen.count > 0) {
+        text += " (" + CommUti::convertVolSpace(chosen.bytes) + ")";
+    }
+    return UiText::fromStd(text);
 }
 
 void ListFileViewController::setSummary(const QString& text) {
@@ -331,16 +340,17 @@ ProgressWindowController* ListFileViewController::progress() const {
 
 MarkSureDeleteWC* ListFileViewController::removalConfirmation(QWidget* parent) {
     const std::vector<Controller::RemovalItem> items = m_controller.deleteFilesWithDic();
-    std::uint64_t bytes = 0;
+    std::vector<std::string> names;
+    names.reserve(items.size());
     for (const auto& item : items) {
-        bytes += item.size;
+        names.push_back(item.path);
+    }
+    QStringList lines{QStringLiteral("Remove %1 for good?").arg(selectionText())};
+    for (const std::string& name : RemovalSummary::firstNames(names)) {
+        lines.push_back(LagFileTreeModel::shown(name));
     }
     auto* confirm = new MarkSureDeleteWC(this, parent);
-    confirm->messageLabel()->setText(
-        QStringLiteral("Remove %1 %2 (%3) for good?")
-            .arg(items.size())
-            .arg(items.size() == 1 ? QStringLiteral("item") : QStringLiteral("items"))
-            .arg(UiText::fromStd(CommUti::convertVolSpace(bytes))));
+    confirm->messageLabel()->setText(lines.join(QLatin1Char('\n')));
     confirm->setWarning(QStringLiteral("They are deleted, not moved to the Trash."));
     return confirm;
 }
@@ -374,8 +384,8 @@ void ListFileViewController::doRemoveAction() {
     m_progress->placeOver(window());
     m_progress->open();
     auto live = std::make_shared<bool>(true);
-    m_runner.start([items = std::move(items), summary = m_summary,
-                    onMain = dispatcher(live)](std::stop_token stop, const JobRunner::Post&) {
+    m_runner.start([items = std::move(items), summary = m_summary, onMain = dispatcher(live)](
+                       const std::stop_token& stop, const JobRunner::Post&) {
         Controller::getController().removeSelectFilesWithDic(
             items, stop, onMain, KaAuthorization::shareKaAuthorization(), *summary);
     });
@@ -433,6 +443,6 @@ void ListFileViewController::showSample(std::shared_ptr<FileNode::List> sample) 
     m_progressBgView->hide();
     m_selectLabelView->show();
     m_backButton->setEnabled(true);
-    setSummary(QStringLiteral("Selected: 0 item(s)"));
+    setSummary(QStringLiteral("Selected: 0 items"));
     m_delegate->changeToRemoveButton();
 }

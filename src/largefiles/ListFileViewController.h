@@ -95,6 +95,8 @@ private:
     void endPause();
     void endScan();
     NodeTreeOperator::Dispatcher dispatcher(std::shared_ptr<bool> live);
+    // "2 items (0.49 KB)": what the ticks take.
+    QString selectionText() const;
     void setSummary(const QString& text);
 
     ListFileViewControllerDelagate* m_delegate;

@@ -80,7 +80,7 @@ private slots:
         fixture.scan();
         QCOMPARE(fixture.screen.mainButton()->textStr(), QStringLiteral("Remove"));
         QVERIFY(!fixture.screen.mainButton()->isEnabled());
-        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 0 item(s)"));
+        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 0 items"));
         QCOMPARE(fixture.model().rowCount(), 4);
         QCOMPARE(fixture.model().index(0, LagFileTreeModel::Name).data().toString(),
                  QStringLiteral("a"));
@@ -104,11 +104,11 @@ private slots:
         fixture.scan();
         fixture.clickBox(fixture.row("a"));
         fixture.clickBox(fixture.row("c"));
-        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 2 items"));
+        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 2 items (0.42 KB)"));
         QCOMPARE(fixture.list().selectAllButton()->image(), QStringLiteral("halfsel"));
         QVERIFY(fixture.screen.mainButton()->isEnabled());
         QTest::mouseClick(fixture.list().selectAllButton(), Qt::LeftButton);
-        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 4 items"));
+        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 4 items (0.81 KB)"));
         QCOMPARE(fixture.list().selectAllButton()->image(), QStringLiteral("sel"));
         QTest::mouseClick(fixture.list().selectAllButton(), Qt::LeftButton);
         QCOMPARE(fixture.list().selectAllButton()->image(), QStringLiteral("unsel"));
@@ -134,8 +134,11 @@ private slots:
         fixture.clickBox(fixture.row("dir"));
         MarkSureDeleteWC* confirm = fixture.confirmation();
         QVERIFY(confirm);
+        // The question names what goes.
         QCOMPARE(confirm->messageLabel()->text(),
-                 QStringLiteral("Remove 2 items (0.49 KB) for good?"));
+                 QStringLiteral("Remove 2 items (0.49 KB) for good?\n%1\n%2")
+                     .arg(LagFileTreeModel::shown((fixture.folder / "a").string()),
+                          LagFileTreeModel::shown((fixture.folder / "dir").string())));
         QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
         QVERIFY(fs::exists(fixture.folder / "a"));
 
@@ -189,7 +192,7 @@ private slots:
         fixture.outline().setFocus();
         fixture.outline().setCurrentIndex(fixture.row("b"));
         QTest::keyClick(&fixture.outline(), Qt::Key_Space);
-        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 1 items"));
+        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 1 item (0.30 KB)"));
         QTest::keyClick(&fixture.screen, Qt::Key_Return);
         MarkSureDeleteWC* confirm = nullptr;
         for (MarkSureDeleteWC* shown : fixture.screen.findChildren<MarkSureDeleteWC*>()) {
