@@ -150,7 +150,8 @@ void AppDelegate::createCommandActions() {
     QAction* help = m_commandMenu->addAction(QStringLiteral("Online Help"));
     m_commandMenu->addSeparator();
     QAction* quit = m_commandMenu->addAction(QStringLiteral("Quit Tidewell"));
-    quit->setShortcut(QKeySequence::Quit);
+    // Spelled out: the standard key is empty under some desktops and platform themes.
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setShortcutContext(Qt::ApplicationShortcut);
     window->addAction(quit);
 

@@ -19,12 +19,14 @@
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkInformation>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -235,29 +237,55 @@ bool SystemStartViewController::showPopoverWithViewController(SliderPopover* pop
         delete popover;
         return false;
     }
-    m_attachedWindow = new QWidget(window(), Qt::Tool | Qt::FramelessWindowHint);
+    // A popup: the desktop closes it on a click elsewhere, and it has the keyboard for Escape.
+    m_attachedWindow = new QWidget(window(), Qt::Popup | Qt::FramelessWindowHint);
     m_attachedWindow->setWindowOpacity(0.8);
     ModuleStyle::usePageColours(*m_attachedWindow);
     m_attachedWindow->setAutoFillBackground(true);
     m_attachedWindow->setFixedSize(SliderPopover::kWidth, SliderPopover::kHeight);
+    m_attachedWindow->installEventFilter(this);
     popover->setParent(m_attachedWindow);
     popover->move(0, 0);
-    // Beside the button, its bottom level with the button's.
-    m_attachedWindow->move(button->mapToGlobal(
-        QPoint(button->width() + 6, button->height() - SliderPopover::kHeight)));
+    m_attachedWindow->move(popoverPlace(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()),
+                                        m_attachedWindow->size()));
     m_attachedWindow->show();
     return true;
+}
+
+QPoint SystemStartViewController::popoverPlace(const QRect& buttonFrame, const QSize& size) {
+    constexpr int kGap = 6;
+    return {buttonFrame.left() + (buttonFrame.width() - size.width()) / 2,
+            buttonFrame.top() - kGap - size.height()};
 }
 
 void SystemStartViewController::mouseExitForPopVC() {
     if (m_attachedWindow == nullptr) {
         return;
     }
-    m_attachedWindow->hide();
+    // Forgotten first: hiding it comes back here through the event filter.
+    QWidget* closing = std::exchange(m_attachedWindow, nullptr);
+    closing->hide();
     // The popover reported from its own event handler: delete it once that has returned.
-    m_attachedWindow->deleteLater();
-    m_attachedWindow = nullptr;
+    closing->deleteLater();
     refreshVolumeIcon();
+}
+
+bool SystemStartViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_attachedWindow && m_attachedWindow != nullptr) {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (escape || event->type() == QEvent::Hide) {
+            mouseExitForPopVC();
+            return escape;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SystemStartViewController::hideEvent(QHideEvent* event) {
+    // Another module was chosen or the window went away: the popover goes with the screen.
+    mouseExitForPopVC();
+    QWidget::hideEvent(event);
 }
 
 QString SystemStartViewController::volumeIconName(double volume) {

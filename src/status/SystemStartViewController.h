@@ -36,6 +36,7 @@ public:
     ~SystemStartViewController() override;
 
     QWidget* getView() override { return this; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool isCanClick() const override { return m_isCanClick; }
     std::vector<ScreenshotPage> screenshotPages() override;
 
@@ -45,11 +46,15 @@ public:
     // Fills the disk item from a scan of the disks, on a worker.
     void getDiskInfo();
 
-    // Opens popover beside button unless a popover is open already (then popover is dropped);
+    // Opens popover above button unless a popover is open already (then popover is dropped);
     // answers whether it opened.
     bool showPopoverWithViewController(SliderPopover* popover, QPushButton* button);
-    // The pointer left the open popover: it closes, and the volume icon is read again.
+    // The pointer left the open popover: it closes, and the volume icon is read again. Escape,
+    // a click elsewhere and leaving the screen close it the same way.
     void mouseExitForPopVC() override;
+    // Where a popover of size stands for button at buttonFrame (global): centred above it,
+    // so it covers neither its own icon nor the next one.
+    static QPoint popoverPlace(const QRect& buttonFrame, const QSize& size);
 
     // The volume button's image for a master volume from 0 to 1.
     static QString volumeIconName(double volume);
@@ -89,6 +94,9 @@ public:
     bool isCpuRunning() const { return m_cpuJob.isRunning(); }
     bool isPowerRunning() const { return m_powerJob.isRunning(); }
     const SSMemoryInfo& memoryInfo() const { return m_memoryInfo; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void setupMachine();

@@ -77,6 +77,17 @@ private slots:
         QCOMPARE(shell.selectedEntry(), 4);
     }
 
+    // The menu says Ctrl+Q quits; with a tray it must not merely put the window away.
+    void controlQQuitsWhereverTheFocusIs() {
+        ShellFixture shell;
+        launchActive(shell);
+        shell.click(4);
+
+        QTest::keyClick(shell.delegate.window, Qt::Key_Q, Qt::ControlModifier);
+
+        QCOMPARE(shell.quits, 1);
+    }
+
     // Without a tray a hidden window would leave an invisible process: closing quits.
     void closingWithoutATrayQuits() {
         ShellFixture shell;

@@ -183,6 +183,46 @@ private slots:
         QVERIFY(screen.attachedWindow() != nullptr);
     }
 
+    // A popover never stays behind: Escape, a click elsewhere and leaving the screen close it,
+    // and it stands clear of its own icon and the next one.
+    void popoversCloseOnEscapeAClickElsewhereAndAModuleSwitch() {
+        const std::function<void(SystemStartViewController&)> closers[] = {
+            [](SystemStartViewController& screen) {
+                QTest::keyClick(screen.attachedWindow(), Qt::Key_Escape);
+            },
+            [](SystemStartViewController& screen) {
+                // Through the window, as the desktop delivers it: that is where popups close.
+                QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+            },
+            [](SystemStartViewController& screen) { screen.hide(); },
+        };
+        for (const auto& close : closers) {
+            const QByteArray which = QByteArray::number(&close - closers);
+            Machine machine;
+            SystemStartViewController screen;
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            screen.volumeButton()->click();
+            QPointer<QWidget> open = screen.attachedWindow();
+            QVERIFY(open != nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(open));
+
+            close(screen);
+
+            QVERIFY2(screen.attachedWindow() == nullptr, which.constData());
+            QTRY_VERIFY(open.isNull());
+        }
+
+        // Two shortcut buttons side by side, as on the dashboard.
+        const QRect button(445, 546, 30, 30);
+        const QRect next = button.translated(56, 0);
+        const QRect place(SystemStartViewController::popoverPlace(button, {32, 130}),
+                          QSize(32, 130));
+        QVERIFY(!place.intersects(button));
+        QVERIFY(!place.intersects(next));
+        QVERIFY(std::abs(place.center().x() - button.center().x()) <= 1);
+    }
+
     void barWidthAndColour() {
         const struct {
             double value;
