@@ -51,7 +51,7 @@ AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
                          AppDelegateOptions options, QObject* parent)
     : QObject(parent), m_viewMan(viewMan), m_colorScheme(colorScheme),
       m_options(std::move(options)), m_quitWhenIdle(new QuitWhenIdle(m_options.quit, this)),
-      m_window(std::make_unique<MainWindow>()), m_sleepLock(std::make_unique<InhibitorSleepLock>()),
+      m_window(std::make_unique<MainWindow>()), m_sleepLock(std::make_shared<InhibitorSleepLock>()),
       m_powerRunner(std::make_unique<JobRunner>(this)) {
     window = m_window.get();
     aLeftView = new QWidget(window->contentView());
@@ -199,6 +199,9 @@ void AppDelegate::createStatusBarView() {
     commands.about = [this] {
         aboutAction();
     };
+    commands.darkScheme = [this] {
+        return m_dark;
+    };
     commands.checkUpdate = [this] {
         checkUpdateAction();
     };
@@ -206,13 +209,13 @@ void AppDelegate::createStatusBarView() {
     commands.quit = [] {
         std::_Exit(0);
     };
-    m_statusBarView = new StatusBarView(statusItem, std::move(commands), m_sleepLock.get(), this);
+    m_statusBarView = new StatusBarView(statusItem, std::move(commands), m_sleepLock, this);
 }
 
 void AppDelegate::runPowerCommand(PowerControl::Outcome (*command)()) {
     // logind may wait for a password prompt; the window must not freeze meanwhile. A failure
     // is logged by the command.
-    m_powerRunner->start([command](std::stop_token, const JobRunner::Post&) { command(); });
+    m_powerRunner->start([command](const std::stop_token&, const JobRunner::Post&) { command(); });
 }
 
 void AppDelegate::openSettingsApp() {
@@ -220,6 +223,14 @@ void AppDelegate::openSettingsApp() {
         QProcess::startDetached(UiText::fromStd(*program), {});
     } else {
         Log::write("No settings application found");
+        // The panel has closed already: without a word the click would look ignored.
+        auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Tidewell"),
+                                       QStringLiteral("No settings application was found on "
+                                                      "this desktop."),
+                                       QMessageBox::Ok);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setObjectName(QStringLiteral("noSettingsNotice"));
+        notice->show();
     }
 }
 
@@ -231,6 +242,7 @@ void AppDelegate::darkModeChanged() {
 void AppDelegate::chooseLogo() {
     const ColorSchemeReading reading = m_colorScheme.read();
     Log::write("--%s", reading.text.toUtf8().constData());
+    m_dark = reading.dark;
     m_logoName = reading.dark ? QStringLiteral("logo_dark") : QStringLiteral("logo_light");
     QIcon icon(ImageStore::pixmap(m_logoName, QSize(22, 22), 2.0));
     if (icon.isNull()) {

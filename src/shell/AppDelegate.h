@@ -94,6 +94,8 @@ private:
 
     ViewMan& m_viewMan;
     ColorSchemeSource& m_colorScheme;
+    // The last reading of the colour scheme: the tray panel opens in it.
+    bool m_dark = false;
     AppDelegateOptions m_options;
     QuitWhenIdle* m_quitWhenIdle;
     QPointer<QMessageBox> m_quitNotice;
@@ -106,7 +108,7 @@ private:
     StatusBarView* m_statusBarView = nullptr;
     StatusView::Commands m_trayLevels;
     // Held while the tray panel's stay-awake switch is on, for the whole run.
-    std::unique_ptr<InhibitorSleepLock> m_sleepLock;
+    std::shared_ptr<InhibitorSleepLock> m_sleepLock;
     std::unique_ptr<JobRunner> m_powerRunner;
     QPointer<KaCheckUpdateWindowController> m_checkUpdateWindow;
     bool m_assembled = false;

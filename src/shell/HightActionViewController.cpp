@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -33,13 +34,19 @@ constexpr int kColumns = 4;
 constexpr int kCellWidth = HightActionViewController::kWidth / kColumns;
 constexpr int kCellHeight = HightActionViewController::kHeight / 2;
 
-const QString kSheet =
-    QStringLiteral("QToolButton { border: none; border-radius: 8px; background: transparent;"
-                   " color: rgb(58, 64, 73); font-size: 10px; padding: 4px 0 0 0; }"
-                   "QToolButton:hover { background: rgba(58, 64, 73, 20); }"
-                   "QToolButton:checked { background: rgb(57, 184, 251); color: rgb(16, 32, 48); }"
-                   "QToolButton:disabled { color: rgb(118, 124, 133); }"
-                   "QToolButton:focus { border: 2px solid rgb(20, 110, 190); }");
+QString sheet(bool dark) {
+    return QStringLiteral(
+               "QToolButton { border: none; border-radius: 8px; background: transparent;"
+               " color: %1; font-size: 10px; padding: 4px 0 0 0; }"
+               "QToolButton:hover { background: %2; }"
+               "QToolButton:checked { background: rgb(57, 184, 251); color: rgb(16, 32, 48); }"
+               "QToolButton:disabled { color: %3; }"
+               "QToolButton:focus { border: 2px solid rgb(20, 110, 190); }")
+        .arg(dark ? QStringLiteral("rgb(225, 229, 235)") : QStringLiteral("rgb(58, 64, 73)"),
+             dark ? QStringLiteral("rgba(255, 255, 255, 24)")
+                  : QStringLiteral("rgba(58, 64, 73, 20)"),
+             dark ? QStringLiteral("rgb(130, 136, 146)") : QStringLiteral("rgb(118, 124, 133)"));
+}
 
 std::size_t index(QuickSwitchId id) {
     return static_cast<std::size_t>(id);
@@ -47,10 +54,12 @@ std::size_t index(QuickSwitchId id) {
 
 } // namespace
 
-HightActionViewController::HightActionViewController(SleepLock* sleepLock, QWidget* parent)
-    : QWidget(parent), m_sleepLock(sleepLock), m_runner(std::make_unique<JobRunner>(this)) {
+HightActionViewController::HightActionViewController(std::shared_ptr<SleepLock> sleepLock,
+                                                     QWidget* parent, bool dark)
+    : QWidget(parent), m_sleepLock(std::move(sleepLock)), m_dark(dark),
+      m_runner(std::make_unique<JobRunner>(this)) {
     setFixedSize(kWidth, kHeight);
-    setStyleSheet(kSheet);
+    setStyleSheet(sheet(dark));
     for (const QuickSwitchId id : QuickActions::all()) {
         const std::size_t i = index(id);
         auto* button = new QToolButton(this);
@@ -97,15 +106,26 @@ void HightActionViewController::showState(const QuickSwitchState& state) {
         state.id == QuickSwitchId::SleepPrevention ? m_sleepLock != nullptr : state.available;
     shown->setEnabled(available);
     shown->setChecked(available && state.on);
-    shown->setIcon(QIcon(ImageStore::pixmap(QLatin1String(state.on ? look.iconOn : look.iconOff),
-                                            QSize(24, 24), 2.0)));
+    const QPixmap drawn = ImageStore::pixmap(QLatin1String(state.on ? look.iconOn : look.iconOff),
+                                             QSize(24, 24), 2.0);
+    // A switch that is on sits on a light fill: its glyph stays dark.
+    const bool light = m_dark && !(available && state.on);
+    shown->setIcon(QIcon(light ? ImageStore::tinted(drawn, QColor(225, 229, 235)) : drawn));
     shown->setToolTip(available ? QString() : QStringLiteral("Not available on this desktop"));
 }
 
+void HightActionViewController::showFailure(QuickSwitchId id, const QString& reason) {
+    // Said at once, beside the switch: a click that changes nothing must not look ignored.
+    QToolButton* failed = button(id);
+    failed->setToolTip(reason);
+    QToolTip::showText(failed->mapToGlobal(QPoint(0, failed->height())), reason, failed);
+}
+
 void HightActionViewController::refresh() {
-    SleepLock* lock = m_sleepLock;
-    m_runner->start([this, lock](std::stop_token, const JobRunner::Post& post) {
-        std::vector<QuickSwitchState> states = QuickActions(lock).readAll();
+    // Shared: the read may outlive the panel and its owner.
+    std::shared_ptr<SleepLock> lock = m_sleepLock;
+    m_runner->start([this, lock](const std::stop_token&, const JobRunner::Post& post) {
+        std::vector<QuickSwitchState> states = QuickActions(lock.get()).readAll();
         QuickSwitchCache::store(states);
         post([this, states] {
             showStates(states);
@@ -123,9 +143,10 @@ void HightActionViewController::clicked(QuickSwitchId id) {
     for (QToolButton* each : m_buttons) {
         each->setEnabled(false);
     }
-    SleepLock* lock = m_sleepLock;
-    m_runner->start([this, lock, id, on](std::stop_token, const JobRunner::Post& post) {
-        QuickActions actions(lock);
+    // Shared: the read may outlive the panel and its owner.
+    std::shared_ptr<SleepLock> lock = m_sleepLock;
+    m_runner->start([this, lock, id, on](const std::stop_token&, const JobRunner::Post& post) {
+        QuickActions actions(lock.get());
         const std::optional<std::string> error =
             actions.set(id, id == QuickSwitchId::ScreenSaver || on);
         std::vector<QuickSwitchState> states = actions.readAll();
@@ -134,7 +155,7 @@ void HightActionViewController::clicked(QuickSwitchId id) {
             showStates(states);
             if (error) {
                 Log::write("%s", error->c_str());
-                button(id)->setToolTip(QString::fromStdString(*error));
+                showFailure(id, QString::fromStdString(*error));
             }
             emit statesShown();
             if (id == QuickSwitchId::ScreenSaver && !error) {

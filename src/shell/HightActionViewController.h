@@ -21,7 +21,9 @@ public:
     static constexpr int kHeight = 120;
 
     // sleepLock: the application's; null leaves sleep prevention unavailable.
-    HightActionViewController(SleepLock* sleepLock, QWidget* parent = nullptr);
+    // dark: drawn for a panel in the dark scheme.
+    HightActionViewController(std::shared_ptr<SleepLock> sleepLock, QWidget* parent = nullptr,
+                              bool dark = false);
     ~HightActionViewController() override;
 
     QToolButton* button(QuickSwitchId id) const;
@@ -40,8 +42,10 @@ signals:
 private:
     void clicked(QuickSwitchId id);
     void showState(const QuickSwitchState& state);
+    void showFailure(QuickSwitchId id, const QString& reason);
 
-    SleepLock* m_sleepLock;
+    std::shared_ptr<SleepLock> m_sleepLock;
+    bool m_dark;
     std::array<QToolButton*, 8> m_buttons{};
     std::unique_ptr<JobRunner> m_runner;
 };

@@ -92,17 +92,25 @@ bool ScreenshotWriter::writeTrayPages(QWidget& mainWindow, const QString& dir, Q
     const auto file = [&dir](const char* name) {
         return QDir(dir).filePath(QStringLiteral("shell-%1.png").arg(QLatin1String(name)));
     };
-    // The panel with sample states: some switches on, one the desktop lacks.
-    StatusView panel(StatusView::Commands{}, nullptr);
+    // The panel with sample states (some switches on, one the desktop lacks), in the light
+    // and the dark scheme.
     std::vector<QuickSwitchState> states;
     for (int i = 0; i < 8; ++i) {
         const auto id = static_cast<QuickSwitchId>(i);
         states.push_back({id, id != QuickSwitchId::DockHide,
                           id == QuickSwitchId::DarkMode || id == QuickSwitchId::NightShift});
     }
-    panel.quickActions()->showStates(states);
-    if (!save(render(mainWindow, &panel), file("tray-panel"), error)) {
-        return false;
+    for (const bool dark : {false, true}) {
+        StatusView::Commands scheme;
+        scheme.darkScheme = [dark] {
+            return dark;
+        };
+        StatusView panel(scheme, nullptr);
+        panel.quickActions()->showStates(states);
+        if (!save(render(mainWindow, &panel), file(dark ? "tray-panel-dark" : "tray-panel"),
+                  error)) {
+            return false;
+        }
     }
     const struct {
         const char* name;

@@ -7,8 +7,9 @@
 #include <chrono>
 
 StatusBarView::StatusBarView(QSystemTrayIcon* icon, StatusView::Commands commands,
-                             SleepLock* sleepLock, QObject* parent)
-    : QObject(parent), m_icon(icon), m_commands(std::move(commands)), m_sleepLock(sleepLock) {
+                             std::shared_ptr<SleepLock> sleepLock, QObject* parent)
+    : QObject(parent), m_icon(icon), m_commands(std::move(commands)),
+      m_sleepLock(std::move(sleepLock)) {
     m_checkTimer.setSingleShot(true);
     connect(&m_checkTimer, &QTimer::timeout, this, &StatusBarView::runDueCheck);
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QSystemTrayIcon;
 class SleepLock;
@@ -20,8 +21,8 @@ class StatusBarView : public QObject {
 public:
     using Clock = PopoverCloseRule::Clock;
 
-    StatusBarView(QSystemTrayIcon* icon, StatusView::Commands commands, SleepLock* sleepLock,
-                  QObject* parent = nullptr);
+    StatusBarView(QSystemTrayIcon* icon, StatusView::Commands commands,
+                  std::shared_ptr<SleepLock> sleepLock, QObject* parent = nullptr);
 
     // A click on the icon.
     void mouseDown();
@@ -49,7 +50,7 @@ private:
 
     QSystemTrayIcon* m_icon;
     StatusView::Commands m_commands;
-    SleepLock* m_sleepLock;
+    std::shared_ptr<SleepLock> m_sleepLock;
     // A QWidget guard: it is read while a panel's destructor runs, when the object is no
     // longer a StatusView.
     QPointer<QWidget> m_statusView;

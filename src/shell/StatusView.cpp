@@ -14,11 +14,24 @@
 
 namespace {
 
-const QString kCommandSheet =
-    QStringLiteral("QPushButton { border: none; border-radius: 6px; background: transparent;"
-                   " color: rgb(58, 64, 73); font-size: 13px; }"
-                   "QPushButton:hover { background: rgba(58, 64, 73, 20); }"
-                   "QPushButton:focus { border: 2px solid rgb(20, 110, 190); }");
+QString commandSheet(bool dark) {
+    return QStringLiteral("QPushButton { border: none; border-radius: 6px; background: transparent;"
+                          " color: %1; font-size: 13px; }"
+                          "QPushButton:hover { background: %2; }"
+                          "QPushButton:focus { border: 2px solid rgb(20, 110, 190); }")
+        .arg(dark ? QStringLiteral("rgb(225, 229, 235)") : QStringLiteral("rgb(58, 64, 73)"),
+             dark ? QStringLiteral("rgba(255, 255, 255, 24)")
+                  : QStringLiteral("rgba(58, 64, 73, 20)"));
+}
+
+// The panel's fill, border and rules in the light and the dark scheme.
+struct PanelColours {
+    QColor fill;
+    QColor border;
+    QColor rule;
+};
+const PanelColours kLight{{255, 255, 255, 222}, {200, 205, 212}, {225, 229, 235}};
+const PanelColours kDark{{40, 44, 51, 240}, {78, 84, 94}, {62, 68, 78}};
 
 constexpr int kIconButton = 32;
 // The row of commands at the foot of the panel; the level panels open above their buttons.
@@ -29,20 +42,21 @@ constexpr int kLevelPanelBottom = 13;
 
 } // namespace
 
-StatusView::StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent)
+StatusView::StatusView(Commands commands, std::shared_ptr<SleepLock> sleepLock, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_commands(std::move(commands)) {
+      m_commands(std::move(commands)), m_dark(m_commands.darkScheme && m_commands.darkScheme()) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
     setWindowOpacity(0.99);
     setWindowTitle(QStringLiteral("Tidewell"));
-    setStyleSheet(kCommandSheet);
+    setStyleSheet(commandSheet(m_dark));
     // The panel itself holds the focus at first, so no ring shows until Tab is used.
     setFocusPolicy(Qt::StrongFocus);
 
-    addCommand(QStringLiteral("logo_light"), QStringLiteral("About Tidewell"),
-               QRect(12, 10, kIconButton, kIconButton), m_commands.about, true);
+    addCommand(m_dark ? QStringLiteral("logo_dark") : QStringLiteral("logo_light"),
+               QStringLiteral("About Tidewell"), QRect(12, 10, kIconButton, kIconButton),
+               m_commands.about, true);
     QPushButton* open = addCommand({}, QStringLiteral("Open Tidewell"), QRect(56, 12, 140, 28),
                                    m_commands.showMainWindow, true);
     open->setText(QStringLiteral("Open Tidewell"));
@@ -54,7 +68,7 @@ StatusView::StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent)
     addCommand(QStringLiteral("ic_exit"), QStringLiteral("Quit Tidewell"),
                QRect(kWidth - 48, 10, kIconButton, kIconButton), m_commands.quit, false);
 
-    m_quickActions = new HightActionViewController(sleepLock, this);
+    m_quickActions = new HightActionViewController(std::move(sleepLock), this, m_dark);
     m_quickActions->move(0, kHeight - 60 - HightActionViewController::kHeight);
     connect(m_quickActions, &HightActionViewController::closeWindows, this,
             &StatusView::cleanWindow);
@@ -83,14 +97,14 @@ StatusView::StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent)
 }
 
 QPushButton* StatusView::addCommand(const QString& icon, const QString& name, QRect geometry,
-                                    std::function<void()> action, bool closesPanel) {
+                                    const std::function<void()>& action, bool closesPanel) {
     auto* button = new QPushButton(this);
     button->setGeometry(geometry);
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setFocusPolicy(Qt::TabFocus);
     if (!icon.isEmpty()) {
-        button->setIcon(QIcon(ImageStore::pixmap(icon, QSize(24, 24), 2.0)));
+        button->setIcon(this->icon(icon));
         button->setIconSize(QSize(24, 24));
     }
     button->setEnabled(static_cast<bool>(action));
@@ -135,9 +149,15 @@ void StatusView::mouseExitForPopVC() {
 void StatusView::setNormalValue() {
     const double volume = m_commands.outputVolume ? m_commands.outputVolume() : 1.0;
     const bool silent = volume * 100 < 1;
-    m_sonderBut->setIcon(QIcon(ImageStore::pixmap(silent ? QStringLiteral("ic_volume_disable")
-                                                         : QStringLiteral("ic_volume"),
-                                                  QSize(24, 24), 2.0)));
+    m_sonderBut->setIcon(
+        icon(silent ? QStringLiteral("ic_volume_disable") : QStringLiteral("ic_volume")));
+}
+
+QIcon StatusView::icon(const QString& name) const {
+    const QPixmap drawn = ImageStore::pixmap(name, QSize(24, 24), 2.0);
+    // The logo has its own dark variant; the glyphs are drawn dark and turned light here.
+    const bool glyph = !name.startsWith(QLatin1String("logo_"));
+    return QIcon(m_dark && glyph ? ImageStore::tinted(drawn, QColor(225, 229, 235)) : drawn);
 }
 
 void StatusView::readStates() {
@@ -172,15 +192,17 @@ void StatusView::keyPressEvent(QKeyEvent* event) {
 }
 
 void StatusView::paintEvent(QPaintEvent*) {
-    // White at 87 %, 4-point corners and a 1-point border, as the desktop's own popovers.
+    // White at 87 % (or dark in a dark scheme), 4-point corners and a 1-point border, as the
+    // desktop's own popovers.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.fillPath(shape, QColor(255, 255, 255, 222));
-    painter.setPen(QColor(200, 205, 212));
+    const PanelColours& colours = m_dark ? kDark : kLight;
+    painter.fillPath(shape, colours.fill);
+    painter.setPen(colours.border);
     painter.drawPath(shape);
-    painter.setPen(QColor(225, 229, 235));
+    painter.setPen(colours.rule);
     painter.drawLine(12, 52, kWidth - 12, 52);
     painter.drawLine(12, kFootY - 8, kWidth - 12, kFootY - 8);
 }

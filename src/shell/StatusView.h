@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class HightActionViewController;
 class KaCheckUpdateWindowController;
@@ -33,9 +34,11 @@ public:
         std::function<QWidget*(QWidget* parent, std::function<void()> left)> makeVolumePanel;
         std::function<QWidget*(QWidget* parent, std::function<void()> left)> makeBrightnessPanel;
         std::function<double()> outputVolume;
+        // Whether the desktop prefers a dark scheme now: the panel follows it.
+        std::function<bool()> darkScheme;
     };
 
-    StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent = nullptr);
+    StatusView(Commands commands, std::shared_ptr<SleepLock> sleepLock, QWidget* parent = nullptr);
 
     // Starts reading the switches' live states (the panel first shows the cached ones).
     void readStates();
@@ -59,14 +62,17 @@ protected:
 
 private:
     QPushButton* addCommand(const QString& icon, const QString& name, QRect geometry,
-                            std::function<void()> action, bool closesPanel);
+                            const std::function<void()>& action, bool closesPanel);
 
     void showLevelPanel(const std::function<QWidget*(QWidget*, std::function<void()>)>& make,
                         int x);
     void mouseExitForPopVC();
     void setNormalValue();
 
+    QIcon icon(const QString& name) const;
+
     Commands m_commands;
+    bool m_dark = false;
     QPointer<QWidget> m_levelPanel;
     QPushButton* m_sonderBut = nullptr;
     HightActionViewController* m_quickActions = nullptr;

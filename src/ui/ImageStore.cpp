@@ -59,12 +59,20 @@ QString ImageStore::resourcePath(const QString& name) {
     ensureImagesRegistered();
     const QString base = QStringLiteral(":/images/") + baseName(name);
     for (const auto* suffix : {".svg", ".png"}) {
-        const QString path = base + QLatin1String(suffix);
+        QString path = base + QLatin1String(suffix);
         if (QFile::exists(path)) {
             return path;
         }
     }
     return {};
+}
+
+QPixmap ImageStore::tinted(const QPixmap& image, const QColor& colour) {
+    QPixmap result = image;
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), colour);
+    return result;
 }
 
 QPixmap ImageStore::pixmap(const QString& name, QSize size, qreal devicePixelRatio) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QString>
 
@@ -15,6 +16,9 @@ public:
     // The image rendered at the given logical size (its natural size when empty), sharp
     // on high-density screens. A null pixmap when the name is unknown.
     static QPixmap pixmap(const QString& name, QSize size = {}, qreal devicePixelRatio = 1.0);
+
+    // The image in one colour, its shape kept: dark glyphs made light for a dark panel.
+    static QPixmap tinted(const QPixmap& image, const QColor& colour);
 
     // The base name: "ic_app@2x.png" gives "ic_app".
     static QString baseName(const QString& name);

@@ -2,6 +2,8 @@
 #include "common/KaLinkUrl.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenshotWriter.h"
+#include "shell/StatusBarView.h"
+#include "shell/StatusView.h"
 #include "shell/TitleBar.h"
 #include "shell/TitleBarButton.h"
 #include "support/HeldJob.h"
@@ -11,6 +13,7 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QtTest>
@@ -220,6 +223,40 @@ private slots:
 
         shell.colorScheme.announce({QStringLiteral("'prefer-dark'"), true});
         QCOMPARE(shell.delegate.logoName(), QStringLiteral("logo_dark"));
+    }
+
+    // The tray panel opens in the scheme the desktop shows now, and its Settings command says
+    // so when there is no settings application.
+    void trayPanelFollowsTheSchemeAndExplainsAMissingSettingsApp() {
+        TempTree tree;
+        tree.setEnv("PATH", tree.mkdir("empty-path").string());
+        ShellFixture shell;
+        shell.colorScheme.reading = {QStringLiteral("'prefer-dark'"), true};
+        shell.delegate.addMenuBar();
+        const auto panelFill = [&shell] {
+            shell.delegate.statusBarView()->mouseDown();
+            StatusView* panel = shell.delegate.statusBarView()->statusView();
+            return panel->grab().toImage().pixelColor(150, 4);
+        };
+        QVERIFY(panelFill().lightness() < 100);
+        shell.delegate.statusBarView()->mouseDown();
+
+        shell.colorScheme.announce({QStringLiteral("'default'"), false});
+        QVERIFY(panelFill().lightness() > 200);
+
+        QTest::mouseClick(
+            shell.delegate.statusBarView()->statusView()->commandButton(QStringLiteral("Settings")),
+            Qt::LeftButton);
+        QMessageBox* notice = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("noSettingsNotice") && top->isVisible()) {
+                notice = qobject_cast<QMessageBox*>(top);
+            }
+        }
+        QVERIFY(notice != nullptr);
+        QCOMPARE(notice->text(),
+                 QStringLiteral("No settings application was found on this desktop."));
+        notice->close();
     }
 
     void helpCommandsOpenTheSettingsAddresses_data() {

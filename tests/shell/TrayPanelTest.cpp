@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "quick/QuickActions.h"
+#include "quick/SleepLock.h"
 #include "shell/HightActionViewController.h"
 #include "shell/StatusBarView.h"
 #include "shell/StatusView.h"
@@ -10,6 +11,7 @@
 
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -221,6 +223,33 @@ private slots:
         }
         // Sleep prevention without the application's lock is shown unavailable.
         QVERIFY(!quick->button(QuickSwitchId::SleepPrevention)->isEnabled());
+    }
+
+    // A switch the desktop refuses says why at once, not on a later hover.
+    void aRefusedSwitchSaysWhyAtOnce() {
+        struct RefusingLock : SleepLock {
+            bool acquire() override { return false; }
+            void release() override {}
+            bool held() const override { return false; }
+        };
+        TempTree tree;
+        useBuiltResources(tree);
+        HightActionViewController quick(std::make_shared<RefusingLock>());
+        quick.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&quick));
+        QSignalSpy shown(&quick, &HightActionViewController::statesShown);
+        quick.refresh();
+        QTRY_COMPARE(shown.count(), 1);
+        QToolButton* button = quick.button(QuickSwitchId::SleepPrevention);
+        QVERIFY(button->isEnabled());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        QTRY_COMPARE(shown.count(), 2);
+        QVERIFY(!button->isChecked());
+        QVERIFY(!button->toolTip().isEmpty());
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), button->toolTip());
     }
 };
 
