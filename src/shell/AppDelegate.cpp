@@ -295,13 +295,17 @@ QMessageBox* AppDelegate::createQuitNotice() {
                            QMessageBox::Ok, window);
 }
 
-bool AppDelegate::applicationShouldHandleReopen() {
+bool AppDelegate::applicationShouldHandleReopen(const QString& activationToken) {
     // A launcher click on a window behind others brings it forward; only the window the user
     // is looking at is put away, and only to a tray icon: without one, a launch that quit the
     // application would be a surprise.
     if (window->isVisible() && window->isActiveWindow() && m_options.systemTrayAvailable()) {
         closeWindow();
     } else {
+        if (!activationToken.isEmpty()) {
+            // Qt's Wayland window hands this to the compositor when it asks to be activated.
+            qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+        }
         showMainWindow();
     }
     return true;

@@ -54,8 +54,8 @@ public:
     void showMainWindow();
     void closeWindow();
     // A second launch: hides the window to the tray when it is the active one, otherwise
-    // shows it, raised and focused.
-    bool applicationShouldHandleReopen();
+    // shows it, raised and focused, with the launch's activation token where it had one.
+    bool applicationShouldHandleReopen(const QString& activationToken = {});
 
     void setTitleBar();
     void createLeftView();

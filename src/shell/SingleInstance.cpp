@@ -3,10 +3,15 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kTimeoutMs = 1000;
 const QByteArray kReopen = QByteArrayLiteral("reopen\n");
+// Sent before "reopen": an instance that does not know it reads past it.
+const QByteArray kToken = QByteArrayLiteral("token ");
+constexpr qsizetype kMaxTokenLength = 255;
 } // namespace
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
@@ -24,6 +29,10 @@ bool SingleInstance::notifyRunning() const {
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(kTimeoutMs)) {
         return false;
+    }
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (isActivationToken(token)) {
+        socket.write(kToken + token + '\n');
     }
     socket.write(kReopen);
     socket.waitForBytesWritten(kTimeoutMs);
@@ -45,10 +54,21 @@ void SingleInstance::acceptConnections() {
     }
 }
 
+bool SingleInstance::isActivationToken(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > kMaxTokenLength) {
+        return false;
+    }
+    return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
 void SingleInstance::readRequests(QLocalSocket* socket) {
     while (socket->canReadLine()) {
-        if (socket->readLine() == kReopen) {
-            emit reopenRequested();
+        const QByteArray line = socket->readLine(kMaxTokenLength + kToken.size() + 2);
+        if (line == kReopen) {
+            emit reopenRequested(QString::fromLatin1(std::exchange(m_pendingToken, {})));
+        } else if (line.startsWith(kToken) && line.endsWith('\n')) {
+            const QByteArray token = line.mid(kToken.size()).chopped(1);
+            m_pendingToken = isActivationToken(token) ? token : QByteArray();
         }
     }
 }

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kTicks = 1000;
+// Some built-in panels turn fully off at 0, leaving no way to see the screen to undo it.
+constexpr double kLowestVisible = 0.05;
 
 DisplayBrightness* displays() {
     return PlatformServices::current().displayBrightness;
@@ -74,12 +76,13 @@ void LightViewController::changeLightValue() {
 }
 
 void LightViewController::changeLight(int ticks) {
-    set_brightness(static_cast<float>(ticks) / kTicks);
+    set_brightness(
+        static_cast<float>(std::max(static_cast<double>(ticks) / kTicks, kLowestVisible)));
 }
 
 void LightViewController::closeLightButtonAction() {
-    showTicks(0);
-    set_brightness(0);
+    showTicks(static_cast<int>(std::lround(kLowestVisible * kTicks)));
+    set_brightness(static_cast<float>(kLowestVisible));
 }
 
 void LightViewController::mouseExitForPopView() {

@@ -37,6 +37,8 @@ done
 # The desktop finds the entry and the icon under the name the window gives itself.
 entry=$prefix/share/applications/org.tidewell.Tidewell.desktop
 grep -qx 'Icon=org.tidewell.Tidewell' "$entry" || fail "the desktop entry names another icon"
+# X11 desktops match the window (class Tidewell) to the entry by this key.
+grep -qx 'StartupWMClass=Tidewell' "$entry" || fail "the desktop entry names another window class"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "desktop-file-validate"
 fi

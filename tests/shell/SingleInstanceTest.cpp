@@ -64,6 +64,46 @@ private slots:
         QVERIFY(SingleInstance(socketPath(tree)).notifyRunning());
         QTRY_VERIFY(shell.delegate.window->isVisible());
     }
+
+    // The later launch's activation token reaches the running window, which hands it to the
+    // desktop; what is not a token is never passed on.
+    void theLaunchersActivationTokenIsHandedOver() {
+        const struct {
+            const char* token; // null: the launch had none
+            const char* handed;
+        } cases[] = {
+            {"gnome-shell/Tidewell/1234-5-host_TIME99", "gnome-shell/Tidewell/1234-5-host_TIME99"},
+            {nullptr, ""},
+            {"two words", ""},
+            {"line\nbreak", ""},
+            {"", ""},
+        };
+        for (const auto& c : cases) {
+            TempTree tree;
+            if (c.token != nullptr) {
+                tree.setEnv("XDG_ACTIVATION_TOKEN", c.token);
+            } else {
+                ::unsetenv("XDG_ACTIVATION_TOKEN");
+            }
+            SingleInstance running(socketPath(tree));
+            QVERIFY(running.listen());
+            QSignalSpy reopened(&running, &SingleInstance::reopenRequested);
+            QVERIFY(SingleInstance(socketPath(tree)).notifyRunning());
+            QVERIFY(reopened.wait(5000));
+            QCOMPARE(reopened.at(0).at(0).toString(), QString::fromLatin1(c.handed));
+        }
+        QVERIFY(!SingleInstance::isActivationToken(QByteArray(256, 'a')));
+        QVERIFY(SingleInstance::isActivationToken(QByteArray(255, 'a')));
+
+        TempTree tree;
+        tree.setEnv("XDG_ACTIVATION_TOKEN", "");
+        ShellFixture shell;
+        shell.delegate.applicationDidFinishLaunching();
+        shell.delegate.window->hide();
+        shell.delegate.applicationShouldHandleReopen(QStringLiteral("token-from-the-launcher"));
+        QVERIFY(shell.delegate.window->isVisible());
+        QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("token-from-the-launcher"));
+    }
 };
 
 QTEST_MAIN(SingleInstanceTest)

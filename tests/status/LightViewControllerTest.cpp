@@ -66,16 +66,27 @@ private slots:
         QVERIFY(log.contains("Failed to set brightness of display refusing (Access denied)"));
     }
 
-    void theDarkenButtonSetsEveryDisplayToZero() {
-        RecordingDisplays displays;
-        displays.names = {"intel_backlight", "acpi_video0"};
-        displays.levels = {{"intel_backlight", 0.5}, {"acpi_video0", 0.5}};
-        ScopedPlatform platform(with(&displays));
-        LightViewController popover;
-        popover.changeLightValue();
-        popover.findChild<QPushButton*>(QStringLiteral("closeSoundButton"))->click();
-        QCOMPARE(popover.findChild<QSlider*>(QStringLiteral("mySoundSlider"))->value(), 0);
-        QCOMPARE(displays.writes, (std::vector<std::string>{"intel_backlight 0", "acpi_video0 0"}));
+    // Darken, or the slider pulled to the bottom, leaves the panel lit: 0 turns some off.
+    void darkeningStopsAtTheLowestVisibleLevel() {
+        const std::function<void(LightViewController&)> darkeners[] = {
+            [](LightViewController& popover) {
+                popover.findChild<QPushButton*>(QStringLiteral("closeSoundButton"))->click();
+            },
+            [](LightViewController& popover) {
+                popover.findChild<QSlider*>(QStringLiteral("mySoundSlider"))->setValue(0);
+            },
+        };
+        for (const auto& darken : darkeners) {
+            RecordingDisplays displays;
+            displays.names = {"intel_backlight", "acpi_video0"};
+            displays.levels = {{"intel_backlight", 0.5}, {"acpi_video0", 0.5}};
+            ScopedPlatform platform(with(&displays));
+            LightViewController popover;
+            popover.changeLightValue();
+            darken(popover);
+            QCOMPARE(displays.writes,
+                     (std::vector<std::string>{"intel_backlight 0.05", "acpi_video0 0.05"}));
+        }
     }
 
     void withoutABacklightThePopoverIsDisabled() {
