@@ -54,8 +54,8 @@ AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
       m_window(std::make_unique<MainWindow>()), m_sleepLock(std::make_shared<InhibitorSleepLock>()),
       m_powerRunner(std::make_unique<JobRunner>(this)) {
     window = m_window.get();
-    aLeftView = new QWidget(window->contentView());
-    aLeftView->setGeometry(0, 0, MainWindow::kSidebarWidth, MainWindow::kContentHeight);
+    aLeftView = new QWidget;
+    window->setSidebar(aLeftView);
     connect(window, &MainWindow::closeRequested, this, &AppDelegate::closeWindow);
     createCommandActions();
 }
@@ -119,23 +119,22 @@ void AppDelegate::setTitleBar() {
 }
 
 void AppDelegate::createLeftView() {
-    m_leftView = new LeftViewCtl(m_viewMan, window->contentView());
-    m_leftView->setGeometry(aLeftView->geometry());
+    m_leftView = new LeftViewCtl(m_viewMan);
     delete aLeftView;
+    window->setSidebar(m_leftView);
     aLeftView = nullptr;
 }
 
 void AppDelegate::creatrRightView() {
-    const QRect bounds = window->contentView()->rect();
+    const QRect bounds = window->moduleView()->rect();
     for (int id = 0; id < ModuleTable::count(); ++id) {
         std::unique_ptr<ViewDelegate> screen = m_options.makeScreen(id);
         if (!screen) {
             continue;
         }
         QWidget* view = screen->getView();
-        view->setParent(window->contentView());
-        view->setGeometry(bounds.x() + MainWindow::kSidebarWidth, bounds.y(),
-                          bounds.width() - MainWindow::kSidebarWidth, bounds.height());
+        view->setParent(window->moduleView());
+        view->setGeometry(bounds);
         // The content view owns the screen from here on (a screen is its own view).
         m_viewMan.addView(screen.release());
     }

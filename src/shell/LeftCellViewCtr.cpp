@@ -37,6 +37,14 @@ LeftCellViewCtr::LeftCellViewCtr(ViewMan& viewMan, QWidget* parentView)
     nameLabel->setFont(font);
 }
 
+void LeftCellViewCtr::setHeight(int height) {
+    m_view->resize(kCellSize.width(), height);
+    selectBgImageView->setGeometry(0, 0, kCellSize.width(), height);
+    selectBgImageView->setScaledContents(true);
+    iconImageView->move(30, (height - kIconSize.height()) / 2);
+    nameLabel->resize(kCellSize.width() - 62, height);
+}
+
 void LeftCellViewCtr::setItem(LeftCellEntry* entry) {
     dictItem = entry;
     m_view->dictItem = entry;

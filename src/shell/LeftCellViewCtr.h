@@ -28,6 +28,8 @@ public:
     void setItem(LeftCellEntry* entry);
     // Shows the entry as selected (active icon, blue name, highlight) or not.
     void refreshCellView();
+    // Lays the cell out at height (42 at the full size): a short window packs rows closer.
+    void setHeight(int height);
     // Selects the entry through the delegate unless some screen is busy.
     void mouseDown(LeftCellEntry* entry) override;
 

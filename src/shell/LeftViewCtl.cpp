@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr QSize kSidebarSize(MainWindow::kSidebarWidth, MainWindow::kContentHeight);
@@ -83,6 +84,36 @@ QRect LeftViewCtl::getNextRect(const QRect& rect, int iID) const {
         y = bottomLeftY(privacyView) - kHeaderSpacing;
     }
     return QRect(rect.x(), y, kFirstCellRect.width(), kFirstCellRect.height());
+}
+
+void LeftViewCtl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_design.empty()) {
+        // The first layout is the full-size one every later height is scaled from.
+        for (QWidget* header : {cleanupView, viewTools, privacyView}) {
+            m_design.push_back({header, header->geometry(), nullptr});
+        }
+        for (const auto& entry : cellObjs) {
+            m_design.push_back(
+                {entry->CellCtl->view(), entry->CellCtl->view()->geometry(), entry->CellCtl});
+        }
+    }
+    const double scale = std::min(1.0, static_cast<double>(height()) / kSidebarSize.height());
+    const auto scaled = [scale](int value) {
+        return static_cast<int>(std::lround(value * scale));
+    };
+    for (const Placed& placed : m_design) {
+        const int height = scaled(placed.full.height());
+        placed.view->move(placed.full.x(), scaled(placed.full.y()));
+        if (placed.cell != nullptr) {
+            placed.cell->setHeight(height);
+        } else {
+            placed.view->resize(placed.full.width(), height);
+            for (QWidget* label : placed.view->findChildren<QLabel*>()) {
+                label->resize(label->width(), height);
+            }
+        }
+    }
 }
 
 void LeftViewCtl::selectCellView(LeftCellEntry* entry) {

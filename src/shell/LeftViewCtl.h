@@ -41,6 +41,8 @@ public:
     bool showsFocusRing() const { return hasFocus() && m_keyboardFocus.showsRing(); }
 
 protected:
+    // Below the full height the rows move closer and get lower, so every entry stays in view.
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -56,6 +58,14 @@ private:
     int bottomLeftY(const QWidget* view) const;
     QRect toWidgetRect(const QRect& bottomLeftRect) const;
 
+    // A header or an entry and where it stands at the full height.
+    struct Placed {
+        QWidget* view;
+        QRect full;
+        LeftCellViewCtr* cell; // null for a header
+    };
+
     ViewMan& m_viewMan;
     KeyboardFocus m_keyboardFocus;
+    std::vector<Placed> m_design;
 };

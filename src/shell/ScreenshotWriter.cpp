@@ -62,6 +62,16 @@ bool ScreenshotWriter::write(AppDelegate& delegate, const QString& dir, QString*
     AppDelegate::applyLook();
     delegate.assembleWindow();
     LeftViewCtl* sidebar = delegate.leftView();
+    // The window as a 1920 by 1080 screen at scale 2 leaves it under a panel: the sidebar
+    // whole, the Junk Cleaner's page scrolling.
+    sidebar->selectCellView(sidebar->cellObjs.at(1).get());
+    delegate.window->setFixedSize(960, 508);
+    const bool small = save(render(*delegate.window, nullptr),
+                            QDir(dir).filePath(QStringLiteral("shell-window-scale-2.png")), error);
+    delegate.window->setFixedSize(MainWindow::kPreferredSize);
+    if (!small) {
+        return false;
+    }
     for (const auto& entry : sidebar->cellObjs) {
         sidebar->selectCellView(entry.get());
         const QString stem = QDir(dir).filePath(QStringLiteral("%1-%2")

@@ -1,13 +1,12 @@
 #include "shell/ViewMan.h"
 
-#include "shell/MainWindow.h"
 #include "shell/ViewDelegate.h"
 
 #include <QWidget>
 #include <algorithm>
 
 namespace {
-constexpr QPoint kShownOrigin(MainWindow::kSidebarWidth, 0);
+constexpr QPoint kShownOrigin(0, 0);
 constexpr QPoint kHiddenOrigin(1000, 1000);
 } // namespace
 

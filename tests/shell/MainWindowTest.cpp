@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 #include <optional>
 
@@ -81,15 +82,18 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QSize>("available");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("1920x1080") << "desktop" << QSize(1920, 1080) << false;
-        QTest::newRow("1280x720") << "laptop" << QSize(1280, 720) << false;
-        QTest::newRow("1366x768 at 125%") << "small" << QSize(1093, 614) << true;
-        QTest::newRow("1400x900 at scale 2") << "hidpi" << QSize(700, 450) << true;
+        QTest::addColumn<bool>("scrollsSideways");
+        QTest::newRow("1920x1080") << "desktop" << QSize(1920, 1080) << false << false;
+        QTest::newRow("1280x720") << "laptop" << QSize(1280, 720) << false << false;
+        QTest::newRow("1366x768 at 125%") << "small" << QSize(1093, 614) << true << false;
+        QTest::newRow("1400x900 at scale 2") << "hidpi" << QSize(700, 450) << true << true;
+        QTest::newRow("1920x1080 at scale 2") << "fullhd-scale2" << QSize(960, 540) << true << true;
     }
     void windowIsReachableOnEveryScreen() {
         QFETCH(QString, screen);
         QFETCH(QSize, available);
         QFETCH(bool, scrolls);
+        QFETCH(bool, scrollsSideways);
         QScreen* target = screenNamed(screen);
         QVERIFY2(target != nullptr, "run with the screens of tests/shell/screens.json");
         const QRect area = target->availableGeometry();
@@ -107,10 +111,20 @@ private slots:
         QScrollArea* scrollArea = window->scrollArea();
         QVERIFY(area.contains(globalRect(scrollArea->viewport())));
         QCOMPARE(scrollArea->verticalScrollBar()->isVisible(), scrolls);
-        // The module area's bottom, where the round action button sits, and the sidebar's top.
-        const QSize content = window->contentView()->size();
-        QVERIFY(showsAfterScrolling(scrollArea, {content.width() - 1, content.height() - 1}, true));
+        QCOMPARE(scrollArea->horizontalScrollBar()->isVisible(), scrollsSideways);
+        // The module area's bottom, where the round action button sits, its right side short
+        // of the margin a vertical bar may cover, and its top.
+        const QSize content = window->moduleView()->size();
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        QVERIFY(showsAfterScrolling(scrollArea, {content.width() / 2, content.height() - 1}, true));
+        QVERIFY(showsAfterScrolling(scrollArea, {content.width() - 1 - bar, content.height() - 1},
+                                    true));
         QVERIFY(showsAfterScrolling(scrollArea, {0, 0}, false));
+        // The sidebar never scrolls: every entry is in view.
+        for (const auto& entry : shell.sidebar()->cellObjs) {
+            QVERIFY2(area.contains(globalRect(entry->CellCtl->view())),
+                     qPrintable(entry->CellName));
+        }
     }
 
     void windowRefitsWhenTheAvailableAreaChanges() {

@@ -16,7 +16,7 @@ QRect cellRect(const ShellFixture& shell, int id) {
 
 // The innermost widget the window shows at the centre of the module area.
 QWidget* shownInModuleArea(const ShellFixture& shell) {
-    return shell.delegate.window->contentView()->childAt(QPoint(230 + 860 / 2, 620 / 2));
+    return shell.delegate.window->moduleView()->childAt(QPoint(860 / 2, 620 / 2));
 }
 } // namespace
 
@@ -200,7 +200,7 @@ private slots:
         for (ViewDelegate* screen : shell.viewMan.viewObjs()) {
             const bool shown = screen->getViewID() == id;
             QCOMPARE(screen->getView()->isHidden(), !shown);
-            QCOMPARE(screen->getView()->pos(), shown ? QPoint(230, 0) : QPoint(1000, 1000));
+            QCOMPARE(screen->getView()->pos(), shown ? QPoint(0, 0) : QPoint(1000, 1000));
         }
     }
 
@@ -210,7 +210,11 @@ private slots:
         for (int id = 0; id < 10; ++id) {
             QCOMPARE(shell.viewMan.viewObjs().at(static_cast<size_t>(id))->getViewID(), id);
         }
-        QCOMPARE(shell.screen(0)->geometry(), QRect(230, 0, 860, 620));
+        QCOMPARE(shell.screen(0)->parentWidget(), shell.delegate.window->moduleView());
+        QCOMPARE(shell.screen(0)->geometry(), QRect(0, 0, 860, 620));
+        shell.delegate.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.delegate.window));
+        QCOMPARE(shell.screen(0)->mapTo(shell.delegate.window, QPoint(0, 0)), QPoint(230, 22));
         QCOMPARE(shell.screen(0)->findChild<QLabel*>()->text(), QStringLiteral("System Status"));
     }
 
