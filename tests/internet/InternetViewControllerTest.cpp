@@ -49,7 +49,7 @@ class InternetViewControllerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void scanListsEveryBrowserTicked() {
+    void scanListsEveryBrowserTickedButSavePassword() {
         ScreenHome fixture;
         InternetViewController screen;
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
@@ -187,7 +187,11 @@ private slots:
         }
         const fs::path places = root / BrowserFixtureHome::kFirefoxProfile / "places.sqlite";
         QVERIFY(SqliteFixture::intact(places));
-        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_bookmarks"), 1);
+        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_bookmarks"), 3);
+        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_places where id = 1 "
+                                               "and visit_count = 0"),
+                 1);
+        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_historyvisits"), 0);
     }
 };
 
