@@ -223,11 +223,11 @@ bool InternetViewController::closeRunning(bool tickedOnly, std::vector<int>& end
 void InternetViewController::checkOpenBrower() {
     std::vector<int> ended;
     if (closeRunning(false, ended)) {
-        getBrowserArr(std::move(ended));
+        getBrowserArr(ended);
     }
 }
 
-void InternetViewController::getBrowserArr(std::vector<int> ended) {
+void InternetViewController::getBrowserArr(const std::vector<int>& ended) {
     initTimer();
     m_pages->setCurrentWidget(m_loadBgView);
     m_mainButton->setIsEnd(false);
@@ -265,13 +265,13 @@ void InternetViewController::cleanButtonAction() {
     m_isCanClick = false;
     std::vector<int> ended;
     if (closeRunning(true, ended)) {
-        cleanBrowerFiles(std::move(ended));
+        cleanBrowerFiles(ended);
     } else {
         m_isCanClick = true;
     }
 }
 
-void InternetViewController::cleanBrowerFiles(std::vector<int> ended) {
+void InternetViewController::cleanBrowerFiles(const std::vector<int>& ended) {
     initTimer();
     m_mainButton->setIsScaning(true);
     m_mainButton->setIsEnd(false);
@@ -389,9 +389,12 @@ void InternetViewController::reloadLists() {
         const QPixmap icon =
             ImageStore::pixmap(QString::fromStdString(category.iconName), {32, 32});
         // The second line says what the clean takes where the name alone would mislead.
-        const std::string subtitle = BrowserCatalogue::subtitle(category.name);
-        const std::string name = subtitle.empty() ? category.name : category.name + "\n" + subtitle;
-        m_rightTableView->setItem(row, 1, cell(QString::fromStdString(name), QIcon(icon)));
+        QString name = QString::fromStdString(category.name);
+        if (const std::string subtitle = BrowserCatalogue::subtitle(category.name);
+            !subtitle.empty()) {
+            name += QLatin1Char('\n') + QString::fromStdString(subtitle);
+        }
+        m_rightTableView->setItem(row, 1, cell(name, QIcon(icon)));
         m_rightTableView->setItem(row, 2, cell(QString::fromStdString(category.size)));
     }
 }

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -139,8 +140,14 @@ sqlite3* openExisting(const std::filesystem::path& path) {
     return db;
 }
 
-std::string where(const Step& step) {
-    return step.where.empty() ? std::string() : " where " + step.where;
+// "TABLE" or "TABLE where CONDITION", quoted for a statement.
+std::string rowsOf(const Step& step) {
+    std::string rows = "\"" + step.table + "\"";
+    if (!step.where.empty()) {
+        rows += " where ";
+        rows += step.where;
+    }
+    return rows;
 }
 
 // Runs one statement that answers no row. An optional one that does not fit this version's
@@ -176,17 +183,23 @@ std::string rowLength(sqlite3* db, const std::string& table) {
         SQLITE_OK) {
         sqlite3_bind_text(columns, 1, table.c_str(), -1, SQLITE_STATIC);
         while (sqlite3_step(columns) == SQLITE_ROW) {
-            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 0));
-            std::string quoted;
-            for (const char c : name) {
-                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            sum += sum.empty() ? "coalesce(length(cast(\"" : " + coalesce(length(cast(\"";
+            for (const char* c = reinterpret_cast<const char*>(sqlite3_column_text(columns, 0));
+                 *c != '\0'; ++c) {
+                sum += *c == '"' ? "\"\"" : std::string_view(c, 1);
             }
-            sum += (sum.empty() ? "" : " + ") + std::string("coalesce(length(cast(\"") + quoted +
-                   "\" as blob)), 0)";
+            sum += "\" as blob)), 0)";
         }
     }
     sqlite3_finalize(columns);
     return sum;
+}
+
+// The query adding up an expression over the rows a step deletes.
+std::string sumOf(const std::string& expression, const Step& step) {
+    std::string query = "select coalesce(sum(" + expression + "), 0) from ";
+    query += rowsOf(step);
+    return query;
 }
 
 ToGetDB::Found measure(const std::filesystem::path& path, const Purge& purge,
@@ -207,10 +220,7 @@ ToGetDB::Found measure(const std::filesystem::path& path, const Purge& purge,
         for (const Step& step : purge.steps) {
             const std::string length = rowLength(db, step.table);
             std::int64_t bytes = 0;
-            if (!length.empty() && number(db,
-                                          "select coalesce(sum(" + length + "), 0) from \"" +
-                                              step.table + "\"" + where(step),
-                                          bytes)) {
+            if (!length.empty() && number(db, sumOf(length, step), bytes)) {
                 found.bytes += static_cast<std::uint64_t>(bytes);
             }
         }
@@ -228,7 +238,7 @@ bool clean(const std::filesystem::path& path, const Purge& purge) {
     }
     bool done = run(db, "begin immediate");
     for (auto step = purge.steps.begin(); done && step != purge.steps.end(); ++step) {
-        done = run(db, "delete from \"" + step->table + "\"" + where(*step), step->optional);
+        done = run(db, "delete from " + rowsOf(*step), step->optional);
     }
     for (auto update = purge.updates.begin(); done && update != purge.updates.end(); ++update) {
         done = run(db, update->statement, update->optional);

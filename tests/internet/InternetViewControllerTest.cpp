@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Answers the next modal window with answer(window), once it is up.
-void answerNextDialog(std::function<void(QWidget*)> answer) {
+void answerNextDialog(const std::function<void(QWidget*)>& answer) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {

@@ -71,6 +71,16 @@ public:
         return text;
     }
 
+    // The statement with every "@" replaced by the number.
+    static std::string withNumber(std::string statement, int number) {
+        const std::string text = std::to_string(number);
+        for (auto at = statement.find('@'); at != std::string::npos;
+             at = statement.find('@', at + text.size())) {
+            statement.replace(at, 1, text);
+        }
+        return statement;
+    }
+
     // A Chrome-family History database with the browser's own tables: each url visited once,
     // with the visit's source and a segment; keyword searches typed for the first url;
     // downloads with their url chains.
@@ -110,28 +120,29 @@ public:
                    " primary key(id, chain_index));";
         }
         for (int i = 1; i <= urls; ++i) {
-            const std::string id = std::to_string(i);
-            sql += "insert into urls(url, title, visit_count, last_visit_time) values"
-                   "('https://example.org/" +
-                   id + "', 'Page " + id + "', 1, 13300000000000000);" +
-                   "insert into visits(url, visit_time, segment_id) values(" + id +
-                   ", 13300000000000000, " + id + ");" + "insert into visit_source values(" + id +
-                   ", 1);" + "insert into segments(name, url_id) values('http://example.org/" + id +
-                   "', " + id + ");" + "insert into segment_usage(segment_id, time_slot) values(" +
-                   id + ", 13300000000000000);";
+            sql += withNumber("insert into urls(url, title, visit_count, last_visit_time) values"
+                              "('https://example.org/@', 'Page @', 1, 13300000000000000);"
+                              "insert into visits(url, visit_time, segment_id) values"
+                              "(@, 13300000000000000, @);"
+                              "insert into visit_source values(@, 1);"
+                              "insert into segments(name, url_id) values"
+                              "('http://example.org/@', @);"
+                              "insert into segment_usage(segment_id, time_slot) values"
+                              "(@, 13300000000000000);",
+                              i);
         }
         for (int i = 1; i <= downloads; ++i) {
-            const std::string id = std::to_string(i);
-            sql += "insert into downloads values(" + id + ", 'g" + id + "', '/tmp/f" + id +
-                   "', '/tmp/f" + id + "', 13300000000000000, 10, 10, 1);";
+            sql += withNumber("insert into downloads values(@, 'g@', '/tmp/f@', '/tmp/f@',"
+                              " 13300000000000000, 10, 10, 1);",
+                              i);
             if (withChains) {
-                sql += "insert into downloads_url_chains values(" + id +
-                       ", 0, 'https://example.org/f" + id + "');";
+                sql += withNumber(
+                    "insert into downloads_url_chains values(@, 0, 'https://example.org/f@');", i);
             }
         }
         for (int i = 0; i < keywords; ++i) {
-            const std::string term = "term" + std::to_string(i);
-            sql += "insert into keyword_search_terms values(2, 1, '" + term + "', '" + term + "');";
+            sql +=
+                withNumber("insert into keyword_search_terms values(2, 1, 'term@', 'term@');", i);
         }
         return sql;
     }
@@ -211,8 +222,9 @@ public:
             "insert into moz_places_metadata(place_id, total_view_time) values(2, 5000);";
         const int others = visits > 1 ? 1 : 0;
         for (int i = 0; i < visits; ++i) {
-            sql += "insert into moz_historyvisits(place_id, visit_date, visit_type) values(" +
-                   std::string(i < others ? "2" : "1") + ", 1700000000000000, 1);";
+            sql += withNumber("insert into moz_historyvisits(place_id, visit_date, visit_type)"
+                              " values(@, 1700000000000000, 1);",
+                              i < others ? 2 : 1);
         }
         return sql;
     }
@@ -231,9 +243,9 @@ public:
             " ('email', 'alice@example.org', 3, 'g1'), ('q', 'shoes', 1, 'g2'),"
             " ('address-level2', 'Lyon', 2, 'g3');";
         for (int i = 0; i < searches; ++i) {
-            sql += "insert into moz_formhistory(fieldname, value, timesUsed, guid) values"
-                   " ('searchbar-history', 'query " +
-                   std::to_string(i) + "', 1, 's" + std::to_string(i) + "');";
+            sql += withNumber("insert into moz_formhistory(fieldname, value, timesUsed, guid)"
+                              " values ('searchbar-history', 'query @', 1, 's@');",
+                              i);
         }
         return sql;
     }
