@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::string_view kSavePassword = "Save Password";
+
 struct KnownBrowser {
     const char* key;
     BrowserCatalogue::Rules rules;
@@ -119,6 +121,14 @@ std::filesystem::path BrowserCatalogue::expand(std::string_view templateText) {
         text.replace(at, 2, user != nullptr ? user : "");
     }
     return text;
+}
+
+bool BrowserCatalogue::categoryTickedAtFirst(std::string_view category) {
+    return category != kSavePassword;
+}
+
+std::string BrowserCatalogue::subtitle(std::string_view category) {
+    return category == kSavePassword ? "Typed search terms; saved logins are kept" : "";
 }
 
 std::string BrowserCatalogue::iconName(std::string_view category) {

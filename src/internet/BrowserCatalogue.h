@@ -34,6 +34,11 @@ public:
     static Rules rulesFor(std::string_view key);
     // Unticked at first: only Safari, whose data needs more care.
     static bool tickedAtFirst(std::string_view key) { return rulesFor(key) != Rules::Safari; }
+    // A category of a ticked browser starts ticked, but for "Save Password": its name reads
+    // like the saved logins, which no category takes, so the user ticks it knowingly.
+    static bool categoryTickedAtFirst(std::string_view category);
+    // The line shown under a category's name that says what its clean takes, or nothing.
+    static std::string subtitle(std::string_view category);
 
     bool hasInstall(std::string_view key, std::string_view install) const;
     // The categories of one install, in the resource's order, their paths expanded.

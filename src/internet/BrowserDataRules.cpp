@@ -20,41 +20,36 @@ namespace fs = std::filesystem;
 namespace {
 
 using Rules = BrowserCatalogue::Rules;
-using Count = std::int32_t (ToGetDB::*)(const fs::path&) const;
+using Count = ToGetDB::Found (ToGetDB::*)(const fs::path&) const;
 using Empty = bool (ToGetDB::*)(const fs::path&) const;
 
-constexpr const char* kZeroBytes = "0 byte";
-constexpr const char* kZeroItems = "0 Item";
 // SQLite's companions of a database file; a database deleted without them could be rebuilt
 // wrongly from a stale journal.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+constexpr std::uint64_t kBytesInKilobyte = 1000;
 
-// What a category does: measure and delete files, count and empty a database, or both
-// (Firefox shows the database's size and empties its tables).
+// What a category does: measure and delete files, or count and clean rows of a database.
 struct Plan {
     std::vector<fs::path> files{}; // measured, deleted when deleteFiles
     fs::path entriesFolder{};      // its entries whose names contain entriesWord
     std::string entriesWord{};
     bool deleteFiles = true;
-    fs::path database{};   // counted or emptied
-    Count count = nullptr; // the measure is this count, else the files' size
+    fs::path database{};   // its rows counted and cleaned
+    Count count = nullptr; // what a clean of the database would take
     Empty empty = nullptr;
-    fs::path extraItem{};        // Safari: a property list that counts as one more item
-    const char* after = nullptr; // the text after a clean; null: nothing to clean
-    fs::path profile{};          // Firefox: the profile every file must share a mount with
+    fs::path extraItem{}; // Safari: a property list that counts as one more item
+    bool cleans = false;  // false: the browser has no such data; nothing is shown or cleaned
+    fs::path profile{};   // Firefox: the profile every file must share a mount with
 };
 
 Plan chromePlan(const std::string& name, const fs::path& path, Count history, Count downloads,
                 Count keywords, Empty emptyHistory, Empty emptyDownloads, Empty emptyKeywords) {
     if (name == "Session") {
-        return {.entriesFolder = path, .entriesWord = "Session", .after = kZeroBytes};
+        return {.entriesFolder = path, .entriesWord = "Session", .cleans = true};
     }
     const auto database = [&](Count count, Empty empty) {
-        return Plan{.deleteFiles = false,
-                    .database = path,
-                    .count = count,
-                    .empty = empty,
-                    .after = kZeroItems};
+        return Plan{
+            .deleteFiles = false, .database = path, .count = count, .empty = empty, .cleans = true};
     };
     if (name == "Save Password") {
         return database(keywords, emptyKeywords);
@@ -65,28 +60,28 @@ Plan chromePlan(const std::string& name, const fs::path& path, Count history, Co
     if (name == "Browsing History") {
         return database(history, emptyHistory);
     }
-    return {.files = {path}, .after = kZeroBytes};
+    return {.files = {path}, .cleans = true};
 }
 
 Plan firefoxCategoryPlan(const std::string& name, const fs::path& profile) {
-    const auto places = [&](Empty empty) {
-        return Plan{.files = {profile / "places.sqlite"},
-                    .deleteFiles = false,
+    const auto places = [&](Count count, Empty empty) {
+        return Plan{.deleteFiles = false,
                     .database = profile / "places.sqlite",
+                    .count = count,
                     .empty = empty,
-                    .after = kZeroItems};
+                    .cleans = true};
     };
     if (name == "Caches") {
-        return {.entriesFolder = profile, .entriesWord = "cache", .after = kZeroBytes};
+        return {.entriesFolder = profile, .entriesWord = "cache", .cleans = true};
     }
     if (name == "Cookies") {
-        return {.files = {profile / "cookies.sqlite"}, .after = kZeroBytes};
+        return {.files = {profile / "cookies.sqlite"}, .cleans = true};
     }
     if (name == "Browsing History") {
-        return places(&ToGetDB::firefoxDeleteHistoryWith);
+        return places(&ToGetDB::getFirefoxHistoryItems, &ToGetDB::firefoxDeleteHistoryWith);
     }
     if (name == "Download History") {
-        return places(&ToGetDB::firefoxDeleteDownloadWith);
+        return places(&ToGetDB::getFirefoxDownloadItems, &ToGetDB::firefoxDeleteDownloadWith);
     }
     if (name == "Save Password") {
         // Searches typed into the search bar, counted like the Chrome family's keyword
@@ -95,12 +90,12 @@ Plan firefoxCategoryPlan(const std::string& name, const fs::path& profile) {
                 .database = profile / "formhistory.sqlite",
                 .count = &ToGetDB::getFirefoxPasswordItems,
                 .empty = &ToGetDB::firefoxDeletePasswordWith,
-                .after = kZeroItems};
+                .cleans = true};
     }
     if (name == "Session") {
         return {.files = {profile / "sessionstore.js", profile / "sessionstore.jsonlz4",
                           profile / "sessionstore-backups"},
-                .after = kZeroBytes};
+                .cleans = true};
     }
     return {.deleteFiles = false};
 }
@@ -117,7 +112,7 @@ Plan firefoxPlan(const std::string& name, const fs::path& path) {
 
 Plan operaPlan(const std::string& name, const fs::path& path) {
     if (name == "Cookies" || name == "Caches") {
-        return {.files = {path}, .after = kZeroBytes};
+        return {.files = {path}, .cleans = true};
     }
     if (name == "Session" || name == "Browsing History" || name == "Download History" ||
         name == "Save Password") {
@@ -131,7 +126,7 @@ Plan operaPlan(const std::string& name, const fs::path& path) {
 
 Plan safariPlan(const std::string& name, const fs::path& path) {
     if (name == "Caches") {
-        return {.files = {path / "Metadata", path / "com.apple.Safari"}, .after = kZeroBytes};
+        return {.files = {path / "Metadata", path / "com.apple.Safari"}, .cleans = true};
     }
     if (name == "Browsing History") {
         return {.deleteFiles = false,
@@ -139,9 +134,9 @@ Plan safariPlan(const std::string& name, const fs::path& path) {
                 .count = &ToGetDB::getSafariBrowsingHistoryItems,
                 .empty = &ToGetDB::safariDeleteHistoryWith,
                 .extraItem = BrowserCatalogue::expand("~/Library/Safari/RecentlyClosedTabs.plist"),
-                .after = kZeroItems};
+                .cleans = true};
     }
-    return {.files = {path}, .after = kZeroBytes};
+    return {.files = {path}, .cleans = true};
 }
 
 Plan planFor(const BrowerObj& category, Rules rules) {
@@ -204,20 +199,37 @@ std::vector<BrowserDataItem> itemsOf(const Plan& plan) {
     return items;
 }
 
-std::string measureText(const Plan& plan, const std::vector<BrowserDataItem>& items) {
-    if (plan.count != nullptr) {
-        Log::write("---%s", plan.database.c_str());
-        const std::int32_t rows = (ToGetDB::returnToGetDB().*plan.count)(plan.database);
-        return BrowserDataRules::itemCountText(rows + static_cast<std::int32_t>(items.size()));
+// The files a path holds: itself, or everything but folders below it, links not followed.
+std::int32_t filesIn(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(path, error))) {
+        return 1;
     }
-    if (plan.after == nullptr && items.empty()) {
+    std::int32_t files = 0;
+    for (fs::recursive_directory_iterator
+             it(path, fs::directory_options::skip_permission_denied, error),
+         end;
+         !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        files += it->symlink_status(entryError).type() == fs::file_type::directory ? 0 : 1;
+    }
+    return files;
+}
+
+std::string planText(const Plan& plan, const std::vector<BrowserDataItem>& items) {
+    if (!plan.cleans && items.empty()) {
         return {};
     }
-    std::uint64_t bytes = 0;
-    for (const BrowserDataItem& item : items) {
-        bytes += item.bytes;
+    ToGetDB::Found found;
+    if (plan.count != nullptr) {
+        Log::write("---%s", plan.database.c_str());
+        found = (ToGetDB::returnToGetDB().*plan.count)(plan.database);
     }
-    return CommUti::longlongDiskSize(static_cast<std::int64_t>(bytes));
+    for (const BrowserDataItem& item : items) {
+        found.items += filesIn(item.path);
+        found.bytes += item.bytes;
+    }
+    return BrowserDataRules::measureText(found.items, found.bytes);
 }
 
 std::vector<fs::path> targetsOf(const Plan& plan, const std::vector<BrowserDataItem>& items) {
@@ -275,7 +287,21 @@ std::string placeRefusal(const fs::path& target, const fs::path& profile) {
 } // namespace
 
 std::string BrowserDataRules::itemCountText(std::int32_t count) {
-    return count == 0 ? std::string(kZeroItems) : std::to_string(count) + " Items";
+    return std::to_string(count) + (count == 1 ? " item" : " items");
+}
+
+std::string BrowserDataRules::sizeText(std::uint64_t bytes) {
+    if (bytes >= kBytesInKilobyte) {
+        return CommUti::convertVolSpace(bytes);
+    }
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+std::string BrowserDataRules::measureText(std::int32_t items, std::uint64_t bytes) {
+    if (items == 0 && bytes == 0) {
+        return itemCountText(0);
+    }
+    return itemCountText(items) + " (" + sizeText(bytes) + ")";
 }
 
 bool BrowserDataRules::passesThroughLink(const fs::path& path) {
@@ -299,7 +325,7 @@ void BrowserDataRules::measure(BrowerObj& category, Rules rules) {
     const Plan plan = planFor(category, rules);
     category.items = itemsOf(plan);
     category.database = plan.empty != nullptr ? plan.database : fs::path();
-    category.size = measureText(plan, category.items);
+    category.size = planText(plan, category.items);
 }
 
 void BrowserDataRules::clean(BrowerObj& category, Rules rules, const Remove& remove,
@@ -334,14 +360,7 @@ void BrowserDataRules::clean(BrowerObj& category, Rules rules, const Remove& rem
             }
         }
     }
-    if (summary.stayedCount() != stayed) {
-        measure(category, rules);
-        category.isSelect = 1;
-        return;
-    }
-    if (plan.after != nullptr) {
-        category.size = plan.after;
-        category.items.clear();
-    }
-    category.isSelect = 0;
+    // What is left shows as it is: nothing after a clean that went, what stayed otherwise.
+    measure(category, rules);
+    category.isSelect = summary.stayedCount() != stayed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "internet/BrowserSearch.h"
 
 #include "internet/BrowserDataRules.h"
+#include "internet/BrowserTicks.h"
 #include "internet/FirefoxProfile.h"
 #include "platform/DesktopEntryReader.h"
 #include "platform/Domains.h"
@@ -139,14 +140,20 @@ void BrowserSearch::getSubArrWithKey(const BrowserCatalogue& catalogue, BrowerOb
         category->urlStr = std::move(found.templateText);
         category->path = std::move(found.path);
         category->iconName = BrowserCatalogue::iconName(category->name);
-        category->isSelect = browser.isSelect != 0 ? 1 : 0;
+        category->isSelect =
+            browser.isSelect != 0 && BrowserCatalogue::categoryTickedAtFirst(category->name) ? 1
+                                                                                             : 0;
         BrowserDataRules::measure(*category, rules);
         browser.chrArr.push_back(std::move(category));
+    }
+    if (browser.isSelect != 0 && !browser.chrArr.empty()) {
+        browser.isSelect = BrowserTicks::stateOf(browser);
     }
     browser.profile = profileOf(browser);
 }
 
-BrowserRows BrowserSearch::getBrowserArr(const BrowserCatalogue& catalogue, std::stop_token stop) {
+BrowserRows BrowserSearch::getBrowserArr(const BrowserCatalogue& catalogue,
+                                         const std::stop_token& stop) {
     BrowserRows rows = installedBrowsers(catalogue);
     for (const auto& row : rows) {
         if (stop.stop_requested()) {

@@ -17,7 +17,8 @@ public:
     // The browser rows, without categories: one per catalogue key and install.
     static BrowserRows installedBrowsers(const BrowserCatalogue& catalogue);
     // The browser rows with their categories, measured. A stop leaves the rest unmeasured.
-    static BrowserRows getBrowserArr(const BrowserCatalogue& catalogue, std::stop_token stop = {});
+    static BrowserRows getBrowserArr(const BrowserCatalogue& catalogue,
+                                     const std::stop_token& stop = {});
     // Builds and measures one browser row's categories.
     static void getSubArrWithKey(const BrowserCatalogue& catalogue, BrowerObj& browser);
 };

@@ -1,6 +1,7 @@
 #include "internet/CloseInterViewEndWindowController.h"
 
 #include "common/RemovalSummary.h"
+#include "internet/BrowserDataRules.h"
 #include "internet/InternetClean.h"
 #include "ui/ModuleStyle.h"
 
@@ -28,11 +29,17 @@ CloseInterViewEndWindowController::CloseInterViewEndWindowController(QWidget* pa
 void CloseInterViewEndWindowController::showSummary(const RemovalSummary& summary) {
     const auto& wording = InternetClean::kEndWording;
     m_heading->setText(QString::fromStdString(summary.heading(wording)));
-    QString detail = QStringLiteral("%1 freed.").arg(QString::fromStdString(summary.freedText()));
+    QString detail =
+        QStringLiteral("%1 freed.")
+            .arg(QString::fromStdString(BrowserDataRules::sizeText(summary.freedBytes())));
     ModuleStyle::setTextColor(*m_detail, summary.anyStayed() ? ModuleStyle::warningText()
                                                              : ModuleStyle::secondaryText());
     if (summary.anyStayed()) {
-        detail += QLatin1Char('\n') + QString::fromStdString(summary.stayedLine(wording));
+        detail +=
+            QStringLiteral("\n%1 (%2) could not be removed.")
+                .arg(
+                    QString::fromStdString(RemovalSummary::counted(summary.stayedCount(), wording)),
+                    QString::fromStdString(BrowserDataRules::sizeText(summary.stayedBytes())));
         for (const std::string& reason : summary.firstReasons()) {
             const QString text = QString::fromStdString(reason);
             detail +=

@@ -3,7 +3,24 @@
 #include "internet/BrowserCatalogue.h"
 #include "internet/BrowserTicks.h"
 
+#include <algorithm>
 #include <unistd.h>
+
+namespace {
+
+// A clean can take rows another category of the same database counts (the Chrome family's
+// history takes the search terms typed for its urls), so those categories are measured again.
+void measureSharers(const BrowerObj& browser, BrowserCatalogue::Rules rules,
+                    const std::vector<std::filesystem::path>& cleaned) {
+    for (const auto& category : browser.chrArr) {
+        if (!category->database.empty() &&
+            std::find(cleaned.begin(), cleaned.end(), category->database) != cleaned.end()) {
+            BrowserDataRules::measure(*category, rules);
+        }
+    }
+}
+
+} // namespace
 
 bool InternetClean::safariFolderWritable() {
     return ::access(BrowserCatalogue::expand("~/Library/Safari").c_str(), W_OK) == 0;
@@ -11,7 +28,8 @@ bool InternetClean::safariFolderWritable() {
 
 RemovalSummary InternetClean::cleanBrowerFiles(const BrowserRows& browsers,
                                                const BrowserDataRules::Remove& remove,
-                                               const Protected& onProtected, std::stop_token stop) {
+                                               const Protected& onProtected,
+                                               const std::stop_token& stop) {
     RemovalSummary summary;
     for (const auto& browser : browsers) {
         if (stop.stop_requested()) {
@@ -28,11 +46,14 @@ RemovalSummary InternetClean::cleanBrowerFiles(const BrowserRows& browsers,
         if (browser->isSelect == 0) {
             continue;
         }
+        std::vector<std::filesystem::path> cleaned;
         for (const auto& category : browser->chrArr) {
             if (category->isSelect != 0) {
+                cleaned.push_back(category->database);
                 BrowserDataRules::clean(*category, rules, remove, summary);
             }
         }
+        measureSharers(*browser, rules, cleaned);
         browser->isSelect = BrowserTicks::stateOf(*browser);
     }
     return summary;

@@ -22,7 +22,7 @@ public:
     static RemovalSummary cleanBrowerFiles(const BrowserRows& browsers,
                                            const BrowserDataRules::Remove& remove,
                                            const Protected& onProtected = {},
-                                           std::stop_token stop = {});
+                                           const std::stop_token& stop = {});
     // Safari's data folder, which the clean must be able to write.
     static bool safariFolderWritable();
 };

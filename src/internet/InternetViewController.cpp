@@ -139,7 +139,7 @@ QWidget* InternetViewController::makeListsPage() {
     m_leftTableView = makeTable(page, {36, 200});
     m_leftTableView->setGeometry(20, 60, 240, 430);
     m_leftTableView->setAccessibleName(QStringLiteral("Browsers"));
-    m_rightTableView = makeTable(page, {36, 420, 110});
+    m_rightTableView = makeTable(page, {36, 340, 190});
     m_rightTableView->setGeometry(280, 60, 570, 430);
     m_rightTableView->setAccessibleName(QStringLiteral("Browser data"));
     m_leftTableView->installEventFilter(this);
@@ -223,18 +223,18 @@ bool InternetViewController::closeRunning(bool tickedOnly, std::vector<int>& end
 void InternetViewController::checkOpenBrower() {
     std::vector<int> ended;
     if (closeRunning(false, ended)) {
-        getBrowserArr(std::move(ended));
+        getBrowserArr(ended);
     }
 }
 
-void InternetViewController::getBrowserArr(std::vector<int> ended) {
+void InternetViewController::getBrowserArr(const std::vector<int>& ended) {
     initTimer();
     m_pages->setCurrentWidget(m_loadBgView);
     m_mainButton->setIsEnd(false);
     m_browserArr.clear();
     // The job reaches this screen only by posting; the rows pass to it whole.
     const auto found = std::bind_front(&InternetViewController::showBrowsers, this);
-    m_runner.start([ended, found](std::stop_token stop, const JobRunner::Post& post) {
+    m_runner.start([ended, found](const std::stop_token& stop, const JobRunner::Post& post) {
         RunningBrowsers::waitForExit(ended, kExitWait, stop);
         const auto catalogue = BrowserCatalogue::load();
         BrowserRows rows =
@@ -265,13 +265,13 @@ void InternetViewController::cleanButtonAction() {
     m_isCanClick = false;
     std::vector<int> ended;
     if (closeRunning(true, ended)) {
-        cleanBrowerFiles(std::move(ended));
+        cleanBrowerFiles(ended);
     } else {
         m_isCanClick = true;
     }
 }
 
-void InternetViewController::cleanBrowerFiles(std::vector<int> ended) {
+void InternetViewController::cleanBrowerFiles(const std::vector<int>& ended) {
     initTimer();
     m_mainButton->setIsScaning(true);
     m_mainButton->setIsEnd(false);
@@ -280,7 +280,7 @@ void InternetViewController::cleanBrowerFiles(std::vector<int> ended) {
     m_backHomeButton->setEnabled(false);
     const auto finished = std::bind_front(&InternetViewController::showCleanEnd, this);
     m_runner.start([rows = m_browserArr, remove = m_remove, ended,
-                    finished](std::stop_token stop, const JobRunner::Post& post) {
+                    finished](const std::stop_token& stop, const JobRunner::Post& post) {
         RemovalSummary summary;
         std::vector<std::string> protectedBrowsers;
         const auto onProtected = [&](const BrowerObj& browser) {
@@ -388,7 +388,13 @@ void InternetViewController::reloadLists() {
         m_rightTableView->setItem(row, 0, tickCell(category));
         const QPixmap icon =
             ImageStore::pixmap(QString::fromStdString(category.iconName), {32, 32});
-        m_rightTableView->setItem(row, 1, cell(QString::fromStdString(category.name), QIcon(icon)));
+        // The second line says what the clean takes where the name alone would mislead.
+        QString name = QString::fromStdString(category.name);
+        if (const std::string subtitle = BrowserCatalogue::subtitle(category.name);
+            !subtitle.empty()) {
+            name += QLatin1Char('\n') + QString::fromStdString(subtitle);
+        }
+        m_rightTableView->setItem(row, 1, cell(name, QIcon(icon)));
         m_rightTableView->setItem(row, 2, cell(QString::fromStdString(category.size)));
     }
 }
@@ -425,9 +431,12 @@ BrowserRows sampleBrowsers() {
     const std::vector<std::pair<std::string, std::string>> browsers = {
         {"Google Chrome", "native"}, {"Firefox", "native"}, {"Chromium", "snap"}};
     const std::vector<std::pair<std::string, std::string>> categories = {
-        {"Browsing History", "1204 Items"}, {"Download History", "37 Items"},
-        {"Save Password", "0 Item"},        {"Session", "1.50 KB"},
-        {"Cookies", "524.29 KB"},           {"Caches", "86.12 MB"}};
+        {"Browsing History", "1204 items (412.80 KB)"},
+        {"Download History", "37 items (9.61 KB)"},
+        {"Save Password", "1 item (46 bytes)"},
+        {"Session", "2 items (1.50 KB)"},
+        {"Cookies", "1 item (524.29 KB)"},
+        {"Caches", "0 items"}};
     BrowserRows rows;
     for (const auto& [name, install] : browsers) {
         auto browser = std::make_shared<BrowerObj>();
@@ -441,12 +450,12 @@ BrowserRows sampleBrowsers() {
             row->name = category;
             row->size = size;
             row->iconName = BrowserCatalogue::iconName(category);
-            row->isSelect = 1;
+            row->isSelect = BrowserCatalogue::categoryTickedAtFirst(category) ? 1 : 0;
             browser->chrArr.push_back(row);
         }
+        browser->isSelect = BrowserTicks::stateOf(*browser);
         rows.push_back(browser);
     }
-    BrowserTicks::toggle(*rows[1]->chrArr[2]);
     return rows;
 }
 

@@ -72,8 +72,8 @@ private:
     // Asks to close the running browsers; answers whether the work may go on, and which
     // processes were ended.
     bool closeRunning(bool tickedOnly, std::vector<int>& ended);
-    void getBrowserArr(std::vector<int> ended);
-    void cleanBrowerFiles(std::vector<int> ended);
+    void getBrowserArr(const std::vector<int>& ended);
+    void cleanBrowerFiles(const std::vector<int>& ended);
     void showBrowsers(BrowserRows rows);
     // protectedBrowsers: the rows whose data folder the system protects, each shown a dialog.
     void showCleanEnd(const RemovalSummary& summary,

@@ -23,7 +23,7 @@ std::string RunningBrowsers::Found::message() const {
     for (const std::string& name : names) {
         list += (list.empty() ? "" : ",") + name;
     }
-    return "Please close your " + list + " browser to start clean!";
+    return "Please close " + list + " to start clean!";
 }
 
 bool RunningBrowsers::belongsTo(const RunningApplications::Process& process,

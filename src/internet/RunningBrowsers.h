@@ -17,7 +17,7 @@ public:
         std::vector<std::string> names; // each browser once, in the order of its first process
         std::vector<int> pids;
         bool empty() const { return pids.empty(); }
-        // "Please close your NAME,NAME browser to start clean!"
+        // "Please close NAME,NAME to start clean!" (a name often says "Browser" itself)
         std::string message() const;
     };
 

@@ -48,13 +48,13 @@ TEST(BrowsersCli, JsonListsEachInstallWithTheScreensMeasures) {
     EXPECT_EQ(firefox["install"], "native");
     EXPECT_EQ(firefox["profile"], (tree.root() / BrowserFixtureHome::kFirefoxProfile).string());
     EXPECT_EQ(json["browsers"][2]["install"], "snap");
-    EXPECT_EQ(measureOf(json, "Google Chrome", "Browsing History"), "3 Items");
-    EXPECT_EQ(measureOf(json, "Google Chrome", "Save Password"), "1 Items");
-    EXPECT_EQ(measureOf(json, "Chromium", "Session"), "1.50 KB");
-    EXPECT_EQ(measureOf(json, "Firefox", "Session"), "800 byte");
+    EXPECT_EQ(measureOf(json, "Google Chrome", "Browsing History").rfind("3 items (", 0), 0u);
+    EXPECT_EQ(measureOf(json, "Google Chrome", "Save Password").rfind("1 item (", 0), 0u);
+    EXPECT_EQ(measureOf(json, "Chromium", "Session"), "2 items (1.50 KB)");
+    EXPECT_EQ(measureOf(json, "Firefox", "Session"), "1 item (800 bytes)");
     // Firefox's searches are counted in, and named by, its form history, not places.sqlite.
     const fs::path profile = tree.root() / BrowserFixtureHome::kFirefoxProfile;
-    EXPECT_EQ(measureOf(json, "Firefox", "Save Password"), "2 Items");
+    EXPECT_EQ(measureOf(json, "Firefox", "Save Password").rfind("2 items (", 0), 0u);
     EXPECT_EQ(categoryOf(json, "Firefox", "Save Password")["database"],
               (profile / "formhistory.sqlite").string());
     EXPECT_EQ(categoryOf(json, "Firefox", "Browsing History")["database"],
@@ -74,7 +74,7 @@ TEST(BrowsersCli, CleanChangesNothingWithoutYesAndOnlyTheNamedCategoryWithIt) {
 
     const ShellCommand dry = runBrowsers("clean Chromium --category 'Browsing History'");
     EXPECT_EQ(dry.status, 0);
-    EXPECT_NE(dry.out.find("Browsing History: 3 Items"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("Browsing History: 3 items ("), std::string::npos) << dry.out;
     EXPECT_EQ(dry.out.find("Session"), std::string::npos) << dry.out;
     EXPECT_EQ(SqliteFixture::number(history, "select count(*) from urls"), 3);
 
@@ -110,8 +110,7 @@ TEST(BrowsersCli, RefusesWhileTheBrowserRuns) {
     FakeBrowser chrome(tree, "fakechrome");
     const ShellCommand run = runBrowsers("clean 'Google Chrome' --yes");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("Please close your Google Chrome browser to start clean!"),
-              std::string::npos)
+    EXPECT_NE(run.out.find("Please close Google Chrome to start clean!"), std::string::npos)
         << run.out;
     EXPECT_TRUE(chrome.running());
     EXPECT_EQ(SqliteFixture::number(tree.root() / BrowserFixtureHome::kChromeProfile / "History",

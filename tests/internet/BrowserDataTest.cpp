@@ -6,6 +6,7 @@
 #include "internet/BrowserTicks.h"
 #include "internet/FirefoxProfile.h"
 #include "internet/InternetClean.h"
+#include "internet/ToGetDB.h"
 #include "platform/LinuxFileRemover.h"
 #include "support/Jail.h"
 
@@ -54,10 +55,6 @@ int rowCount(const fs::path& database, const std::string& table) {
     return SqliteFixture::number(database, "select count(*) from " + table);
 }
 
-std::string sizeText(const fs::path& file) {
-    return CommUti::longlongDiskSize(static_cast<std::int64_t>(fs::file_size(file)));
-}
-
 // Every category that stayed ticked, "key:name=measure;" in list order.
 std::string stayedTicked(const BrowserRows& browsers) {
     std::string text;
@@ -71,14 +68,9 @@ std::string stayedTicked(const BrowserRows& browsers) {
     return text;
 }
 
-RemovalSummary cleanAll(const BrowserRows& rows) {
+// Cleans what is ticked, as the screen does.
+RemovalSummary cleanTicked(const BrowserRows& rows) {
     KaAuthorization authorization(LinuxFileRemover::shared());
-    for (const auto& row : rows) {
-        row->isSelect = 1;
-        for (const auto& item : row->chrArr) {
-            item->isSelect = 1;
-        }
-    }
     auto summary = InternetClean::cleanBrowerFiles(
         rows, [&](const fs::path& path, const RemovalExpectation& found) {
             return authorization.removePath(path, found);
@@ -87,12 +79,42 @@ RemovalSummary cleanAll(const BrowserRows& rows) {
     return summary;
 }
 
+RemovalSummary cleanAll(const BrowserRows& rows) {
+    for (const auto& row : rows) {
+        row->isSelect = 1;
+        for (const auto& item : row->chrArr) {
+            item->isSelect = 1;
+        }
+    }
+    return cleanTicked(rows);
+}
+
+// The measure a category shows for what ToGetDB finds in a database.
+std::string found(const ToGetDB::Found& found) {
+    return BrowserDataRules::measureText(found.items, found.bytes);
+}
+
 } // namespace
 
-TEST(BrowserData, ItemCountTexts) {
-    EXPECT_EQ(BrowserDataRules::itemCountText(0), "0 Item");
-    EXPECT_EQ(BrowserDataRules::itemCountText(1), "1 Items");
-    EXPECT_EQ(BrowserDataRules::itemCountText(12), "12 Items");
+TEST(BrowserData, MeasureTexts) {
+    struct Case {
+        std::int32_t items;
+        std::uint64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "0 items"},
+        {1, 1, "1 item (1 byte)"},
+        {1, 0, "1 item (0 bytes)"},
+        {2, 999, "2 items (999 bytes)"},
+        {12, 1000, "12 items (1.00 KB)"},
+        {1204, 86'120'000, "1204 items (86.12 MB)"},
+        // Rows of a database that counts no item of its own, such as visits left of a url.
+        {0, 45, "0 items (45 bytes)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BrowserDataRules::measureText(c.items, c.bytes), c.text);
+    }
 }
 
 TEST(BrowserData, FindsEachInstallAsItsOwnRow) {
@@ -114,9 +136,57 @@ TEST(BrowserData, FindsEachInstallAsItsOwnRow) {
     EXPECT_EQ(firefox->name, "Firefox ESR");
     EXPECT_EQ(chromium->snapName, "chromium");
     EXPECT_EQ(chromium->profile, tree.root() / BrowserFixtureHome::kSnapProfile);
-    EXPECT_EQ(measures(*chromium), "Browsing History=3 Items;Download History=2 Items;"
-                                   "Save Password=1 Items;Session=1.50 KB;Cookies=2.00 KB;"
-                                   "Caches=4.00 KB;");
+    const fs::path history = tree.root() / BrowserFixtureHome::kSnapProfile / "History";
+    const ToGetDB& db = ToGetDB::returnToGetDB();
+    EXPECT_EQ(measures(*chromium),
+              "Browsing History=" + found(db.getGoogleHistoryItems(history)) +
+                  ";Download History=" + found(db.getGoogleDownloadItems(history)) +
+                  ";Save Password=" + found(db.getGooglePasswordItems(history)) +
+                  ";Session=2 items (1.50 KB);Cookies=1 item (2.00 KB);"
+                  "Caches=1 item (4.00 KB);");
+    EXPECT_EQ(category(*chromium, "Browsing History")->size.rfind("3 items (", 0), 0u);
+    EXPECT_EQ(category(*chromium, "Download History")->size.rfind("2 items (", 0), 0u);
+    EXPECT_EQ(category(*chromium, "Save Password")->size.rfind("1 item (", 0), 0u);
+}
+
+// Save Password reads like the saved logins, which stay whatever is ticked: it starts
+// unticked, and a clean of the history (which takes the search terms typed for its urls)
+// shows it emptied too.
+TEST(BrowserData, SavePasswordStartsUntickedAndLoginsStay) {
+    TempTree tree;
+    BrowserFixtureHome home(tree);
+    home.chrome();
+    home.firefox();
+    const BrowserRows rows = BrowserSearch::getBrowserArr(catalogue());
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& browser : rows) {
+        EXPECT_EQ(browser->isSelect, 2) << browser->key;
+        for (const auto& row : browser->chrArr) {
+            EXPECT_EQ(row->isSelect, row->name == "Save Password" ? 0 : 1)
+                << browser->key << ' ' << row->name;
+        }
+    }
+    EXPECT_EQ(BrowserCatalogue::subtitle("Save Password"),
+              "Typed search terms; saved logins are kept");
+    EXPECT_EQ(BrowserCatalogue::subtitle("Caches"), "");
+
+    EXPECT_FALSE(cleanTicked(rows).anyStayed());
+    const BrowerObj& chrome = *find(rows, "Google Chrome", "native");
+    const BrowerObj& firefox = *find(rows, "Firefox", "native");
+    EXPECT_EQ(category(chrome, "Save Password")->size, "0 items");
+    EXPECT_EQ(category(chrome, "Save Password")->isSelect, 0);
+    EXPECT_EQ(chrome.isSelect, 0);
+    // Firefox keeps its searches in another file than its history: they stay.
+    EXPECT_EQ(category(firefox, "Save Password")->size.rfind("2 items (", 0), 0u);
+    const fs::path chromeProfile = tree.root() / BrowserFixtureHome::kChromeProfile;
+    const fs::path firefoxProfile = tree.root() / BrowserFixtureHome::kFirefoxProfile;
+    EXPECT_EQ(rowCount(firefoxProfile / "formhistory.sqlite",
+                       "moz_formhistory where fieldname = 'searchbar-history'"),
+              2);
+    for (const fs::path& login : {chromeProfile / "Login Data", firefoxProfile / "logins.json",
+                                  firefoxProfile / "key4.db"}) {
+        EXPECT_TRUE(fs::exists(login)) << login;
+    }
 }
 
 TEST(BrowserData, SessionsSumOnlyTheSessionFilesAndCleanOnlyThem) {
@@ -133,7 +203,7 @@ TEST(BrowserData, SessionsSumOnlyTheSessionFilesAndCleanOnlyThem) {
         tree.writeSized("home/profile/Sessions/Tabs_1", 700);
         const auto family = BrowserCatalogue::rulesFor(rules);
         BrowserDataRules::measure(*session, family);
-        EXPECT_EQ(session->size, "1.50 KB") << rules;
+        EXPECT_EQ(session->size, "2 items (1.50 KB)") << rules;
 
         RemovalSummary summary;
         KaAuthorization authorization(LinuxFileRemover::shared());
@@ -143,7 +213,7 @@ TEST(BrowserData, SessionsSumOnlyTheSessionFilesAndCleanOnlyThem) {
                 return authorization.removePath(path, found);
             },
             summary);
-        EXPECT_EQ(session->size, "0 byte");
+        EXPECT_EQ(session->size, "0 items");
         EXPECT_EQ(session->isSelect, 0);
         EXPECT_EQ(summary.freedBytes(), 1500u);
         EXPECT_FALSE(fs::exists(session->path / "Session_1"));
@@ -196,7 +266,8 @@ TEST(BrowserData, FirefoxProfileInUse) {
     }
 }
 
-TEST(BrowserData, FirefoxMeasuresThePlacesFileAndKeepsBookmarks) {
+// Each category shows what its own clean takes, never the size of the file it shares.
+TEST(BrowserData, FirefoxMeasuresEachCategoryAndKeepsBookmarks) {
     TempTree tree;
     BrowserFixtureHome home(tree);
     home.firefox();
@@ -204,30 +275,42 @@ TEST(BrowserData, FirefoxMeasuresThePlacesFileAndKeepsBookmarks) {
     ASSERT_EQ(rows.size(), 1u);
     const BrowerObj& firefox = *rows.front();
     const fs::path profile = tree.root() / BrowserFixtureHome::kFirefoxProfile;
+    const fs::path places = profile / "places.sqlite";
     const fs::path forms = profile / "formhistory.sqlite";
     EXPECT_EQ(firefox.profile, profile);
-    const auto places = sizeText(profile / "places.sqlite");
-    EXPECT_EQ(category(firefox, "Browsing History")->size, places);
-    EXPECT_EQ(category(firefox, "Download History")->size, places);
-    EXPECT_EQ(category(firefox, "Save Password")->size, "2 Items");
+    const std::string history = category(firefox, "Browsing History")->size;
+    const std::string downloads = category(firefox, "Download History")->size;
+    const std::string searches = category(firefox, "Save Password")->size;
+    EXPECT_EQ(history.rfind("2 items (", 0), 0u) << history;
+    EXPECT_EQ(downloads.rfind("1 item (", 0), 0u) << downloads;
+    EXPECT_EQ(searches.rfind("2 items (", 0), 0u) << searches;
+    EXPECT_NE(history, downloads);
+    for (const std::string& measure : {history, downloads, searches}) {
+        EXPECT_EQ(measure.find(BrowserDataRules::sizeText(fs::file_size(places))),
+                  std::string::npos)
+            << measure;
+    }
     EXPECT_EQ(category(firefox, "Save Password")->database, forms);
-    EXPECT_EQ(category(firefox, "Browsing History")->database, profile / "places.sqlite");
-    EXPECT_EQ(category(firefox, "Session")->size, "800 byte");
-    EXPECT_EQ(category(firefox, "Cookies")->size, "3.00 KB");
+    EXPECT_EQ(category(firefox, "Browsing History")->database, places);
+    EXPECT_EQ(category(firefox, "Session")->size, "1 item (800 bytes)");
+    EXPECT_EQ(category(firefox, "Cookies")->size, "1 item (3.00 KB)");
 
     const RemovalSummary summary = cleanAll(rows);
     EXPECT_FALSE(summary.anyStayed()) << summary.firstReasons().front();
     EXPECT_EQ(measures(firefox),
-              "Browsing History=0 Item;Download History=0 Item;"
-              "Save Password=0 Item;Session=0 byte;Cookies=0 byte;Caches=0 byte;");
-    EXPECT_TRUE(SqliteFixture::intact(profile / "places.sqlite"));
-    EXPECT_EQ(
-        SqliteFixture::number(profile / "places.sqlite", "select count(*) from moz_bookmarks"), 1);
-    EXPECT_EQ(
-        SqliteFixture::number(profile / "places.sqlite", "select count(*) from moz_historyvisits"),
-        0);
+              "Browsing History=0 items;Download History=0 items;"
+              "Save Password=0 items;Session=0 items;Cookies=0 items;Caches=0 items;");
+    EXPECT_TRUE(SqliteFixture::intact(places));
+    // The visited pages went; the bookmarked one stays, never visited; its folders stay.
+    EXPECT_EQ(rowCount(places, "moz_places"), 1);
+    EXPECT_EQ(rowCount(places, "moz_places where id = 1 and visit_count = 0 and "
+                               "last_visit_date is null"),
+              1);
+    EXPECT_EQ(rowCount(places, "moz_bookmarks"), 3);
+    EXPECT_EQ(rowCount(places, "moz_historyvisits"), 0);
+    EXPECT_EQ(rowCount(places, "moz_inputhistory"), 0);
     // Bookmark keywords and the form entries that are not searches are the user's.
-    EXPECT_EQ(rowCount(profile / "places.sqlite", "moz_keywords"), 1);
+    EXPECT_EQ(rowCount(places, "moz_keywords"), 1);
     EXPECT_EQ(rowCount(forms, "moz_formhistory where fieldname = 'searchbar-history'"), 0);
     EXPECT_EQ(rowCount(forms, "moz_formhistory"), 3);
     EXPECT_TRUE(SqliteFixture::intact(forms));
@@ -248,16 +331,19 @@ TEST(BrowserData, SnapChromiumKeepsItsBookmarksThroughEveryCategory) {
     EXPECT_FALSE(summary.anyStayed());
     EXPECT_EQ(rows.front()->isSelect, 0);
     EXPECT_EQ(measures(*rows.front()),
-              "Browsing History=0 Item;Download History=0 Item;Save Password=0 Item;"
-              "Session=0 byte;Cookies=0 byte;Caches=0 byte;");
+              "Browsing History=0 items;Download History=0 items;Save Password=0 items;"
+              "Session=0 items;Cookies=0 items;Caches=0 items;");
     const fs::path profile = tree.root() / BrowserFixtureHome::kSnapProfile;
     for (const char* kept : {"Bookmarks", "Login Data", "Extensions/abc/manifest.json",
                              "Sessions/Tabs_13300000000000000", "History"}) {
         EXPECT_TRUE(fs::exists(profile / kept)) << kept;
     }
     EXPECT_TRUE(SqliteFixture::intact(profile / "History"));
-    EXPECT_EQ(SqliteFixture::number(profile / "History", "select count(*) from urls"), 0);
-    EXPECT_EQ(SqliteFixture::number(profile / "History", "select count(*) from visits"), 3);
+    // The visited urls went with every row that keeps them.
+    for (const char* table :
+         {"urls", "visits", "visit_source", "segments", "segment_usage", "keyword_search_terms"}) {
+        EXPECT_EQ(rowCount(profile / "History", table), 0) << table;
+    }
     EXPECT_FALSE(fs::exists(profile / "Network/Cookies"));
 }
 
@@ -270,8 +356,8 @@ TEST(BrowserData, PartlyInstalledSnapMeasuresZeroAndCleansNothing) {
     const BrowserRows rows = BrowserSearch::getBrowserArr(catalogue());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(measures(*rows.front()),
-              "Browsing History=0 Item;Download History=0 Item;Save Password=0 Item;"
-              "Session=0 byte;Cookies=0 byte;Caches=0 byte;");
+              "Browsing History=0 items;Download History=0 items;Save Password=0 items;"
+              "Session=0 items;Cookies=0 items;Caches=0 items;");
     EXPECT_FALSE(cleanAll(rows).anyStayed());
     EXPECT_FALSE(fs::exists(tree.root() / BrowserFixtureHome::kSnapProfile / "History"));
     EXPECT_TRUE(fs::exists(tree.root() / BrowserFixtureHome::kSnapProfile / "Sessions"));
@@ -285,7 +371,7 @@ TEST(BrowserData, ProfileReachedThroughALinkIsMeasuredButNotCleaned) {
     tree.symlink((tree.root() / "elsewhere/google-chrome").string(), "home/.config/google-chrome");
     const BrowserRows rows = BrowserSearch::getBrowserArr(catalogue());
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(category(*rows.front(), "Session")->size, "1.50 KB");
+    EXPECT_EQ(category(*rows.front(), "Session")->size, "2 items (1.50 KB)");
 
     const RemovalSummary summary = cleanAll(rows);
     const fs::path real = tree.root() / "elsewhere/google-chrome/Default";
@@ -303,7 +389,9 @@ struct MountCase {
     const char* name;
     // Runs as root in a private mount namespace before the search; false: not set up.
     std::function<bool(TempTree&)> mount;
-    std::string stayed; // stayedTicked() after the clean; PLACES: outside places.sqlite's size
+    // stayedTicked() after the clean; {name} stands for the measure of what the named
+    // database of the outside folder holds.
+    std::string stayed;
     std::vector<const char*> survivors = {}; // below the root, still there after the clean
 };
 
@@ -334,21 +422,21 @@ TEST(BrowserData, DataOnAnotherMountThanItsProfileIsLeftAlone) {
     const MountCase cases[] = {
         {"chrome History file mounted over the profile's",
          [&](TempTree& tree) { return bindMount(tree, "outside/History", chrome + "/History"); },
-         "Google Chrome:Browsing History=4 Items;Google Chrome:Download History=3 Items;"
-         "Google Chrome:Save Password=2 Items;"},
+         "Google Chrome:Browsing History={history};Google Chrome:Download History={downloads};"
+         "Google Chrome:Save Password={searches};"},
         {"firefox places.sqlite mounted over the profile's",
          [&](TempTree& tree) {
              return bindMount(tree, "outside/places.sqlite", firefox + "/places.sqlite");
          },
-         "Firefox:Browsing History=PLACES;Firefox:Download History=PLACES;"},
+         "Firefox:Browsing History={visits};Firefox:Download History={files};"},
         {"firefox formhistory.sqlite mounted over the profile's",
          [&](TempTree& tree) {
              return bindMount(tree, "outside/formhistory.sqlite", firefox + "/formhistory.sqlite");
          },
-         "Firefox:Save Password=5 Items;"},
+         "Firefox:Save Password={forms};"},
         {"a folder of the profile mounted from elsewhere",
          [&](TempTree& tree) { return bindMount(tree, "outside/Network", chrome + "/Network"); },
-         "Google Chrome:Cookies=1.50 KB;"},
+         "Google Chrome:Cookies=1 item (1.50 KB);"},
         {"another file system inside the profile",
          [&](TempTree& tree) {
              const fs::path sessions = tree.root() / chrome / "Sessions";
@@ -358,7 +446,7 @@ TEST(BrowserData, DataOnAnotherMountThanItsProfileIsLeftAlone) {
              tree.writeSized(chrome + "/Sessions/Session_1", 100);
              return true;
          },
-         "Google Chrome:Session=100 byte;",
+         "Google Chrome:Session=1 item (100 bytes);",
          {"home/.config/google-chrome/Default/Sessions/Session_1"}},
         {"profiles that are mounts themselves",
          [&](TempTree& tree) {
@@ -390,9 +478,20 @@ TEST(BrowserData, DataOnAnotherMountThanItsProfileIsLeftAlone) {
         });
         ASSERT_TRUE(outcome) << c.name;
         const fs::path outside = tree.root() / "outside";
+        const ToGetDB& db = ToGetDB::returnToGetDB();
+        const std::pair<const char*, ToGetDB::Found> measured[] = {
+            {"{history}", db.getGoogleHistoryItems(outside / "History")},
+            {"{downloads}", db.getGoogleDownloadItems(outside / "History")},
+            {"{searches}", db.getGooglePasswordItems(outside / "History")},
+            {"{visits}", db.getFirefoxHistoryItems(outside / "places.sqlite")},
+            {"{files}", db.getFirefoxDownloadItems(outside / "places.sqlite")},
+            {"{forms}", db.getFirefoxPasswordItems(outside / "formhistory.sqlite")},
+        };
         std::string stayed = c.stayed;
-        for (auto at = stayed.find("PLACES"); at != std::string::npos; at = stayed.find("PLACES")) {
-            stayed.replace(at, 6, sizeText(outside / "places.sqlite"));
+        for (const auto& [name, measure] : measured) {
+            if (const auto at = stayed.find(name); at != std::string::npos) {
+                stayed.replace(at, std::string_view(name).size(), found(measure));
+            }
         }
         EXPECT_EQ(*outcome, stayed + "|") << c.name;
         // What was mounted from outside comes out with every row and file it had.

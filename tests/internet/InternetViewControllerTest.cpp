@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Answers the next modal window with answer(window), once it is up.
-void answerNextDialog(std::function<void(QWidget*)> answer) {
+void answerNextDialog(const std::function<void(QWidget*)>& answer) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -49,7 +49,7 @@ class InternetViewControllerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void scanListsEveryBrowserTicked() {
+    void scanListsEveryBrowserTickedButSavePassword() {
         ScreenHome fixture;
         InternetViewController screen;
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
@@ -62,13 +62,19 @@ private slots:
         QCOMPARE(screen.broSelectIndex(), 0);
         QCOMPARE(cellText(screen.leftTableView(), 0, 1), QStringLiteral("Firefox ESR"));
         QCOMPARE(cellText(screen.leftTableView(), 2, 1), QStringLiteral("Chromium (snap)"));
-        QCOMPARE(cellText(screen.rightTableView(), 3, 2), QStringLiteral("800 byte"));
+        QCOMPARE(cellText(screen.rightTableView(), 3, 2), QStringLiteral("1 item (800 bytes)"));
         screen.selectBrowserRow(1);
         QCOMPARE(cellText(screen.leftTableView(), 1, 1), QStringLiteral("Google Chrome"));
-        QCOMPARE(cellText(screen.rightTableView(), 0, 2), QStringLiteral("3 Items"));
-        QCOMPARE(cellText(screen.rightTableView(), 3, 2), QStringLiteral("1.50 KB"));
+        QVERIFY(cellText(screen.rightTableView(), 0, 2).startsWith(QStringLiteral("3 items (")));
+        QCOMPARE(cellText(screen.rightTableView(), 3, 2), QStringLiteral("2 items (1.50 KB)"));
+        // Save Password says under its name what it takes, and waits for the user's tick.
+        QCOMPARE(cellText(screen.rightTableView(), 2, 1),
+                 QStringLiteral("Save Password\nTyped search terms; saved logins are kept"));
+        QCOMPARE(screen.rightTableView()->item(2, 0)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Save Password: unticked"));
+        QCOMPARE(cellText(screen.rightTableView(), 0, 1), QStringLiteral("Browsing History"));
         for (const auto& browser : screen.browserArr()) {
-            QCOMPARE(browser->isSelect, 1);
+            QCOMPARE(browser->isSelect, 2);
         }
         QVERIFY(screen.mainButton()->percentage() <= 0.95);
 
@@ -87,11 +93,17 @@ private slots:
         QCOMPARE(screen.broSelectIndex(), 1);
         screen.selectBrower(false, 0);
         QCOMPARE(screen.browserArr()[1]->isSelect, 2);
-        QCOMPARE(screen.browserArr()[0]->isSelect, 1);
+        // Half ticked from the start: Save Password waits for the user's tick.
+        QCOMPARE(screen.browserArr()[0]->isSelect, 2);
         screen.selectBrower(false, 99); // beyond the last category: ignored
         screen.selectBrower(true, 1);
         QCOMPARE(screen.browserArr()[1]->isSelect, 1);
-        for (int row : {0, 1, 2}) {
+        QCOMPARE(screen.browserArr()[1]->chrArr[2]->isSelect, 1);
+        screen.selectBrower(true, 1);
+        // A half-ticked browser is ticked by a click and unticked by the next.
+        for (int row : {0, 2}) {
+            screen.selectBrower(true, row);
+            QCOMPARE(screen.browserArr()[static_cast<std::size_t>(row)]->isSelect, 1);
             screen.selectBrower(true, row);
         }
         QVERIFY(!screen.mainButton()->isEnabled());
@@ -132,9 +144,7 @@ private slots:
             ask->cancelButton()->click();
         });
         screen.checkOpenBrower();
-        QCOMPARE(
-            message,
-            QStringLiteral("Please close your Google Chrome,Firefox ESR browser to start clean!"));
+        QCOMPARE(message, QStringLiteral("Please close Google Chrome,Firefox ESR to start clean!"));
         QCOMPARE(screen.indePage(), 0);
         QVERIFY(chrome.running() && firefox.running());
 
@@ -165,8 +175,10 @@ private slots:
         QTRY_COMPARE(heading, QStringLiteral("Cleaning completed"));
         QVERIFY(screen.isCanClick());
         QVERIFY(!screen.mainButton()->isEnabled());
-        QCOMPARE(cellText(screen.rightTableView(), 0, 2), QStringLiteral("0 Item"));
-        QCOMPARE(cellText(screen.rightTableView(), 5, 2), QStringLiteral("0 byte"));
+        QCOMPARE(cellText(screen.rightTableView(), 0, 2), QStringLiteral("0 items"));
+        QCOMPARE(cellText(screen.rightTableView(), 5, 2), QStringLiteral("0 items"));
+        // Firefox's searches were not ticked: they are still there.
+        QVERIFY(cellText(screen.rightTableView(), 2, 2).startsWith(QStringLiteral("2 items (")));
         const fs::path root = fixture.tree.root();
         for (const char* profile :
              {BrowserFixtureHome::kChromeProfile, BrowserFixtureHome::kSnapProfile}) {
@@ -175,7 +187,11 @@ private slots:
         }
         const fs::path places = root / BrowserFixtureHome::kFirefoxProfile / "places.sqlite";
         QVERIFY(SqliteFixture::intact(places));
-        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_bookmarks"), 1);
+        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_bookmarks"), 3);
+        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_places where id = 1 "
+                                               "and visit_count = 0"),
+                 1);
+        QCOMPARE(SqliteFixture::number(places, "select count(*) from moz_historyvisits"), 0);
     }
 };
 

@@ -50,48 +50,181 @@ public:
         return ok;
     }
 
-    // A Chrome-family History database: urls, visits, keyword searches, downloads.
+    // Every table's and index's definition, in name order: a clean changes rows, never these.
+    static std::string schema(const std::filesystem::path& path) {
+        sqlite3* db = nullptr;
+        std::string text;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "select type || ' ' || name || ': ' || coalesce(sql, '') "
+                                   "from sqlite_master order by name",
+                                   -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    text += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                    text += '\n';
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return text;
+    }
+
+    // The statement with every "@" replaced by the number.
+    static std::string withNumber(std::string statement, int number) {
+        const std::string text = std::to_string(number);
+        for (auto at = statement.find('@'); at != std::string::npos;
+             at = statement.find('@', at + text.size())) {
+            statement.replace(at, 1, text);
+        }
+        return statement;
+    }
+
+    // A Chrome-family History database with the browser's own tables: each url visited once,
+    // with the visit's source and a segment; keyword searches typed for the first url;
+    // downloads with their url chains.
     static std::string chromeHistory(int urls, int downloads, int keywords,
                                      bool withChains = true) {
-        std::string sql = "create table urls(id integer primary key, url text);"
-                          "create table visits(id integer primary key, url integer);"
-                          "create table keyword_search_terms(keyword_id integer, term text);"
-                          "create table downloads(id integer primary key, target_path text);";
+        std::string sql =
+            "create table meta(key longvarchar not null unique primary key, value longvarchar);"
+            "create table urls(id integer primary key autoincrement, url longvarchar,"
+            " title longvarchar, visit_count integer default 0 not null,"
+            " typed_count integer default 0 not null, last_visit_time integer not null,"
+            " hidden integer default 0 not null);"
+            "create table visits(id integer primary key autoincrement, url integer not null,"
+            " visit_time integer not null, from_visit integer,"
+            " transition integer default 0 not null, segment_id integer,"
+            " visit_duration integer default 0 not null);"
+            "create table visit_source(id integer primary key, source integer not null);"
+            "create table keyword_search_terms(keyword_id integer not null,"
+            " url_id integer not null, term longvarchar not null,"
+            " normalized_term longvarchar not null);"
+            "create table segments(id integer primary key, name varchar, url_id integer non"
+            " null);"
+            "create table segment_usage(id integer primary key, segment_id integer not null,"
+            " time_slot integer not null, visit_count integer default 0 not null);"
+            "create table downloads(id integer primary key, guid varchar not null,"
+            " current_path longvarchar not null, target_path longvarchar not null,"
+            " start_time integer not null, received_bytes integer not null,"
+            " total_bytes integer not null, state integer not null);"
+            "create index visits_url_index on visits(url);"
+            "create index urls_url_index on urls(url);"
+            "create index keyword_search_terms_index1 on"
+            " keyword_search_terms(keyword_id, normalized_term);"
+            "create index segments_name on segments(name);"
+            "insert into meta values('version', '67');";
         if (withChains) {
-            sql += "create table downloads_url_chains(id integer, chain_index integer, url text,"
+            sql += "create table downloads_url_chains(id integer not null,"
+                   " chain_index integer not null, url longvarchar not null,"
                    " primary key(id, chain_index));";
         }
-        for (int i = 0; i < urls; ++i) {
-            sql += "insert into urls(url) values('https://example.org/" + std::to_string(i) +
-                   "');insert into visits(url) values(" + std::to_string(i + 1) + ");";
+        for (int i = 1; i <= urls; ++i) {
+            sql += withNumber("insert into urls(url, title, visit_count, last_visit_time) values"
+                              "('https://example.org/@', 'Page @', 1, 13300000000000000);"
+                              "insert into visits(url, visit_time, segment_id) values"
+                              "(@, 13300000000000000, @);"
+                              "insert into visit_source values(@, 1);"
+                              "insert into segments(name, url_id) values"
+                              "('http://example.org/@', @);"
+                              "insert into segment_usage(segment_id, time_slot) values"
+                              "(@, 13300000000000000);",
+                              i);
         }
-        for (int i = 0; i < downloads; ++i) {
-            sql += "insert into downloads(target_path) values('/tmp/f" + std::to_string(i) + "');";
+        for (int i = 1; i <= downloads; ++i) {
+            sql += withNumber("insert into downloads values(@, 'g@', '/tmp/f@', '/tmp/f@',"
+                              " 13300000000000000, 10, 10, 1);",
+                              i);
             if (withChains) {
-                sql += "insert into downloads_url_chains values(" + std::to_string(i + 1) +
-                       ",0,'https://example.org');";
+                sql += withNumber(
+                    "insert into downloads_url_chains values(@, 0, 'https://example.org/f@');", i);
             }
         }
         for (int i = 0; i < keywords; ++i) {
-            sql += "insert into keyword_search_terms values(1,'term" + std::to_string(i) + "');";
+            sql +=
+                withNumber("insert into keyword_search_terms values(2, 1, 'term@', 'term@');", i);
         }
         return sql;
     }
 
-    // A Firefox places database with bookmarks, visits, annotations and keywords.
+    // A Firefox places database with the browser's own tables. Page 1 is bookmarked (in a
+    // folder, as every bookmark is) and has a keyword, page 2 was only visited, page 3 is a
+    // download, known by its annotation; the visits go to page 1, one of them (when there are
+    // two or more) to page 2.
     static std::string firefoxPlaces(int visits) {
         std::string sql =
-            "create table moz_places(id integer primary key, url text, title text);"
-            "create table moz_historyvisits(id integer primary key, place_id integer);"
-            "create table moz_bookmarks(id integer primary key, fk integer, title text);"
-            "create table moz_annos(id integer primary key, place_id integer, content text);"
-            "create table moz_keywords(id integer primary key, keyword text, place_id integer);"
-            "insert into moz_places(url, title) values('https://example.org', 'Example');"
-            "insert into moz_bookmarks(fk, title) values(1, 'Example');"
-            "insert into moz_annos(place_id, content) values(1, 'file:///tmp/f');"
-            "insert into moz_keywords(keyword, place_id) values('ex', 1);";
+            "create table moz_origins(id integer primary key, prefix text not null,"
+            " host text not null, frecency integer not null,"
+            " recalc_frecency integer not null default 0, alt_frecency integer,"
+            " recalc_alt_frecency integer not null default 0, unique(prefix, host));"
+            "create table moz_places(id integer primary key, url longvarchar,"
+            " title longvarchar, rev_host longvarchar, visit_count integer default 0,"
+            " hidden integer default 0 not null, typed integer default 0 not null,"
+            " frecency integer default -1 not null, last_visit_date integer, guid text,"
+            " foreign_count integer default 0 not null, url_hash integer default 0 not null,"
+            " description text, preview_image_url text, site_name text,"
+            " origin_id integer references moz_origins(id),"
+            " recalc_frecency integer not null default 0, alt_frecency integer,"
+            " recalc_alt_frecency integer not null default 0);"
+            "create table moz_historyvisits(id integer primary key, from_visit integer,"
+            " place_id integer, visit_date integer, visit_type integer, session integer,"
+            " source integer default 0 not null, triggeringPlaceId integer);"
+            "create table moz_inputhistory(place_id integer not null,"
+            " input longvarchar not null, use_count integer, primary key(place_id, input));"
+            "create table moz_bookmarks(id integer primary key, type integer,"
+            " fk integer default null, parent integer, position integer, title longvarchar,"
+            " keyword_id integer, folder_type text, dateAdded integer, lastModified integer,"
+            " guid text, syncStatus integer not null default 0,"
+            " syncChangeCounter integer not null default 1);"
+            "create table moz_keywords(id integer primary key autoincrement, keyword text unique,"
+            " place_id integer, post_data text);"
+            "create table moz_anno_attributes(id integer primary key,"
+            " name varchar(32) unique not null);"
+            "create table moz_annos(id integer primary key, place_id integer not null,"
+            " anno_attribute_id integer, content longvarchar, flags integer default 0,"
+            " expiration integer default 0, type integer default 0,"
+            " dateAdded integer default 0, lastModified integer default 0);"
+            "create table moz_items_annos(id integer primary key, item_id integer not null,"
+            " anno_attribute_id integer, content longvarchar, flags integer default 0,"
+            " expiration integer default 0, type integer default 0,"
+            " dateAdded integer default 0, lastModified integer default 0);"
+            "create table moz_places_metadata(id integer primary key,"
+            " place_id integer not null, referrer_place_id integer,"
+            " created_at integer not null default 0, updated_at integer not null default 0,"
+            " total_view_time integer not null default 0);"
+            "create index moz_places_url_hashindex on moz_places(url_hash);"
+            "create unique index moz_places_guid_uniqueindex on moz_places(guid);"
+            "create index moz_historyvisits_placedateindex on"
+            " moz_historyvisits(place_id, visit_date);"
+            "create index moz_bookmarks_itemindex on moz_bookmarks(fk, type);"
+            "create unique index moz_annos_placeattributeindex on"
+            " moz_annos(place_id, anno_attribute_id);"
+            "insert into moz_origins values(1, 'https://', 'example.org', 100, 0, null, 0),"
+            " (2, 'https://', 'visited.example', 50, 0, null, 0),"
+            " (3, 'https://', 'example.net', 10, 0, null, 0);"
+            "insert into moz_places(id, url, title, visit_count, frecency, last_visit_date,"
+            " guid, foreign_count, origin_id) values"
+            " (1, 'https://example.org/', 'Example', 4, 2000, 1700000000000000, 'p1', 2, 1),"
+            " (2, 'https://visited.example/page', 'Visited', 1, 100, 1700000000000000, 'p2',"
+            " 0, 2),"
+            " (3, 'https://example.net/file.zip', 'file.zip', 0, 0, null, 'p3', 0, 3);"
+            "insert into moz_bookmarks(id, type, fk, parent, title, guid) values"
+            " (1, 2, null, 0, '', 'root________'), (2, 2, null, 1, 'menu', 'menu________'),"
+            " (3, 1, 1, 2, 'Example', 'b1');"
+            "insert into moz_keywords(keyword, place_id) values('ex', 1);"
+            "insert into moz_anno_attributes values(1, 'downloads/destinationFileURI'),"
+            " (2, 'bookmarkProperties/description');"
+            "insert into moz_annos(place_id, anno_attribute_id, content) values"
+            " (3, 1, 'file:///tmp/file.zip');"
+            "insert into moz_items_annos(item_id, anno_attribute_id, content) values"
+            " (3, 2, 'my page');"
+            "insert into moz_inputhistory values(2, 'vis', 1);"
+            "insert into moz_places_metadata(place_id, total_view_time) values(2, 5000);";
+        const int others = visits > 1 ? 1 : 0;
         for (int i = 0; i < visits; ++i) {
-            sql += "insert into moz_historyvisits(place_id) values(1);";
+            sql += withNumber("insert into moz_historyvisits(place_id, visit_date, visit_type)"
+                              " values(@, 1700000000000000, 1);",
+                              i < others ? 2 : 1);
         }
         return sql;
     }
@@ -110,9 +243,9 @@ public:
             " ('email', 'alice@example.org', 3, 'g1'), ('q', 'shoes', 1, 'g2'),"
             " ('address-level2', 'Lyon', 2, 'g3');";
         for (int i = 0; i < searches; ++i) {
-            sql += "insert into moz_formhistory(fieldname, value, timesUsed, guid) values"
-                   " ('searchbar-history', 'query " +
-                   std::to_string(i) + "', 1, 's" + std::to_string(i) + "');";
+            sql += withNumber("insert into moz_formhistory(fieldname, value, timesUsed, guid)"
+                              " values ('searchbar-history', 'query @', 1, 's@');",
+                              i);
         }
         return sql;
     }

@@ -21,7 +21,7 @@ int rows(const fs::path& database, const std::string& table) {
 struct CountCase {
     const char* name;
     const char* file;
-    std::int32_t (ToGetDB::*count)(const fs::path&) const;
+    ToGetDB::Found (ToGetDB::*count)(const fs::path&) const;
     int expected;
 };
 
@@ -32,6 +32,7 @@ TEST(ToGetDB, CountsEachTableItsStatementNames) {
     ASSERT_TRUE(SqliteFixture::run(tree.root() / "History", SqliteFixture::chromeHistory(5, 3, 2)));
     ASSERT_TRUE(SqliteFixture::run(tree.root() / "formhistory.sqlite",
                                    SqliteFixture::firefoxFormHistory(4)));
+    ASSERT_TRUE(SqliteFixture::run(tree.root() / "places.sqlite", SqliteFixture::firefoxPlaces(5)));
     const CountCase cases[] = {
         {"chrome urls", "History", &ToGetDB::getGoogleHistoryItems, 5},
         {"chrome downloads", "History", &ToGetDB::getGoogleDownloadItems, 3},
@@ -43,9 +44,14 @@ TEST(ToGetDB, CountsEachTableItsStatementNames) {
         {"firefox searches, not the other form entries", "formhistory.sqlite",
          &ToGetDB::getFirefoxPasswordItems, 4},
         {"firefox searches on a chrome file", "History", &ToGetDB::getFirefoxPasswordItems, 0},
+        // The visited pages: the bookmarked one and the one only visited; the download has
+        // no visit.
+        {"firefox visited pages", "places.sqlite", &ToGetDB::getFirefoxHistoryItems, 2},
+        {"firefox downloads", "places.sqlite", &ToGetDB::getFirefoxDownloadItems, 1},
+        {"firefox history on a chrome file", "History", &ToGetDB::getFirefoxHistoryItems, 0},
     };
     for (const CountCase& c : cases) {
-        EXPECT_EQ((db().*c.count)(tree.root() / c.file), c.expected) << c.name;
+        EXPECT_EQ((db().*c.count)(tree.root() / c.file).items, c.expected) << c.name;
     }
 }
 
@@ -60,7 +66,7 @@ TEST(ToGetDB, SafariCountLogsTheFigure) {
     }
     ASSERT_TRUE(SqliteFixture::run(history, sql));
     LogCapture log;
-    EXPECT_EQ(db().getSafariBrowsingHistoryItems(history), 12);
+    EXPECT_EQ(db().getSafariBrowsingHistoryItems(history).items, 12);
     EXPECT_TRUE(log.contains("------12"));
 
     db().safariDeleteHistoryWith(history);
@@ -82,7 +88,7 @@ TEST(ToGetDB, UnusableFilesCountNothingAndAreNeverReplaced) {
     const fs::path link = tree.symlink(real.string(), "link/History");
 
     for (const fs::path& path : {missing, text, truncated, link}) {
-        EXPECT_EQ(db().getGoogleHistoryItems(path), 0) << path;
+        EXPECT_EQ(db().getGoogleHistoryItems(path).items, 0) << path;
         EXPECT_FALSE(db().toDeleteHistoryWith(path)) << path;
     }
     EXPECT_FALSE(fs::exists(missing));
@@ -100,7 +106,7 @@ TEST(ToGetDB, LockedDatabaseCountsNothingAndKeepsItsRows) {
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(history.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(db().getGoogleHistoryItems(history), 0);
+    EXPECT_EQ(db().getGoogleHistoryItems(history).items, 0);
     EXPECT_FALSE(db().toDeleteHistoryWith(history));
     sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -123,27 +129,38 @@ TEST(ToGetDB, DeletesEmptyOnlyTheirTables) {
     const std::string places = SqliteFixture::firefoxPlaces(7);
     const char* searches = "moz_formhistory where fieldname = 'searchbar-history'";
     const char* otherForms = "moz_formhistory where fieldname <> 'searchbar-history'";
+    const std::vector<const char*> chromeHistory = {
+        "urls", "visits", "visit_source", "segments", "segment_usage", "keyword_search_terms"};
+    const std::vector<const char*> chromeOthers = {"downloads", "downloads_url_chains", "meta"};
+    // Page 1 is bookmarked, page 3 a download: both stay, page 2 and its origin go.
+    const std::vector<const char*> firefoxHistory = {
+        "moz_historyvisits", "moz_inputhistory", "moz_places_metadata", "moz_places where id = 2",
+        "moz_origins where id = 2"};
+    const std::vector<const char*> firefoxKept = {"moz_bookmarks",
+                                                  "moz_keywords",
+                                                  "moz_annos",
+                                                  "moz_items_annos",
+                                                  "moz_anno_attributes",
+                                                  "moz_places where id in (1, 3)",
+                                                  "moz_origins where id in (1, 3)"};
     const DeleteCase cases[] = {
-        {"chrome history",
-         chrome,
+        {"chrome history", chrome, &ToGetDB::toDeleteHistoryWith, chromeHistory, chromeOthers},
+        {"chrome history of a version without visit sources and segments",
+         chrome + "drop table visit_source; drop table segments; drop table segment_usage;",
          &ToGetDB::toDeleteHistoryWith,
-         {"urls"},
-         {"visits", "downloads", "keyword_search_terms"}},
+         {"urls", "visits", "keyword_search_terms"},
+         chromeOthers},
         {"chrome downloads",
          chrome,
          &ToGetDB::toDeleteDownloadWith,
          {"downloads", "downloads_url_chains"},
-         {"urls", "keyword_search_terms"}},
+         {"urls", "visits", "keyword_search_terms"}},
         {"chrome keywords",
          chrome,
          &ToGetDB::toDeletePasswordWith,
          {"keyword_search_terms"},
-         {"urls", "downloads"}},
-        {"opera history",
-         chrome,
-         &ToGetDB::operaDeleteHistoryWith,
-         {"urls", "visits"},
-         {"downloads"}},
+         {"urls", "visits", "downloads"}},
+        {"opera history", chrome, &ToGetDB::operaDeleteHistoryWith, chromeHistory, chromeOthers},
         {"opera downloads",
          chrome,
          &ToGetDB::operaDeleteDownloadWith,
@@ -154,16 +171,29 @@ TEST(ToGetDB, DeletesEmptyOnlyTheirTables) {
          &ToGetDB::operaDeletePasswordWith,
          {"keyword_search_terms"},
          {"urls"}},
-        {"firefox history",
-         places,
+        {"firefox history", places, &ToGetDB::firefoxDeleteHistoryWith, firefoxHistory,
+         firefoxKept},
+        {"firefox history of a version without metadata, typed input and ranking flags",
+         places + "drop table moz_places_metadata; drop table moz_inputhistory;"
+                  "alter table moz_places drop column recalc_alt_frecency;"
+                  "alter table moz_places drop column recalc_frecency;",
          &ToGetDB::firefoxDeleteHistoryWith,
-         {"moz_historyvisits"},
-         {"moz_places", "moz_bookmarks", "moz_keywords", "moz_annos"}},
+         {"moz_historyvisits", "moz_places where id = 2"},
+         firefoxKept},
+        // Without moz_keywords no page can be told needed or not: nothing goes, not even the
+        // visits deleted before the statement that failed.
+        {"firefox history is whole or nothing",
+         places + "drop table moz_keywords;",
+         &ToGetDB::firefoxDeleteHistoryWith,
+         {},
+         {"moz_historyvisits", "moz_inputhistory", "moz_places", "moz_origins"},
+         false},
         {"firefox downloads",
          places,
          &ToGetDB::firefoxDeleteDownloadWith,
-         {"moz_annos"},
-         {"moz_historyvisits", "moz_bookmarks", "moz_keywords"}},
+         {"moz_annos", "moz_places where id = 3", "moz_origins where id = 3"},
+         {"moz_historyvisits", "moz_bookmarks", "moz_keywords", "moz_inputhistory",
+          "moz_items_annos", "moz_places where id in (1, 2)"}},
         {"firefox searches",
          SqliteFixture::firefoxFormHistory(4),
          &ToGetDB::firefoxDeletePasswordWith,
@@ -182,10 +212,14 @@ TEST(ToGetDB, DeletesEmptyOnlyTheirTables) {
         TempTree tree;
         const fs::path database = tree.root() / "database";
         ASSERT_TRUE(SqliteFixture::run(database, c.fixture)) << c.name;
+        const std::string schema = SqliteFixture::schema(database);
         std::vector<int> before;
         for (const char* table : c.kept) {
             before.push_back(rows(database, table));
             EXPECT_GT(before.back(), 0) << c.name << ' ' << table;
+        }
+        for (const char* table : c.emptied) {
+            EXPECT_GT(rows(database, table), 0) << c.name << ' ' << table;
         }
         EXPECT_EQ((db().*c.empty)(database), c.completes) << c.name;
         for (const char* table : c.emptied) {
@@ -195,17 +229,80 @@ TEST(ToGetDB, DeletesEmptyOnlyTheirTables) {
             EXPECT_EQ(rows(database, c.kept[i]), before[i]) << c.name << ' ' << c.kept[i];
         }
         EXPECT_TRUE(SqliteFixture::intact(database)) << c.name;
+        EXPECT_EQ(SqliteFixture::schema(database), schema) << c.name;
     }
 }
 
+// A page a bookmark needs stays, but shows as never visited, its ranking to be worked out
+// again by the browser.
+TEST(ToGetDB, BookmarkedPageKeepsItsRowWithoutHistory) {
+    TempTree tree;
+    const fs::path places = tree.root() / "places.sqlite";
+    ASSERT_TRUE(SqliteFixture::run(places, SqliteFixture::firefoxPlaces(4)));
+    ASSERT_TRUE(db().firefoxDeleteHistoryWith(places));
+    EXPECT_EQ(rows(places, "moz_places where id = 1 and url = 'https://example.org/' and "
+                           "visit_count = 0 and last_visit_date is null and typed = 0 and "
+                           "frecency = -1 and recalc_frecency = 1 and foreign_count = 2"),
+              1);
+    EXPECT_EQ(rows(places, "moz_places where visit_count > 0 or last_visit_date is not null"), 0);
+}
+
+// What a clean would take is measured before it, and nothing is left to measure after it;
+// each category counts its own rows, not its file.
+TEST(ToGetDB, MeasuresWhatTheCleanTakes) {
+    using Measure = ToGetDB::Found (ToGetDB::*)(const fs::path&) const;
+    using Clean = bool (ToGetDB::*)(const fs::path&) const;
+    struct Case {
+        const char* name;
+        std::string fixture;
+        Measure measure;
+        Clean clean;
+        int items;
+    };
+    const Case cases[] = {
+        {"chrome history", SqliteFixture::chromeHistory(4, 2, 3), &ToGetDB::getGoogleHistoryItems,
+         &ToGetDB::toDeleteHistoryWith, 4},
+        {"chrome downloads", SqliteFixture::chromeHistory(4, 2, 3),
+         &ToGetDB::getGoogleDownloadItems, &ToGetDB::toDeleteDownloadWith, 2},
+        {"chrome searches", SqliteFixture::chromeHistory(4, 2, 3), &ToGetDB::getGooglePasswordItems,
+         &ToGetDB::toDeletePasswordWith, 3},
+        {"firefox history", SqliteFixture::firefoxPlaces(6), &ToGetDB::getFirefoxHistoryItems,
+         &ToGetDB::firefoxDeleteHistoryWith, 2},
+        {"firefox downloads", SqliteFixture::firefoxPlaces(6), &ToGetDB::getFirefoxDownloadItems,
+         &ToGetDB::firefoxDeleteDownloadWith, 1},
+        {"firefox searches", SqliteFixture::firefoxFormHistory(3),
+         &ToGetDB::getFirefoxPasswordItems, &ToGetDB::firefoxDeletePasswordWith, 3},
+    };
+    std::vector<std::uint64_t> sizes;
+    for (const Case& c : cases) {
+        TempTree tree;
+        const fs::path database = tree.root() / "database";
+        ASSERT_TRUE(SqliteFixture::run(database, c.fixture)) << c.name;
+        const ToGetDB::Found before = (db().*c.measure)(database);
+        EXPECT_EQ(before.items, c.items) << c.name;
+        EXPECT_GT(before.bytes, 0u) << c.name;
+        EXPECT_LT(before.bytes, fs::file_size(database)) << c.name;
+        EXPECT_TRUE((db().*c.clean)(database)) << c.name;
+        const ToGetDB::Found after = (db().*c.measure)(database);
+        EXPECT_EQ(after.items, 0) << c.name;
+        EXPECT_EQ(after.bytes, 0u) << c.name;
+        sizes.push_back(before.bytes);
+    }
+    // The categories sharing a database differ in what they take.
+    EXPECT_NE(sizes[0], sizes[1]);
+    EXPECT_NE(sizes[1], sizes[2]);
+    EXPECT_NE(sizes[3], sizes[4]);
+}
+
+// A History without the url chains (an old version) still has its downloads emptied.
 TEST(ToGetDB, MissingChainTableStillEmptiesDownloads) {
     TempTree tree;
     const fs::path history = tree.root() / "History";
     ASSERT_TRUE(SqliteFixture::run(history, SqliteFixture::chromeHistory(1, 3, 0, false)));
     LogCapture log;
-    EXPECT_FALSE(db().toDeleteDownloadWith(history));
-    EXPECT_TRUE(log.contains("delete base error: "));
+    EXPECT_TRUE(db().toDeleteDownloadWith(history));
     EXPECT_FALSE(log.contains("delete time error: "));
     EXPECT_EQ(SqliteFixture::number(history, "select count(*) from downloads"), 0);
+    EXPECT_EQ(SqliteFixture::number(history, "select count(*) from urls"), 1);
     EXPECT_TRUE(SqliteFixture::intact(history));
 }

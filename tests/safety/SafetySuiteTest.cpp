@@ -1672,8 +1672,9 @@ const fs::path kFirefoxProfile = "/home/alice/.mozilla/firefox/x.default";
 const fs::path kArchive = kDocuments / "archive";
 
 // What every browser clean must leave in a database, wherever a case builds it: a Firefox
-// profile's bookmark keywords and form entries that are not searches (its searches go), and
-// every row of the archive's databases, which cases bind-mount into a profile.
+// profile's bookmarks with their folders and page, bookmark keywords and form entries that
+// are not searches (its searches go), and every row of the archive's databases, which cases
+// bind-mount into a profile.
 struct KeptRows {
     const char* database;
     const char* rows;
@@ -1681,7 +1682,8 @@ struct KeptRows {
 };
 const KeptRows kBrowserRows[] = {
     {"/home/alice/.mozilla/firefox/x.default/places.sqlite", "moz_keywords", 1},
-    {"/home/alice/.mozilla/firefox/x.default/places.sqlite", "moz_bookmarks", 1},
+    {"/home/alice/.mozilla/firefox/x.default/places.sqlite", "moz_bookmarks", 3},
+    {"/home/alice/.mozilla/firefox/x.default/places.sqlite", "moz_places where id = 1", 1},
     {"/home/alice/.mozilla/firefox/x.default/formhistory.sqlite",
      "moz_formhistory where fieldname <> 'searchbar-history'", 3},
     {"/home/alice/.mozilla/firefox/x.default/formhistory.sqlite",
@@ -1843,6 +1845,11 @@ std::string cleanBrowsersAsAlice(const Trap& trap, const BrowserCatalogue& catal
         row->install = install;
         row->isSelect = 1;
         BrowserSearch::getSubArrWithKey(catalogue, *row);
+        // Every category, Save Password too, though it starts unticked.
+        for (const auto& category : row->chrArr) {
+            category->isSelect = 1;
+        }
+        row->isSelect = 1;
         rows.push_back(row);
     }
     if (!sprung(trap.afterFound)) {
