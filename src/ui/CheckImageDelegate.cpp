@@ -14,6 +14,8 @@ void CheckImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     initStyleOption(&background, index);
     background.text.clear();
     background.icon = QIcon();
+    // A model may give the tick under Qt::CheckStateRole for screen readers: the image shows it.
+    background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     QStyledItemDelegate::paint(painter, background, index);
 
     const QString name = index.data(m_imageRole).toString();
