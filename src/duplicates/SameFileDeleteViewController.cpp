@@ -63,8 +63,7 @@ QMessageBox* warning(const QString& text, QMessageBox::StandardButtons buttons, 
 
 SameFileDeleteViewController::SameFileDeleteViewController(
     SameFileDeleteViewControllerDelegate* delegate, Options options, QWidget* parent)
-    : QWidget(parent), m_delegate(delegate), m_options(std::move(options)),
-      m_searchPath(QDir::homePath()) {
+    : QWidget(parent), m_delegate(delegate), m_options(options), m_searchPath(QDir::homePath()) {
     if (m_options.authorization == nullptr) {
         m_options.authorization = &KaAuthorization::shareKaAuthorization();
     }

@@ -153,7 +153,7 @@ QIcon FastCleanItemsModel::iconFor(const QString& path) const {
     if (cached != m_icons.constEnd()) {
         return *cached;
     }
-    const QIcon icon = m_iconProvider.icon(QFileInfo(path));
+    QIcon icon = m_iconProvider.icon(QFileInfo(path));
     m_icons.insert(path, icon);
     return icon;
 }
