@@ -90,7 +90,8 @@ void DuplicateFilesOpt::beginSearchAtPath(const std::string& path, std::uint64_t
     }
     Log::write(" -INFO:search Path:%s  limitedsize:%llu", path.c_str(),
                static_cast<unsigned long long>(limitSize));
-    search->setSearchOption(m_option.searchHiddenFile != 0, m_option.searchSystemDirectory != 0);
+    search->setSearchOption(m_option.searchHiddenFile != 0, m_option.searchSystemDirectory != 0,
+                            m_option.searchAppFolders != 0);
     search->searchDuplicateFileAtPath(path, limitSize);
 }
 

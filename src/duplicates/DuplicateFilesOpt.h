@@ -10,10 +10,12 @@
 
 class duplicateFind;
 
-// The search options: search hidden files, search system folders.
+// The search options: search hidden files, search system folders, search the folders where
+// applications keep their data.
 struct _SEARCH_OPTION { // NOLINT(bugprone-reserved-identifier): the name callers know
     unsigned char searchHiddenFile = 1;
     unsigned char searchSystemDirectory = 1;
+    unsigned char searchAppFolders = 1;
 };
 
 // One duplicate search as the screen and the command-line tool run it: started once on a

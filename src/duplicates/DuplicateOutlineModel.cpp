@@ -119,6 +119,12 @@ QVariant DuplicateOutlineModel::data(const QModelIndex& index, int role) const {
         return index.column() == AllSelectNum && isKept(*node);
     case Qt::AccessibleTextRole:
         return index.column() == Checkbox ? QVariant(boxName(*node)) : QVariant();
+    case Qt::CheckStateRole:
+        return index.column() == Checkbox ? QVariant(checkState(*node)) : QVariant();
+    case CheckImageRole:
+        return index.column() == Checkbox ? QVariant(QLatin1String(DuplicateTicks::imageName(
+                                                DuplicateTrees::data(*node).selectNum)))
+                                          : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() == NameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -165,11 +171,24 @@ QString DuplicateOutlineModel::boxName(const TreeNode& node) {
     return QStringLiteral("%1: %2").arg(UiText::fromStd(data.name), state);
 }
 
+Qt::CheckState DuplicateOutlineModel::checkState(const TreeNode& node) {
+    switch (DuplicateTrees::data(node).selectNum) {
+    case DuplicateTicks::Sel:
+        return Qt::Checked;
+    case DuplicateTicks::Half:
+        return Qt::PartiallyChecked;
+    default:
+        return Qt::Unchecked;
+    }
+}
+
+Qt::ItemFlags DuplicateOutlineModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    return index.isValid() && index.column() == Checkbox ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
 QVariant DuplicateOutlineModel::decoration(const TreeNode& node, int column) const {
     const SimpleNodeData& data = DuplicateTrees::data(node);
-    if (column == Checkbox) {
-        return imageIcon(QLatin1String(DuplicateTicks::imageName(data.selectNum)), kBoxSide);
-    }
     if (column != NameColumn) {
         return {};
     }

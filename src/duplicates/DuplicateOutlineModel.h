@@ -18,6 +18,9 @@ public:
     // True on the "allSelectNum" cell of the copy its group keeps (DuplicateTicks::keptCopy),
     // which reads "Kept".
     static constexpr int KeptRole = Qt::UserRole + 1;
+    // The check image of a row's box ("sel", "unsel", "halfsel"); the box's state for screen
+    // readers is under Qt::CheckStateRole.
+    static constexpr int CheckImageRole = Qt::UserRole + 2;
 
     // The column's identifier: "Checkbox", "NameColumn", "allSelectNum", "FileSize",
     // "ModifyDate".
@@ -45,12 +48,14 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     QVariant display(const TreeNode& node, int column) const;
     static bool isKept(const TreeNode& node);
     // A screen reader's name for a tick box, which is only an image.
     static QString boxName(const TreeNode& node);
+    static Qt::CheckState checkState(const TreeNode& node);
     QVariant decoration(const TreeNode& node, int column) const;
 
     TreeNode::Ptr m_root;

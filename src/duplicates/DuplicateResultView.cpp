@@ -5,6 +5,7 @@
 #include "duplicates/DuplicateOutlineModel.h"
 #include "duplicates/DuplicateRemoval.h"
 #include "duplicates/DuplicateTrees.h"
+#include "ui/CheckImageDelegate.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
@@ -24,6 +25,8 @@ constexpr int kLeft = 30;
 constexpr int kWidth = 800;
 constexpr int kOutlineTop = 132;
 constexpr int kOutlineHeight = 380;
+// The boxes' left edge in the tick column, under the header's box.
+constexpr int kBoxLeft = 6;
 // The summary's heading, the line of what stayed, and the reasons shown with the line that
 // counts the rest.
 constexpr int kHeadingHeight = 22;
@@ -91,6 +94,9 @@ void DuplicateResultView::setupOutline() {
     m_outline->setTreePosition(DuplicateOutlineModel::NameColumn);
     m_outline->setItemDelegateForColumn(DuplicateOutlineModel::AllSelectNum,
                                         new DuplicateKeptTagDelegate(m_outline));
+    m_outline->setItemDelegateForColumn(
+        DuplicateOutlineModel::Checkbox,
+        new CheckImageDelegate(DuplicateOutlineModel::CheckImageRole, kBoxLeft, m_outline));
     m_outline->setIconSize(
         {DuplicateOutlineModel::kGroupIconSide, DuplicateOutlineModel::kGroupIconSide});
     m_outline->setUniformRowHeights(false);

@@ -3,6 +3,7 @@
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
 
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -22,6 +23,16 @@ DuplicateStartView::DuplicateStartView(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Drop a folder here, or click Add to choose one.\nIdentical copies are "
                        "found by content, whatever their names."),
         320);
+
+    m_includeAppData =
+        new QCheckBox(QStringLiteral("Include hidden and application folders"), this);
+    m_includeAppData->setFont(ModuleStyle::font(13));
+    ModuleStyle::setTextColor(*m_includeAppData, ModuleStyle::secondaryText());
+    m_includeAppData->setToolTip(
+        QStringLiteral("Files whose names start with a dot, and the folders where programs keep "
+                       "their settings, caches and data"));
+    m_includeAppData->adjustSize();
+    m_includeAppData->move((ModuleStyle::kModuleAreaWidth - m_includeAppData->width()) / 2, 436);
 }
 
 QString DuplicateStartView::droppedFolder(const QMimeData& data) {

@@ -47,6 +47,31 @@ void DuplicateTicks::regroup(TreeNode& group) {
     const std::size_t total = group.numberOfChildren();
     data.selectNum = ticked == 0 ? Unsel : (ticked == total ? Sel : Half);
     data.showSelectNumStr = std::to_string(ticked) + "/" + std::to_string(total);
+    nameAfterKeptCopy(group);
+}
+
+TreeNode::Ptr DuplicateTicks::copyToKeep(const TreeNode& group) {
+    const auto children = group.children();
+    const auto kept = std::find_if(children.rbegin(), children.rend(), [](const auto& leaf) {
+        return DuplicateTrees::data(*leaf).selectNum != Sel;
+    });
+    return kept == children.rend() ? nullptr : *kept;
+}
+
+void DuplicateTicks::nameAfterKeptCopy(TreeNode& group) {
+    const TreeNode::Ptr kept = copyToKeep(group);
+    if (!kept) {
+        return;
+    }
+    // A copy's name is its path; a group's is the last component, a file or bundle name.
+    const std::string& path = DuplicateTrees::data(*kept).name;
+    DuplicateTrees::data(group).name = path.substr(path.rfind('/') + 1);
+}
+
+void DuplicateTicks::nameGroupsAfterKeptCopies(const TreeNode& root) {
+    for (const TreeNode::Ptr& group : root.children()) {
+        nameAfterKeptCopy(*group);
+    }
 }
 
 DuplicateTicks::State DuplicateTicks::headerState(const TreeNode* root) {

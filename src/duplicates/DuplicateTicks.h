@@ -19,8 +19,15 @@ public:
     static const char* imageName(int selectNum);
     // "ticked/total" of a group as it is shown: worked out afresh unless the group is halfway.
     static std::string label(const TreeNode& group);
-    // A group's state and label from its copies' ticks.
+    // A group's state, label and name from its copies' ticks.
     static void regroup(TreeNode& group);
+    // The copy a group keeps: the last copy in the order shown that is not ticked (the one
+    // its box leaves), or null when every copy is ticked.
+    static TreeNode::Ptr copyToKeep(const TreeNode& group);
+    // A group reads as the file it keeps; one that keeps none keeps its name.
+    static void nameAfterKeptCopy(TreeNode& group);
+    // After the copies changed places (a sort): every group of the tree.
+    static void nameGroupsAfterKeptCopies(const TreeNode& root);
     // The header's state over the groups of a tree: Unsel when no group is ticked, Sel when
     // every group is, else Half.
     static State headerState(const TreeNode* root);

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileIconProvider>
@@ -48,6 +49,12 @@ QMessageBox* sheet(QMessageBox* box) {
     return box;
 }
 
+// "1 file", "0 files", "2 files".
+QString filesText(std::size_t count) {
+    return QStringLiteral("%1 %2").arg(
+        QString::number(count), count == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+}
+
 QMessageBox* warning(const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent) {
     return new QMessageBox(QMessageBox::Warning, QString(), text, buttons, parent);
 }
@@ -56,8 +63,7 @@ QMessageBox* warning(const QString& text, QMessageBox::StandardButtons buttons, 
 
 SameFileDeleteViewController::SameFileDeleteViewController(
     SameFileDeleteViewControllerDelegate* delegate, Options options, QWidget* parent)
-    : QWidget(parent), m_delegate(delegate), m_options(std::move(options)),
-      m_searchPath(QDir::homePath()) {
+    : QWidget(parent), m_delegate(delegate), m_options(options), m_searchPath(QDir::homePath()) {
     if (m_options.authorization == nullptr) {
         m_options.authorization = &KaAuthorization::shareKaAuthorization();
     }
@@ -202,12 +208,14 @@ void SameFileDeleteViewController::searchBtnClicked() {
 
 void SameFileDeleteViewController::startSearch() {
     m_duplicateOpt = std::make_shared<DuplicateFilesOpt>();
+    // Programs' own files (browser profiles, caches) are not the user's to tidy unless asked.
+    const unsigned char appData = m_startView->includeAppDataBox()->isChecked() ? 1 : 0;
+    m_duplicateOpt->setSearchOption(_SEARCH_OPTION{appData, 1, appData});
     // The job holds its own search and path, and reaches this screen only by posting.
     const auto finished = std::bind_front(&SameFileDeleteViewController::searchFinished, this);
     m_job.start([opt = m_duplicateOpt, path = UiText::toStd(m_searchPath),
-                 finished](std::stop_token stop, const JobRunner::Post& post) {
+                 finished](const std::stop_token& stop, const JobRunner::Post& post) {
         const std::stop_callback onStop(stop, [&opt] { opt->stopSearch(); });
-        opt->setSearchOption(_SEARCH_OPTION{});
         opt->beginSearchAtPath(path, 0);
         post(finished);
     });
@@ -314,11 +322,9 @@ QString SameFileDeleteViewController::shownTreeName() const {
 void SameFileDeleteViewController::showSelectCountWithFileCount(int fileCount,
                                                                 const QString& pathName) {
     const QString first =
-        QStringLiteral("%1 files in %2").arg(QString::number(fileCount), pathName);
+        QStringLiteral("%1 in %2").arg(filesText(static_cast<std::size_t>(fileCount)), pathName);
     const QString second =
-        QStringLiteral("selected %1 %2 in All")
-            .arg(QString::number(m_ticks.allSelectNumArr().size()),
-                 fileCount == 0 ? QStringLiteral("file") : QStringLiteral("files"));
+        QStringLiteral("selected %1 in All").arg(filesText(m_ticks.allSelectNumArr().size()));
     QLabel* title = m_resultView->titleLabel();
     title->setText(QStringLiteral("%1, %2.").arg(first, second));
     title->setToolTip(first);
@@ -328,10 +334,8 @@ void SameFileDeleteViewController::showSelectCountWithFileCount(int fileCount,
 void SameFileDeleteViewController::setSelectCount() {
     // The first part is kept as it stands; a folder name may hold a comma, so it comes from
     // the tool tip rather than from splitting the text.
-    const std::size_t count = m_ticks.allSelectNumArr().size();
-    const QString second = QStringLiteral("selected %1 %2 in All")
-                               .arg(QString::number(count),
-                                    count == 0 ? QStringLiteral("file") : QStringLiteral("files"));
+    const QString second =
+        QStringLiteral("selected %1 in All").arg(filesText(m_ticks.allSelectNumArr().size()));
     QLabel* title = m_resultView->titleLabel();
     title->setText(QStringLiteral("%1, %2.").arg(title->toolTip(), second));
     m_resultView->showResults(treeData() && treeData()->numberOfChildren() > 0);
@@ -452,12 +456,11 @@ void SameFileDeleteViewController::didClickTableColumn(int column) {
         m_lastColumn = column;
     }
     if (const TreeNode::Ptr& root = treeData()) {
+        sortTree(*root, column);
+        // The copies moved, so a group may keep another one and read as that file.
+        DuplicateTicks::nameGroupsAfterKeptCopies(*root);
         if (column == DuplicateOutlineModel::NameColumn) {
-            m_sortDescending ? root->decendingSortName() : root->acendingSortName();
-        } else if (column == DuplicateOutlineModel::FileSize) {
-            m_sortDescending ? root->decendingSortSize() : root->acendingSortSize();
-        } else {
-            m_sortDescending ? root->decendingSortDate() : root->acendingSortDate();
+            sortTree(*root, column);
         }
     }
     if (column != DuplicateOutlineModel::FileSize) {
@@ -465,6 +468,16 @@ void SameFileDeleteViewController::didClickTableColumn(int column) {
                                                           : QStringLiteral("ic_deascend"));
     }
     reloadOutline();
+}
+
+void SameFileDeleteViewController::sortTree(TreeNode& root, int column) const {
+    if (column == DuplicateOutlineModel::NameColumn) {
+        m_sortDescending ? root.decendingSortName() : root.acendingSortName();
+    } else if (column == DuplicateOutlineModel::FileSize) {
+        m_sortDescending ? root.decendingSortSize() : root.acendingSortSize();
+    } else {
+        m_sortDescending ? root.decendingSortDate() : root.acendingSortDate();
+    }
 }
 
 // ---- Removal
@@ -516,13 +529,13 @@ void SameFileDeleteViewController::delDuplicateItems() {
     // posting what it reports.
     const auto reported = std::bind_front(&SameFileDeleteViewController::removalReported, this);
     const auto ended = std::bind_front(&SameFileDeleteViewController::deleteFinished, this);
-    m_job.start(
-        [removal = m_removal, reported, ended](std::stop_token stop, const JobRunner::Post& post) {
-            removal->run(stop, [&](std::size_t index, const DuplicateRemoval::Outcome& outcome) {
-                post(std::bind_front(reported, index, outcome));
-            });
-            post(std::bind_front(ended, removal->summary()));
+    m_job.start([removal = m_removal, reported, ended](const std::stop_token& stop,
+                                                       const JobRunner::Post& post) {
+        removal->run(stop, [&](std::size_t index, const DuplicateRemoval::Outcome& outcome) {
+            post(std::bind_front(reported, index, outcome));
         });
+        post(std::bind_front(ended, removal->summary()));
+    });
 }
 
 void SameFileDeleteViewController::removalReported(std::size_t index,

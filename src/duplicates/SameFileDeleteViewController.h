@@ -110,6 +110,7 @@ private:
     void updateCheckBox();
     QString shownTreeName() const;
     void askToTickAll(const TreeNode::Ptr& leaf);
+    void sortTree(TreeNode& root, int column) const;
     void reloadOutline();
 
     void doRemoveDuplicateAction();

@@ -39,9 +39,11 @@ private:
 
 } // namespace
 
-void duplicateFind::setSearchOption(bool searchHiddenFile, bool searchSystemDirectory) {
+void duplicateFind::setSearchOption(bool searchHiddenFile, bool searchSystemDirectory,
+                                    bool searchAppFolders) {
     m_bSearchHiddenFile = searchHiddenFile;
     m_bSearchSystemDirectory = searchSystemDirectory;
+    m_bSearchAppFolders = searchAppFolders;
 }
 
 void duplicateFind::setCurrentSearchPath(const std::string& path) {
@@ -100,6 +102,7 @@ void duplicateFind::searchDuplicateFileAtPath(const std::string& path, std::uint
     auto walker = std::make_shared<getFileList>();
     walker->setM_bSearchHiddenFile(m_bSearchHiddenFile);
     walker->setM_bSearchSystemDirectory(m_bSearchSystemDirectory);
+    walker->setM_bSearchAppFolders(m_bSearchAppFolders);
     {
         std::lock_guard lock(m_mutex);
         m_fileList = walker;

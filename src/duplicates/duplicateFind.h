@@ -19,7 +19,7 @@
 // Runs on one worker thread; progress, the current path and stop are safe from any thread.
 class duplicateFind {
 public:
-    void setSearchOption(bool searchHiddenFile, bool searchSystemDirectory);
+    void setSearchOption(bool searchHiddenFile, bool searchSystemDirectory, bool searchAppFolders);
     void searchDuplicateFileAtPath(const std::string& path, std::uint64_t limittedSize);
 
     // 0..100: the mean of the bundle phase's and the file phase's progress.
@@ -57,6 +57,7 @@ private:
     std::atomic<std::uint64_t> m_unreadFolders{0};
     bool m_bSearchHiddenFile = true;
     bool m_bSearchSystemDirectory = true;
+    bool m_bSearchAppFolders = true;
 
     mutable std::mutex m_mutex; // guards the two helpers below and the current path
     std::shared_ptr<getFileList> m_fileList;

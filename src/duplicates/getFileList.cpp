@@ -224,6 +224,7 @@ bool getFileList::getListAtPath(const std::string& path, FileItems& fileArray,
         return false;
     }
     m_limit = limittedSize;
+    m_appFolders = m_bSearchAppFolders ? AppDataFolders({}) : AppDataFolders::ofUser();
     // "/" however it is spelt ("//", "/usr/..").
     m_rootIsSlash = EntryStat::identity(info) == FileIdentity::ofPath("/");
     listTopLevel(path, {fd.get(), info}, fileArray, directoryArray);
@@ -273,7 +274,8 @@ void getFileList::listTopLevelEntry(const std::string& root, const Folder& folde
         return;
     }
     if ((!m_bSearchHiddenFile && IsHiddenFile(path)) ||
-        (!m_bSearchSystemDirectory && m_rootIsSlash && IsSystemDirectory(entry.name))) {
+        (!m_bSearchSystemDirectory && m_rootIsSlash && IsSystemDirectory(entry.name)) ||
+        skipsFolder(path)) {
         return;
     }
     listRecursively(folder, path, info, found);
@@ -302,8 +304,9 @@ bool getFileList::listRecursively(const Folder& parent, const std::string& path,
         const std::string childPath = join(path, entry->name);
         if (!S_ISDIR(child.stx_mode)) {
             consider(childPath, child, folder, found);
-        } else if (!m_bSearchHiddenFile && entry->name[0] == '.') {
-            // Everything below a hidden folder is hidden and would be passed over.
+        } else if ((!m_bSearchHiddenFile && entry->name[0] == '.') || skipsFolder(childPath)) {
+            // Everything below a hidden folder is hidden and would be passed over; an
+            // application's folder is left out whole.
             continue;
         } else if (listRecursively(folder, childPath, child, found)) {
             consider(childPath, child, folder, found);
@@ -313,6 +316,10 @@ bool getFileList::listRecursively(const Folder& parent, const std::string& path,
         noteUnread(path);
     }
     return true;
+}
+
+bool getFileList::skipsFolder(const std::string& path) const {
+    return !m_bSearchAppFolders && m_appFolders.holds(path);
 }
 
 void getFileList::noteUnread(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duplicates/AppDataFolders.h"
 #include "duplicates/fileAttrbItem.h"
 
 #include <atomic>
@@ -13,8 +14,9 @@
 // becomes a candidate record, in walk order; files inside application bundles instead record
 // their outermost bundle. A symbolic link is never taken or followed, a mount point (a bind
 // mount of the same device too) never entered or taken, and a file with several names is
-// taken once, under the first name met. Runs on the search thread; stopSearch() and
-// currentPath() may be called from any thread.
+// taken once, under the first name met. Unless asked for, the folders where applications keep
+// their data (AppDataFolders) are left out with what they hold. Runs on the search thread;
+// stopSearch() and currentPath() may be called from any thread.
 class getFileList {
 public:
     // Appends the candidates and the bundle paths; false (nothing appended) when the root
@@ -30,6 +32,7 @@ public:
 
     void setM_bSearchHiddenFile(bool search) { m_bSearchHiddenFile = search; }
     void setM_bSearchSystemDirectory(bool search) { m_bSearchSystemDirectory = search; }
+    void setM_bSearchAppFolders(bool search) { m_bSearchAppFolders = search; }
 
     // Any component of the path starts with ".".
     static bool IsHiddenFile(std::string_view path);
@@ -74,12 +77,16 @@ private:
                          Found& found);
     void consider(const std::string& path, const struct statx& info, const Folder& folder,
                   Found& found);
+    // A folder the options leave out, as a whole.
+    bool skipsFolder(const std::string& path) const;
     void setCurrentPath(const std::string& path);
     void noteUnread(const std::string& path);
 
     std::atomic<bool> m_bStopSearch{false};
     bool m_bSearchHiddenFile = false;
     bool m_bSearchSystemDirectory = false;
+    bool m_bSearchAppFolders = true;
+    AppDataFolders m_appFolders{{}}; // of the walk in progress
     mutable std::mutex m_pathMutex;
     std::string m_CurrentPath;
     std::uint64_t m_limit = 0;  // of the walk in progress

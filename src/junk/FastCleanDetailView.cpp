@@ -25,14 +25,21 @@ QRect rowGeometry(int index) {
 FastCleanDetailView::FastCleanDetailView(QWidget* parent) : QWidget(parent) {
     ModuleStyle::usePageColours(*this);
     m_totalSizeLabel = new QLabel(this);
-    m_totalSizeLabel->setGeometry(0, 36, ModuleStyle::kModuleAreaWidth, 40);
+    m_totalSizeLabel->setGeometry(0, 28, ModuleStyle::kModuleAreaWidth, 40);
     m_totalSizeLabel->setAlignment(Qt::AlignCenter);
     m_totalSizeLabel->setTextFormat(Qt::RichText);
     m_totalSizeLabel->setFont(ModuleStyle::lightFont(14));
     ModuleStyle::setTextColor(*m_totalSizeLabel, ModuleStyle::headline());
 
+    m_selectionLabel = new QLabel(this);
+    m_selectionLabel->setGeometry(0, 66, ModuleStyle::kModuleAreaWidth, 20);
+    m_selectionLabel->setAlignment(Qt::AlignCenter);
+    m_selectionLabel->setFont(ModuleStyle::font(13));
+    ModuleStyle::setTextColor(*m_selectionLabel, ModuleStyle::secondaryText());
+    m_selectionLabel->hide();
+
     m_pathLabel = new QLabel(this);
-    m_pathLabel->setGeometry(kRowLeft, 76, FastTypeView::kWidth, 20);
+    m_pathLabel->setGeometry(kRowLeft, 86, FastTypeView::kWidth, 18);
     m_pathLabel->setAlignment(Qt::AlignCenter);
     m_pathLabel->setFont(ModuleStyle::font(11));
     ModuleStyle::setTextColor(*m_pathLabel, ModuleStyle::secondaryText());
@@ -61,6 +68,11 @@ void FastCleanDetailView::setFoundSize(const QString& size) {
 
 void FastCleanDetailView::setHeadline(const QString& text) {
     m_totalSizeLabel->setText(text.toHtmlEscaped());
+}
+
+void FastCleanDetailView::setSelection(const QString& text) {
+    m_selectionLabel->setText(text);
+    m_selectionLabel->setVisible(!text.isEmpty());
 }
 
 bool FastCleanDetailView::eventFilter(QObject* watched, QEvent* event) {

@@ -26,8 +26,11 @@ public:
     void setFoundSize(const QString& size);
     // A plain headline in the same face.
     void setHeadline(const QString& text);
+    // The line under the headline: what is ticked, apart from what was found. Empty hides it.
+    void setSelection(const QString& text);
 
     QLabel* totalSizeLabel() const { return m_totalSizeLabel; }
+    QLabel* selectionLabel() const { return m_selectionLabel; }
     QLabel* pathLabel() const { return m_pathLabel; }
 
 protected:
@@ -39,5 +42,6 @@ private:
 
     std::vector<FastTypeView*> m_allListViewArr;
     QLabel* m_totalSizeLabel = nullptr;
+    QLabel* m_selectionLabel = nullptr;
     QLabel* m_pathLabel = nullptr;
 };

@@ -26,14 +26,20 @@ void FastCleanItemsModel::toggle(int row) {
     emit dataChanged(index(row, CheckBox), index(row, CheckBox));
 }
 
-void FastCleanItemsModel::setAllTicked(bool ticked) {
-    if (rowCount() == 0) {
-        return;
+bool FastCleanItemsModel::isTicked(int row) const {
+    return row >= 0 && row < rowCount() &&
+           m_category->detailChildren[static_cast<std::size_t>(row)]->selectState == 1;
+}
+
+void FastCleanItemsModel::setTicked(const std::vector<int>& rows, bool ticked) {
+    for (const int row : rows) {
+        if (row >= 0 && row < rowCount()) {
+            m_category->detailChildren[static_cast<std::size_t>(row)]->selectState = ticked ? 1 : 0;
+        }
     }
-    for (const auto& item : m_category->detailChildren) {
-        item->selectState = ticked ? 1 : 0;
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, CheckBox), index(rowCount() - 1, CheckBox));
     }
-    emit dataChanged(index(0, CheckBox), index(rowCount() - 1, CheckBox));
 }
 
 int FastCleanItemsModel::rowCount(const QModelIndex& parent) const {
@@ -50,8 +56,14 @@ QVariant FastCleanItemsModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const TCTreeNode& item = *m_category->detailChildren[static_cast<std::size_t>(index.row())];
+    if (role == SortRole) {
+        return sortKey(item, index.column());
+    }
     switch (index.column()) {
     case CheckBox:
+        if (role == Qt::CheckStateRole) {
+            return item.selectState == 1 ? Qt::Checked : Qt::Unchecked;
+        }
         if (role == CheckImageRole) {
             return item.selectState == 1 ? QStringLiteral("sel") : QStringLiteral("unsel");
         }
@@ -70,6 +82,11 @@ QVariant FastCleanItemsModel::data(const QModelIndex& index, int role) const {
             return iconFor(UiText::fromStd(item.path));
         }
         if (role == Qt::ToolTipRole) {
+            return UiText::fromStd(item.path);
+        }
+        break;
+    case Path:
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
             return UiText::fromStd(item.path);
         }
         break;
@@ -95,6 +112,8 @@ QVariant FastCleanItemsModel::headerData(int section, Qt::Orientation orientatio
         switch (section) {
         case Name:
             return QStringLiteral("Name");
+        case Path:
+            return QStringLiteral("Path");
         case Size:
             return QStringLiteral("Size");
         default:
@@ -109,7 +128,24 @@ QVariant FastCleanItemsModel::headerData(int section, Qt::Orientation orientatio
 }
 
 Qt::ItemFlags FastCleanItemsModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() == CheckBox ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+QVariant FastCleanItemsModel::sortKey(const TCTreeNode& item, int column) {
+    switch (column) {
+    case CheckBox:
+        return item.selectState;
+    case Name:
+        return UiText::fromStd(item.title);
+    case Path:
+        return UiText::fromStd(item.path);
+    default:
+        return QVariant::fromValue<qulonglong>(item.bytes);
+    }
 }
 
 QIcon FastCleanItemsModel::iconFor(const QString& path) const {
@@ -117,7 +153,7 @@ QIcon FastCleanItemsModel::iconFor(const QString& path) const {
     if (cached != m_icons.constEnd()) {
         return *cached;
     }
-    const QIcon icon = m_iconProvider.icon(QFileInfo(path));
+    QIcon icon = m_iconProvider.icon(QFileInfo(path));
     m_icons.insert(path, icon);
     return icon;
 }

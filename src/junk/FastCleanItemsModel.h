@@ -5,17 +5,21 @@
 #include <QHash>
 #include <QIcon>
 #include <memory>
+#include <vector>
 
 struct TCTreeNode;
 
-// The items of one Junk Cleaner category as a table: check box, icon and name, size. The
-// ticks live in the item nodes themselves, so the category list sees every change.
+// The items of one Junk Cleaner category as a table: check box, icon and name, full path,
+// size. The ticks live in the item nodes themselves, so the category list sees every change.
+// The check cells give their state under Qt::CheckStateRole for screen readers.
 class FastCleanItemsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { CheckBox, Name, Size, ColumnCount };
+    enum Column { CheckBox, Name, Path, Size, ColumnCount };
     // The name of the check image of a row ("sel" or "unsel").
     static constexpr int CheckImageRole = Qt::UserRole + 1;
+    // What a column sorts by: the tick, the name, the path, the exact bytes.
+    static constexpr int SortRole = Qt::UserRole + 2;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -26,7 +30,8 @@ public:
     void reload();
 
     void toggle(int row);
-    void setAllTicked(bool ticked);
+    bool isTicked(int row) const;
+    void setTicked(const std::vector<int>& rows, bool ticked);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +40,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    static QVariant sortKey(const TCTreeNode& item, int column);
     QIcon iconFor(const QString& path) const;
 
     std::shared_ptr<TCTreeNode> m_category;

@@ -1,6 +1,5 @@
 #include "junk/FastCleanItemsView.h"
 
-#include "common/CommUti.h"
 #include "junk/FastCleanCheckDelegate.h"
 #include "junk/FastCleanItemsModel.h"
 #include "junk/FastCleanTicks.h"
@@ -13,21 +12,26 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
 constexpr int kHeaderHeight = 40;
 constexpr int kRowHeight = 36;
 constexpr int kCheckColumnWidth = 42;
-constexpr int kSizeColumnWidth = 150;
+constexpr int kNameColumnWidth = 220;
+constexpr int kSizeColumnWidth = 110;
 
 } // namespace
 
 FastCleanItemsView::FastCleanItemsView(QWidget* parent) : QWidget(parent) {
     ModuleStyle::usePageColours(*this);
     setupHeaderLine();
+    setupFilter();
     setupTable();
     setupSelectAllButton();
     setupTabOrder();
@@ -39,7 +43,7 @@ void FastCleanItemsView::setupHeaderLine() {
             &FastCleanItemsView::backToDetailRequested);
 
     m_subDetailTitleLabel = new QLabel(this);
-    m_subDetailTitleLabel->setGeometry(130, 14, 600, 32);
+    m_subDetailTitleLabel->setGeometry(130, 14, 420, 32);
     m_subDetailTitleLabel->setAlignment(Qt::AlignCenter);
     m_subDetailTitleLabel->setFont(ModuleStyle::lightFont(20));
 
@@ -48,11 +52,34 @@ void FastCleanItemsView::setupHeaderLine() {
     m_selectFileLabel->setFont(ModuleStyle::font(13));
 }
 
+void FastCleanItemsView::setupFilter() {
+    m_filterEdit = new QLineEdit(this);
+    m_filterEdit->setGeometry(590, 18, 240, 26);
+    m_filterEdit->setPlaceholderText(QStringLiteral("Filter by name or path"));
+    m_filterEdit->setAccessibleName(QStringLiteral("Filter items"));
+    m_filterEdit->setClearButtonEnabled(true);
+    m_filterEdit->setFont(ModuleStyle::font(13));
+}
+
 void FastCleanItemsView::setupTable() {
     m_model = new FastCleanItemsModel(this);
+    m_shown = new QSortFilterProxyModel(this);
+    m_shown->setSourceModel(m_model);
+    m_shown->setSortRole(FastCleanItemsModel::SortRole);
+    m_shown->setSortCaseSensitivity(Qt::CaseInsensitive);
+    // The path holds the name, so one column answers for both.
+    m_shown->setFilterKeyColumn(FastCleanItemsModel::Path);
+    m_shown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_shown->setFilterFixedString(text);
+        setAllSelectBut();
+    });
+
     m_subDetailTableView = new QTableView(this);
     m_subDetailTableView->setGeometry(30, 60, 800, 496);
-    m_subDetailTableView->setModel(m_model);
+    m_subDetailTableView->setModel(m_shown);
+    m_subDetailTableView->setSortingEnabled(true);
+    m_subDetailTableView->sortByColumn(FastCleanItemsModel::Size, Qt::DescendingOrder);
     m_subDetailTableView->setItemDelegateForColumn(FastCleanItemsModel::CheckBox,
                                                    new FastCleanCheckDelegate(this));
     ModuleStyle::setupListTable(*m_subDetailTableView, kRowHeight, kHeaderHeight);
@@ -60,10 +87,15 @@ void FastCleanItemsView::setupTable() {
 
     QHeaderView* header = m_subDetailTableView->horizontalHeader();
     header->setSectionResizeMode(FastCleanItemsModel::CheckBox, QHeaderView::Fixed);
-    header->setSectionResizeMode(FastCleanItemsModel::Name, QHeaderView::Stretch);
+    header->setSectionResizeMode(FastCleanItemsModel::Name, QHeaderView::Interactive);
+    header->setSectionResizeMode(FastCleanItemsModel::Path, QHeaderView::Stretch);
     header->setSectionResizeMode(FastCleanItemsModel::Size, QHeaderView::Fixed);
     header->resizeSection(FastCleanItemsModel::CheckBox, kCheckColumnWidth);
+    header->resizeSection(FastCleanItemsModel::Name, kNameColumnWidth);
     header->resizeSection(FastCleanItemsModel::Size, kSizeColumnWidth);
+    // A click on a column's header sorts by it.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
 
     connect(m_subDetailTableView, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == FastCleanItemsModel::CheckBox) {
@@ -85,13 +117,16 @@ void FastCleanItemsView::setupSelectAllButton() {
 }
 
 void FastCleanItemsView::setupTabOrder() {
-    // Top down: Back, the select-all box in the header, then the items.
-    setTabOrder(m_backToDetailButton, m_selectAllButton);
+    // Top down: Back, the filter, the select-all box in the header, then the items.
+    setTabOrder(m_backToDetailButton, m_filterEdit);
+    setTabOrder(m_filterEdit, m_selectAllButton);
     setTabOrder(m_selectAllButton, m_subDetailTableView);
 }
 
 void FastCleanItemsView::showCategory(std::shared_ptr<TCTreeNode> category) {
     m_subDetailTitleLabel->setText(category ? UiText::fromStd(category->title) : QString());
+    // Another category starts unfiltered; the order the user chose stays.
+    m_filterEdit->clear();
     m_model->setCategory(std::move(category));
     changeSelectLabel();
     setAllSelectBut();
@@ -102,25 +137,35 @@ const std::shared_ptr<TCTreeNode>& FastCleanItemsView::selectTreeNode() const {
 }
 
 void FastCleanItemsView::selectListButton(int row) {
-    m_model->toggle(row);
+    m_model->toggle(m_shown->mapToSource(m_shown->index(row, FastCleanItemsModel::CheckBox)).row());
     changeSelectLabel();
     setAllSelectBut();
 }
 
 void FastCleanItemsView::setAllSelectOrNoSelect() {
-    if (m_model->rowCount() == 0) {
+    const std::vector<int> rows = shownRows();
+    if (rows.empty()) {
         return;
     }
     const bool tickAll = m_aSelectAllState != 1;
     setSelectAllState(tickAll ? FastCleanTicks::All : FastCleanTicks::None);
-    m_model->setAllTicked(tickAll);
+    m_model->setTicked(rows, tickAll);
     changeSelectLabel();
+}
+
+std::vector<int> FastCleanItemsView::shownRows() const {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(m_shown->rowCount()));
+    for (int row = 0; row < m_shown->rowCount(); ++row) {
+        rows.push_back(m_shown->mapToSource(m_shown->index(row, 0)).row());
+    }
+    return rows;
 }
 
 void FastCleanItemsView::focusFirstItem() {
     m_subDetailTableView->setFocus(Qt::TabFocusReason);
-    if (m_model->rowCount() > 0) {
-        m_subDetailTableView->setCurrentIndex(m_model->index(0, FastCleanItemsModel::Name));
+    if (m_shown->rowCount() > 0) {
+        m_subDetailTableView->setCurrentIndex(m_shown->index(0, FastCleanItemsModel::Name));
     }
 }
 
@@ -140,15 +185,21 @@ void FastCleanItemsView::changeSelectLabel() {
     const auto& category = selectTreeNode();
     const std::int64_t ticked = category ? FastCleanTicks::tickedCount(*category) : 0;
     const std::uint64_t bytes = category ? JunkClean::exactTotal(*category, true) : 0;
-    m_selectFileLabel->setText(QStringLiteral("Selected %1 item(s), size: %2")
-                                   .arg(ticked)
-                                   .arg(UiText::fromStd(CommUti::longlongConvertVolSpace(
-                                       static_cast<std::int64_t>(bytes)))));
+    m_selectFileLabel->setText(
+        UiText::fromStd(FastCleanTicks::selectionText(static_cast<std::size_t>(ticked), bytes)));
 }
 
 void FastCleanItemsView::setAllSelectBut() {
-    const auto& category = selectTreeNode();
-    setSelectAllState(category ? FastCleanTicks::state(*category) : FastCleanTicks::None);
+    const std::vector<int> rows = shownRows();
+    const auto ticked =
+        std::count_if(rows.begin(), rows.end(), [this](int row) { return m_model->isTicked(row); });
+    FastCleanTicks::State state = FastCleanTicks::Some;
+    if (ticked == 0) {
+        state = FastCleanTicks::None;
+    } else if (ticked == static_cast<std::ptrdiff_t>(rows.size())) {
+        state = FastCleanTicks::All;
+    }
+    setSelectAllState(state);
 }
 
 void FastCleanItemsView::setSelectAllState(int state) {

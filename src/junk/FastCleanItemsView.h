@@ -2,16 +2,20 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class FastCleanItemsModel;
 class ImageCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTableView;
 struct TCTreeNode;
 
-// The page with the items of one category: a title, the items table with a select-all box
-// in its header, the selection line and a way back to the category list.
+// The page with the items of one category: a title, a filter box, the items table (largest
+// first until a header is clicked; the order chosen holds while items change) with a
+// select-all box in its header, the selection line and a way back to the category list.
 class FastCleanItemsView : public QWidget {
     Q_OBJECT
 public:
@@ -22,19 +26,20 @@ public:
     void showCategory(std::shared_ptr<TCTreeNode> category);
     const std::shared_ptr<TCTreeNode>& selectTreeNode() const;
 
-    // Flips one item's tick.
+    // Flips the tick of the item in a row of the table as shown.
     void selectListButton(int row);
-    // Ticks every item, or unticks them all when all are ticked.
+    // Ticks every item the filter shows, or unticks them when all of them are ticked.
     void setAllSelectOrNoSelect();
     // Puts the keyboard on the first item.
     void focusFirstItem();
 
-    // 0 none ticked, 1 all ticked, 2 some ticked.
+    // 0 none of the shown items ticked, 1 all ticked, 2 some ticked.
     int aSelectAllState() const { return m_aSelectAllState; }
 
     QLabel* subDetailTitleLabel() const { return m_subDetailTitleLabel; }
     QLabel* selectFileLabel() const { return m_selectFileLabel; }
     QTableView* subDetailTableView() const { return m_subDetailTableView; }
+    QLineEdit* filterEdit() const { return m_filterEdit; }
     QPushButton* backToDetailButton() const { return m_backToDetailButton; }
     ImageCheckBox* selectAllButton() const { return m_selectAllButton; }
     FastCleanItemsModel* model() const { return m_model; }
@@ -48,15 +53,20 @@ protected:
 
 private:
     void setupHeaderLine();
+    void setupFilter();
     void setupTable();
     void setupSelectAllButton();
     void setupTabOrder();
     void changeSelectLabel();
     void setAllSelectBut();
     void setSelectAllState(int state);
+    // The model's rows the filter lets through.
+    std::vector<int> shownRows() const;
 
     int m_aSelectAllState = 1;
     FastCleanItemsModel* m_model = nullptr;
+    QSortFilterProxyModel* m_shown = nullptr;
+    QLineEdit* m_filterEdit = nullptr;
     QLabel* m_subDetailTitleLabel = nullptr;
     QLabel* m_selectFileLabel = nullptr;
     QTableView* m_subDetailTableView = nullptr;

@@ -14,17 +14,23 @@
 namespace {
 
 struct CategoryInfo {
+    const char* key;
     const char* title;
     const char* subTitle;
     const char* image;
 };
 
 constexpr CategoryInfo kCategories[JunkCatalogue::kCategoryCount] = {
-    {"System Junk", "Clean up system junk files, useless caches, logs, etc.", "ic_systema"},
-    {"Application Junk", "Remove junk files produced by applications and software.", "ic_appa"},
-    {"Email Junk", "Remove useless email attachments and useless files, etc.", "ic_email"},
-    {"iTunes Junk", "Clean up iTunes caches, useless backups, junk files, etc.", "ic_itunes"},
-    {"Trash Bin Junk", "Empty trash bin to save disk space.", "ic_trash"},
+    {"System Junk", "System Junk", "Clean up system junk files, useless caches, logs, etc.",
+     "ic_systema"},
+    {"Application Junk", "Application Junk",
+     "Remove junk files produced by applications and software.", "ic_appa"},
+    {"Email Junk", "Email Junk", "Remove useless email attachments and useless files, etc.",
+     "ic_email"},
+    // Scripts read the old key; people see what the folder holds on Linux.
+    {"iTunes Junk", "Device Backups", "Backups of phones and tablets kept on this computer.",
+     "ic_itunes"},
+    {"Trash Bin Junk", "Trash Bin Junk", "Empty trash bin to save disk space.", "ic_trash"},
 };
 
 // Categories whose items start unticked: backups and the Trash are the user's to choose.
@@ -60,6 +66,7 @@ FastCleanScanFile::Categories FastCleanScanFile::getAllList() {
     m_allType.clear();
     for (const auto& info : kCategories) {
         auto node = std::make_shared<TCTreeNode>();
+        node->key = info.key;
         node->title = info.title;
         node->subTitle = info.subTitle;
         node->image = info.image;

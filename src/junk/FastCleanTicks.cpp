@@ -1,5 +1,6 @@
 #include "junk/FastCleanTicks.h"
 
+#include "common/CommUti.h"
 #include "junk/JunkClean.h"
 
 #include <algorithm>
@@ -43,4 +44,28 @@ std::uint64_t FastCleanTicks::tickedTotal(const Categories& categories) {
         total += JunkClean::exactTotal(*category, true);
     }
     return total;
+}
+
+std::size_t FastCleanTicks::tickedCount(const Categories& categories) {
+    std::size_t count = 0;
+    for (const auto& category : categories) {
+        count += static_cast<std::size_t>(tickedCount(*category));
+    }
+    return count;
+}
+
+std::uint64_t FastCleanTicks::foundTotal(const Categories& categories) {
+    std::uint64_t total = 0;
+    for (const auto& category : categories) {
+        total += category->bytes;
+    }
+    return total;
+}
+
+std::string FastCleanTicks::selectionText(std::size_t count, std::uint64_t bytes) {
+    std::string text = "Selected: " + RemovalSummary::counted(count, JunkClean::kEndWording);
+    if (count > 0) {
+        text += " (" + CommUti::convertVolSpace(bytes) + ")";
+    }
+    return text;
 }

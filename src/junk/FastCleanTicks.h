@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // How the ticks of the items add up for a category row, the select-all box and the main
@@ -27,4 +28,9 @@ public:
     static bool anyTicked(const Categories& categories);
     // The exact bytes of the ticked items of every category, added up.
     static std::uint64_t tickedTotal(const Categories& categories);
+    static std::size_t tickedCount(const Categories& categories);
+    // The categories' figures added up: what the rows show as found.
+    static std::uint64_t foundTotal(const Categories& categories);
+    // "Selected: 3 items (1.50 KB)", "Selected: 0 items".
+    static std::string selectionText(std::size_t count, std::uint64_t bytes);
 };

@@ -2,6 +2,7 @@
 
 #include "common/CommUti.h"
 #include "common/KaAuthorization.h"
+#include "common/SettingsFile.h"
 #include "junk/FastCleanDetailView.h"
 #include "junk/FastCleanEndView.h"
 #include "junk/FastCleanFileNode.h"
@@ -15,12 +16,16 @@
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -97,7 +102,7 @@ void FastCleanViewController::buttonAction(bool isScaning) {
     } else if (m_indexPage == Idle && isScaning) {
         beginScanFile();
     } else if (m_indexPage == Results && isScaning) {
-        beginCleanFile();
+        askToClean();
     }
 }
 
@@ -118,11 +123,13 @@ void FastCleanViewController::beginScanFile() {
     m_cleanEndView->completedLabel()->hide();
     m_totalSize = 0;
     setTotalSizeLabel();
+    m_detailView->setSelection(QString());
     // The job holds its own scanner, and reaches this screen only by posting.
     const auto scanned = std::bind_front(&FastCleanViewController::getProgress, this);
-    m_job.start([scanner = m_scanner, scanned](std::stop_token stop, const JobRunner::Post& post) {
-        scanner->beginScan([&](int index) { post(std::bind_front(scanned, index)); }, stop);
-    });
+    m_job.start(
+        [scanner = m_scanner, scanned](const std::stop_token& stop, const JobRunner::Post& post) {
+            scanner->beginScan([&](int index) { post(std::bind_front(scanned, index)); }, stop);
+        });
 }
 
 void FastCleanViewController::resetRowsForScan() {
@@ -166,11 +173,17 @@ void FastCleanViewController::scanEnded() {
         row->setCheckImage(QLatin1String(FastCleanTicks::rowImage(category)));
     }
     m_mainButton->setEnabled(FastCleanTicks::anyTicked(m_allTypeArr));
+    showSelection();
 }
 
 void FastCleanViewController::setTotalSizeLabel() {
     m_detailView->setFoundSize(UiText::fromStd(CommUti::convertVolSpace(
         static_cast<std::uint64_t>(std::max<std::int64_t>(m_totalSize, 0)))));
+}
+
+void FastCleanViewController::showSelection() {
+    m_detailView->setSelection(UiText::fromStd(FastCleanTicks::selectionText(
+        FastCleanTicks::tickedCount(m_allTypeArr), FastCleanTicks::tickedTotal(m_allTypeArr))));
 }
 
 void FastCleanViewController::checkBoxButtonAction(int tag) {
@@ -191,8 +204,10 @@ void FastCleanViewController::refreshTicks() {
         row->setCheckImage(QLatin1String(
             FastCleanTicks::rowImage(*m_allTypeArr[static_cast<std::size_t>(row->tag())])));
     }
-    m_totalSize = static_cast<std::int64_t>(FastCleanTicks::tickedTotal(m_allTypeArr));
+    // The headline keeps what was found, as the rows do; the ticks have a line of their own.
+    m_totalSize = static_cast<std::int64_t>(FastCleanTicks::foundTotal(m_allTypeArr));
     setTotalSizeLabel();
+    showSelection();
     m_mainButton->setEnabled(FastCleanTicks::anyTicked(m_allTypeArr));
 }
 
@@ -221,6 +236,54 @@ void FastCleanViewController::stopButtonAction() {
     m_job.requestStop();
 }
 
+QMessageBox* FastCleanViewController::cleanQuestion(const JunkClean::Categories& categories,
+                                                    QWidget* parent) {
+    QStringList lines;
+    for (const std::string& line : JunkClean::question(categories)) {
+        lines.push_back(UiText::fromStd(line));
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Clean Junk Files"),
+                                lines.takeFirst(), QMessageBox::NoButton, parent);
+    box->setInformativeText(lines.join(QLatin1Char('\n')));
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setCheckBox(new QCheckBox(QStringLiteral("Do not ask again"), box));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+void FastCleanViewController::askToClean() {
+    if (SettingsFile::boolValue(kCleanWithoutAskingKey)) {
+        beginCleanFile();
+        return;
+    }
+    // The round button took the click for a start: it waits for the answer instead. The
+    // question holds the window, and the button keeps the focus for after it.
+    setMainButton(QStringLiteral("Clean"), false, true);
+    m_question = cleanQuestion(m_allTypeArr, window());
+    QMessageBox* box = m_question;
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        cleanAnswered(box->buttonRole(box->clickedButton()) == QMessageBox::DestructiveRole,
+                      box->checkBox()->isChecked());
+    });
+    box->open();
+}
+
+void FastCleanViewController::cleanAnswered(bool remove, bool dontAskAgain) {
+    if (!remove) {
+        return;
+    }
+    // A settings file that cannot be written (an installed copy) only means asking again.
+    if (dontAskAgain) {
+        SettingsFile::setValue(kCleanWithoutAskingKey, true);
+    }
+    beginCleanFile();
+}
+
 void FastCleanViewController::beginCleanFile() {
     setMainButton(QStringLiteral("..."), false, false);
     m_isCanClick = false;
@@ -237,7 +300,7 @@ void FastCleanViewController::beginCleanFile() {
     // Until the clean reports back only the job touches the item lists.
     const auto finished = std::bind_front(&FastCleanViewController::finishClean, this);
     m_job.start([categories = m_allTypeArr, remove = m_removeFile,
-                 finished](std::stop_token stop, const JobRunner::Post& post) {
+                 finished](const std::stop_token& stop, const JobRunner::Post& post) {
         const RemovalSummary summary = JunkClean::cleanTicked(categories, remove, stop).summary();
         // Administrator rights last only as long as the clean.
         KaAuthorization::shareKaAuthorization().freeAuthorization();
@@ -341,5 +404,23 @@ std::vector<ScreenshotPage> FastCleanViewController::screenshotPages() {
         showCleanResult(sample);
         return nullptr;
     };
-    return {{QStringLiteral("clean-failed"), failedClean}};
+    const auto question = []() -> std::unique_ptr<QWidget> {
+        auto category = std::make_shared<TCTreeNode>();
+        for (const auto& [name, bytes] :
+             std::initializer_list<std::pair<const char*, int>>{{"thumbnails", 2'400'000},
+                                                                {"mesa_shader_cache", 7'300'000},
+                                                                {"holiday.mov", 310'000'000},
+                                                                {"fontconfig", 820'000},
+                                                                {"pip", 1'250'000},
+                                                                {"syslog.1", 90'000},
+                                                                {"dpkg.log.2.gz", 40'000}}) {
+            auto item = std::make_shared<TCTreeNode>();
+            item->title = name;
+            item->bytes = static_cast<std::uint64_t>(bytes);
+            category->detailChildren.push_back(std::move(item));
+        }
+        return std::unique_ptr<QWidget>(cleanQuestion({category}, nullptr));
+    };
+    return {{QStringLiteral("clean-failed"), failedClean},
+            {QStringLiteral("clean-question"), question}};
 }

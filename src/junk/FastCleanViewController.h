@@ -6,6 +6,8 @@
 #include "ui/JobRunner.h"
 #include "ui/MLIndicatorViewDelegate.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -39,6 +41,12 @@ public:
     explicit FastCleanViewController(JunkClean::Remove removeFile = {}, QWidget* parent = nullptr);
     ~FastCleanViewController() override;
 
+    // The settings key of "Do not ask again": true cleans without the question.
+    static constexpr const char* kCleanWithoutAskingKey = "JunkCleanWithoutAsking";
+    // The question before a clean of the ticked items; Cancel is the default. Deleting is its
+    // destructive button, and its check box is "Do not ask again".
+    static QMessageBox* cleanQuestion(const JunkClean::Categories& categories, QWidget* parent);
+
     QWidget* getView() override { return this; }
     // False exactly while cleaning. Safe to read from any thread.
     bool isCanClick() const override { return m_isCanClick; }
@@ -65,6 +73,8 @@ public:
     FastCleanDetailView* detailView() const { return m_detailView; }
     FastCleanItemsView* subDetailView() const { return m_subDetailView; }
     FastCleanEndView* cleanEndView() const { return m_cleanEndView; }
+    // The open question before a clean, or null.
+    QMessageBox* openQuestion() const { return m_question; }
     // Row i of the category list; null before the first scan.
     FastTypeView* typeView(int index) const;
 
@@ -85,9 +95,13 @@ private:
     void getProgress(int index);
     void scanEnded();
     void setTotalSizeLabel();
+    void showSelection();
     // Row images, ticked total, headline and main button after the ticks changed.
     void refreshTicks();
 
+    // Asks first unless the user said not to; the clean starts on yes.
+    void askToClean();
+    void cleanAnswered(bool remove, bool dontAskAgain);
     void beginCleanFile();
     void finishClean(const RemovalSummary& summary);
     void cleanEnd(const RemovalSummary& summary);
@@ -111,4 +125,5 @@ private:
     FastCleanItemsView* m_subDetailView = nullptr;
     FastCleanEndView* m_cleanEndView = nullptr;
     MLCircularIndicator* m_mainButton = nullptr;
+    QPointer<QMessageBox> m_question;
 };

@@ -1,9 +1,11 @@
 #include "junk/JunkClean.h"
 
+#include "common/CommUti.h"
+
 #include <algorithm>
 
 JunkClean::Report JunkClean::cleanTicked(const Categories& categories, const Remove& remove,
-                                         std::stop_token stop) {
+                                         const std::stop_token& stop) {
     Report report;
     for (const auto& category : categories) {
         auto& items = category->detailChildren;
@@ -44,4 +46,33 @@ std::uint64_t JunkClean::exactTotal(const TCTreeNode& category, bool tickedOnly)
         }
     }
     return total;
+}
+
+std::vector<std::string> JunkClean::question(const Categories& categories) {
+    std::vector<const TCTreeNode*> ticked;
+    std::uint64_t bytes = 0;
+    for (const auto& category : categories) {
+        for (const auto& item : category->detailChildren) {
+            if (item->selectState == 1) {
+                ticked.push_back(item.get());
+                bytes += item->bytes;
+            }
+        }
+    }
+    // The largest first, as the details list shows them: they tell most about what goes.
+    std::stable_sort(ticked.begin(), ticked.end(),
+                     [](const auto* a, const auto* b) { return a->bytes > b->bytes; });
+    std::vector<std::string> names;
+    names.reserve(ticked.size());
+    for (const TCTreeNode* item : ticked) {
+        names.push_back(item->title);
+    }
+    std::vector<std::string> lines{"Delete " + RemovalSummary::counted(names.size(), kEndWording) +
+                                   " (" + CommUti::convertVolSpace(bytes) + ") for good?"};
+    for (std::string& name : RemovalSummary::firstNames(names)) {
+        lines.push_back(std::move(name));
+    }
+    lines.emplace_back("They are deleted, not moved to the Trash; items already in the Trash are "
+                       "deleted for good too.");
+    return lines;
 }

@@ -39,7 +39,11 @@ public:
 
     // A stop leaves the items not yet reached as they are.
     static Report cleanTicked(const Categories& categories, const Remove& remove,
-                              std::stop_token stop = {});
+                              const std::stop_token& stop = {});
+
+    // The question before a clean: what goes (count, size, the first names) and that it is
+    // deleted for good, the Trash's items too. One line per entry.
+    static std::vector<std::string> question(const Categories& categories);
 
     // The exact bytes of a category's items (all, or the ticked ones).
     static std::uint64_t exactTotal(const TCTreeNode& category, bool tickedOnly);

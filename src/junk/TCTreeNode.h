@@ -10,6 +10,7 @@
 // A Junk Cleaner category, or one removable item of it.
 struct TCTreeNode {
     std::string title;            // category title, or the item's file name
+    std::string key;              // categories only: the name machine-readable output keeps
     std::string subTitle;         // categories only
     std::string image;            // category icon name; items leave it to the screen
     std::string size;             // size string of the item, or of the category's total

@@ -10,15 +10,20 @@ CheckImageDelegate::CheckImageDelegate(int imageRole, int boxLeft, QObject* pare
 void CheckImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     // The row's background and highlight first, then the box alone.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    QStyledItemDelegate::paint(painter, background, index);
+    QStyledItemDelegate::paint(painter, option, index);
 
     const QString name = index.data(m_imageRole).toString();
     const QPoint topLeft(option.rect.left() + m_boxLeft,
                          option.rect.center().y() - kBoxSide / 2 + 1);
     painter->drawPixmap(topLeft, ImageStore::pixmap(name, {kBoxSide, kBoxSide},
                                                     painter->device()->devicePixelRatioF()));
+}
+
+void CheckImageDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text.clear();
+    option->icon = QIcon();
+    option->features &= ~(QStyleOptionViewItem::HasCheckIndicator |
+                          QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration);
 }

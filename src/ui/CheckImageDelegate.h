@@ -14,6 +14,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+protected:
+    // The cell's background and highlight only: no text, icon or native box (a model may give
+    // the tick under Qt::CheckStateRole for screen readers; the image shows it).
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     int m_imageRole;
     int m_boxLeft;

@@ -98,6 +98,14 @@ struct Player {
         }
         return text;
     }
+    // Each group's name: "0.2 1.1".
+    std::string names() const {
+        std::string text;
+        for (const TreeNode::Ptr& group : root->children()) {
+            text += (text.empty() ? "" : " ") + DuplicateTrees::data(*group).name;
+        }
+        return text;
+    }
     std::string removalList() const {
         std::string text;
         for (const TreeNode::Ptr& leaf : ticks.allSelectNumArr()) {
@@ -170,6 +178,45 @@ TEST(DuplicateTicks, KeptCopiesAndGroupsThatLoseEveryCopy) {
         player.play(c.clicks);
         EXPECT_EQ(player.kept(), c.kept) << c.clicks;
         EXPECT_EQ(player.ticks.groupsLosingEveryCopy(), c.lost) << c.clicks;
+    }
+}
+
+// A group reads as the copy it keeps, so the name shown is the file that stays, whichever
+// copy that is after ticks or a sort.
+TEST(DuplicateTicks, GroupsAreNamedAfterTheCopyTheyKeep) {
+    struct Case {
+        std::vector<int> groups;
+        const char* clicks;
+        bool sortDescending;
+        const char* names;
+    };
+    const Case cases[] = {
+        {{3}, "G0", false, "0.2"},
+        {{3}, "L0.2", false, "0.1"},
+        {{3}, "L0.2 L0.0", false, "0.1"},
+        {{3}, "L0.2 L0.2", false, "0.2"},
+        // Every copy goes: the group keeps the name it had.
+        {{2}, "L0.0 L0.1!", false, "0.1"},
+        {{3, 2}, "H", false, "0.2 1.1"},
+        // A sort (the groups too, by their names) puts another copy last: that one is kept
+        // and names the group.
+        {{3, 2}, "", true, "1.0 0.0"},
+        {{3, 2}, "L0.0", true, "1.0 0.1"},
+    };
+    for (const Case& c : cases) {
+        Player player(treeOf(c.groups));
+        player.play(c.clicks);
+        if (c.sortDescending) {
+            player.root->decendingSortName();
+            DuplicateTicks::nameGroupsAfterKeptCopies(*player.root);
+        }
+        EXPECT_EQ(player.names(), c.names) << c.clicks;
+        for (const TreeNode::Ptr& group : player.root->children()) {
+            const TreeNode::Ptr kept = DuplicateTicks::copyToKeep(*group);
+            EXPECT_EQ(kept ? DuplicateTrees::data(*kept).name : DuplicateTrees::data(*group).name,
+                      DuplicateTrees::data(*group).name)
+                << c.clicks;
+        }
     }
 }
 

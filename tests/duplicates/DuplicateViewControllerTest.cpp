@@ -16,7 +16,9 @@
 #include "ui/ModuleStyle.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -452,6 +454,68 @@ private slots:
         QCOMPARE(kept(), QStringLiteral("Kept - -"));
     }
 
+    // A screen reader learns each box's tick from the outline's cells, not only its name.
+    void checkCellsTellScreenReadersTheirState() {
+        // As with a screen reader running: the outline reports its changes.
+        QAccessible::setActive(true);
+        Screen fixture;
+        fixture.search();
+        // The first group is open: its row, then its copies' rows.
+        const QModelIndex first = fixture.model().index(0, 0);
+        const TreeNode* group = fixture.model().nodeAt(first);
+        const int copies = fixture.model().rowCount(first);
+        QAccessibleInterface* outline = QAccessible::queryAccessibleInterface(&fixture.outline());
+        QVERIFY(outline && outline->tableInterface());
+        const auto boxes = [&] {
+            QString states;
+            for (int row = 0; row <= copies; ++row) {
+                QAccessibleInterface* cell =
+                    outline->tableInterface()->cellAt(row, DuplicateOutlineModel::Checkbox);
+                // "?" for a cell that does not say it can be ticked.
+                if (!cell || !cell->state().checkable) {
+                    states += QLatin1Char('?');
+                } else {
+                    states += cell->state().checked ? QLatin1Char('x') : QLatin1Char('-');
+                }
+            }
+            return states;
+        };
+        QCOMPARE(boxes(), QString(copies + 1, QLatin1Char('-')));
+        fixture.clickBox(group);
+        // The group is only partly ticked; every copy but the kept one is.
+        QTRY_COMPARE(boxes(), QStringLiteral("-") + QString(copies - 1, QLatin1Char('x')) +
+                                  QStringLiteral("-"));
+        QCOMPARE(fixture.model()
+                     .indexOf(group, DuplicateOutlineModel::Checkbox)
+                     .data(Qt::CheckStateRole)
+                     .value<Qt::CheckState>(),
+                 Qt::PartiallyChecked);
+        QAccessible::setActive(false);
+    }
+
+    // The search leaves out what programs keep for themselves unless the start page's tick
+    // takes it in.
+    void theStartPageTickTakesInHiddenAndApplicationFolders() {
+        Screen fixture;
+        TempTree& tree = fixture.folder.tree;
+        tree.setEnv("XDG_CONFIG_HOME", (fixture.folder.root / "config").string());
+        tree.write("search/config/app/Login Data", "stored logins, the same bytes");
+        tree.write("search/.mozilla/Login Data", "stored logins, the same bytes");
+        QCheckBox* include = fixture.logic().startView()->includeAppDataBox();
+        QVERIFY(include->isVisible());
+        QVERIFY(!include->isChecked());
+        fixture.search();
+        QVERIFY(!fixture.group("Login Data"));
+        QCOMPARE(DuplicateTrees::leafCount(fixture.logic().treeData().get()), 9);
+
+        fixture.screen.backButtonAction();
+        QTest::mouseClick(include, Qt::LeftButton);
+        QVERIFY(include->isChecked());
+        fixture.search();
+        QVERIFY(fixture.group("Login Data"));
+        QCOMPARE(DuplicateTrees::leafCount(fixture.logic().treeData().get()), 11);
+    }
+
     // Space ticks the current row of the outline, Enter presses Remove, Esc cancels.
     void theOutlineWorksFromTheKeyboard() {
         Screen fixture;
@@ -513,7 +577,7 @@ private slots:
         fixture.clickBox(fixture.group("notes.txt").get());
         QCOMPARE(fixture.title(), QStringLiteral("5 files in Documents, selected 2 files in All."));
         fixture.showSegment(Videos);
-        QCOMPARE(fixture.title(), QStringLiteral("0 files in Videos, selected 2 file in All."));
+        QCOMPARE(fixture.title(), QStringLiteral("0 files in Videos, selected 2 files in All."));
         QVERIFY(!fixture.outline().isVisible());
         QVERIFY(fixture.results().emptyView()->isVisible());
     }
@@ -578,7 +642,7 @@ private slots:
         QVERIFY(!groupNamed(trees.root(Documents), "report.PDF"));
         QVERIFY(!openSheet(fixture.screen));
         QCOMPARE(fixture.screen.indexPage(), 2);
-        QCOMPARE(fixture.title(), QStringLiteral("7 files in search, selected 0 file in All."));
+        QCOMPARE(fixture.title(), QStringLiteral("7 files in search, selected 0 files in All."));
         QVERIFY(!fixture.screen.mainButton()->isEnabled());
         QVERIFY(fixture.results().summaryView()->isVisible());
         QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal completed: 44 byte freed."));
@@ -814,7 +878,7 @@ private slots:
                  QStringLiteral("9 files in photos, 2023, selected 2 files in All."));
         fixture.clickHeader(DuplicateOutlineModel::Checkbox);
         QCOMPARE(fixture.title(),
-                 QStringLiteral("9 files in photos, 2023, selected 0 file in All."));
+                 QStringLiteral("9 files in photos, 2023, selected 0 files in All."));
     }
 
     // The title names the searched folder by its last component; "/" has none.
@@ -822,7 +886,7 @@ private slots:
         Screen fixture;
         fixture.logic().updatePathString(QStringLiteral("/"));
         fixture.logic().loadValueForSegment(All);
-        QCOMPARE(fixture.title(), QStringLiteral("0 files in /, selected 0 file in All."));
+        QCOMPARE(fixture.title(), QStringLiteral("0 files in /, selected 0 files in All."));
     }
 
     void longPathsAreCutInTheTitle_data() {

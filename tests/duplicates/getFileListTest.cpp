@@ -21,9 +21,10 @@ struct Walk {
     std::vector<std::string> bundles;
 };
 
-Walk walk(const fs::path& root, bool hidden, std::uint64_t limit = 0) {
+Walk walk(const fs::path& root, bool hidden, std::uint64_t limit = 0, bool appFolders = true) {
     getFileList walker;
     walker.setM_bSearchHiddenFile(hidden);
+    walker.setM_bSearchAppFolders(appFolders);
     FileItems files;
     std::vector<std::string> bundles;
     Walk result;
@@ -74,6 +75,59 @@ TEST(getFileList, TableOfWalkRules) {
     EXPECT_EQ(hiddenOn.files,
               (std::vector<std::string>{"a/.git/config", "a/.profile", "a/visible.txt",
                                         "elsewhere-target/inside.txt", "one-byte"}));
+}
+
+// A home's own files are compared; what programs keep for themselves is left out unless the
+// user asks for it: hidden entries, and the XDG folders wherever the variables put them.
+TEST(getFileList, ApplicationDataOfAHomeIsLeftOutUnlessAskedFor) {
+    TempTree tree;
+    tree.setEnv("XDG_DATA_HOME", (tree.home() / "AppData").string());
+    tree.setEnv("XDG_CONFIG_HOME", ""); // empty: the default ~/.config
+    struct Case {
+        const char* path; // below the home
+        bool ownFile;
+    };
+    const Case cases[] = {
+        {"Photos/holiday.jpg", true},
+        {"Photos/.thumbs/holiday.jpg", false},
+        {".profile", false},
+        {".mozilla/firefox/abc.default/cookies.sqlite-shm", false},
+        {".config/google-chrome/Default/Login Data", false},
+        {".cache/app/CURRENT", false},
+        {"AppData/app/leveldb/MANIFEST-000001", false},
+        // Only the folder itself is the programs': one of the same name elsewhere is not.
+        {"Documents/AppData/notes.txt", true},
+    };
+    std::vector<std::string> own;
+    std::vector<std::string> all;
+    for (const auto& [path, ownFile] : cases) {
+        tree.write("home/" + std::string(path), "x");
+        all.emplace_back(path);
+        if (ownFile) {
+            own.emplace_back(path);
+        }
+    }
+    std::sort(own.begin(), own.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(walk(tree.home(), false, 0, false).files, own);
+    EXPECT_EQ(walk(tree.home(), true, 0, true).files, all);
+}
+
+// The walk spells a folder as its root was given: "/h/" gives "/h//.cache".
+TEST(getFileList, ApplicationFoldersAreKnownHoweverSpelt) {
+    const AppDataFolders folders({"/h/.config", "/h/.cache/", "/h/AppData"});
+    struct Case {
+        const char* path;
+        bool held;
+    };
+    const Case cases[] = {
+        {"/h/.config", true},    {"/h//.config", true},   {"/h/.config/", true},
+        {"/h/./.cache", true},   {"/h/AppData", true},    {"/h/.config/app", false},
+        {"/h/Documents", false}, {"/x/h/.config", false}, {"/h", false},
+    };
+    for (const auto& [path, held] : cases) {
+        EXPECT_EQ(folders.holds(path), held) << path;
+    }
 }
 
 TEST(getFileList, TheLimitIsExclusive) {

@@ -120,6 +120,9 @@ TEST_F(JunkFixture, EveryCategoryListsExactlyItsItemsSmallestFirst) {
     const TCTreeNode& system = *categories[0];
     EXPECT_EQ(system.title, "System Junk");
     EXPECT_EQ(system.image, "ic_systema");
+    // Device backups are named for what they hold; scripts keep reading the old key.
+    EXPECT_EQ(categories[3]->title, "Device Backups");
+    EXPECT_EQ(categories[3]->key, "iTunes Junk");
     EXPECT_EQ(system.bytes, 700u + 800 + 900 + 900 + 1234 + 2000 + 5000000);
     EXPECT_EQ(system.size, "5.01 MB");
     EXPECT_EQ(system.detailChildren[2]->path, (m_tree.home() / ".cache/thumbnails").string());

@@ -55,3 +55,30 @@ TEST(FastCleanTicks, TickedTotalsAreExactBytes) {
     EXPECT_TRUE(FastCleanTicks::anyTicked(categories));
     EXPECT_FALSE(FastCleanTicks::anyTicked({categories[2]}));
 }
+
+TEST(FastCleanTicks, SelectionLineCountsItemsInWords) {
+    struct Case {
+        std::size_t count;
+        std::uint64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "Selected: 0 items"},
+        {1, 500, "Selected: 1 item (0.50 KB)"},
+        {1683, 16'140'000, "Selected: 1683 items (16.14 MB)"},
+    };
+    for (const auto& [count, bytes, text] : cases) {
+        EXPECT_EQ(FastCleanTicks::selectionText(count, bytes), text);
+    }
+}
+
+// What was found stays the figure of the rows and the headline, whatever is ticked.
+TEST(FastCleanTicks, FoundTotalIgnoresTicks) {
+    FastCleanTicks::Categories categories = {category({1, 0}, 100, "0.20 KB"),
+                                             category({0}, 300, "0.30 KB")};
+    categories[0]->bytes = 200;
+    categories[1]->bytes = 300;
+    EXPECT_EQ(FastCleanTicks::foundTotal(categories), 500u);
+    EXPECT_EQ(FastCleanTicks::tickedCount(categories), 1u);
+    EXPECT_EQ(FastCleanTicks::tickedTotal(categories), 100u);
+}

@@ -3,6 +3,7 @@
 #include "common/CommUti.h"
 #include "common/Job.h"
 #include "common/KaAuthorization.h"
+#include "common/SettingsFile.h"
 #include "junk/FastCleanDetailView.h"
 #include "junk/FastCleanEndView.h"
 #include "junk/FastCleanItemsModel.h"
@@ -17,10 +18,15 @@
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextDocument>
@@ -48,6 +54,8 @@ struct JunkHome {
         tree.writeSized("home/.cache/c.bin", 5000);
         tree.writeSized("home/.local/share/Trash/files/old.txt", 1500);
         tree.writeSized("home/.local/share/Trash/files/older.txt", 2500);
+        // "Do not ask again" is written here, never into the build's resources.
+        tree.setEnv("TIDEWELL_RESOURCES", tree.mkdir("resources").string());
     }
     fs::path cache(const char* name) const { return tree.home() / ".cache" / name; }
 };
@@ -68,6 +76,40 @@ QString found(const char* size) {
 
 void clickMainButton(const FastCleanViewController& screen) {
     QTest::mouseClick(screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+}
+
+QAbstractButton* deleteButton(const QMessageBox& question) {
+    for (QAbstractButton* button : question.buttons()) {
+        if (question.buttonRole(button) == QMessageBox::DestructiveRole) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Presses Clean and says yes to the question before it.
+void clean(const FastCleanViewController& screen, bool dontAskAgain = false) {
+    clickMainButton(screen);
+    QMessageBox* question = screen.openQuestion();
+    QVERIFY(question);
+    QTRY_VERIFY(question->isVisible());
+    question->checkBox()->setChecked(dontAskAgain);
+    QTest::mouseClick(deleteButton(*question), Qt::LeftButton);
+}
+
+QString selection(const FastCleanViewController& screen) {
+    return screen.detailView()->selectionLabel()->text();
+}
+
+// The table's rows as shown: "name size" each.
+QStringList shownRows(const FastCleanViewController& screen) {
+    const QAbstractItemModel& shown = *screen.subDetailView()->subDetailTableView()->model();
+    QStringList rows;
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        rows << shown.index(row, FastCleanItemsModel::Name).data().toString() + QLatin1Char(' ') +
+                    shown.index(row, FastCleanItemsModel::Size).data().toString();
+    }
+    return rows;
 }
 
 void scan(const FastCleanViewController& screen) {
@@ -162,6 +204,7 @@ private slots:
         QVERIFY(screen.mainButton()->isEnabled());
         QCOMPARE(screen.mainButton()->percentage(), 1.0);
         QCOMPARE(headline(screen), found("14.00 KB"));
+        QCOMPARE(selection(screen), QStringLiteral("Selected: 3 items (10.00 KB)"));
 
         struct Expected {
             const char* size;
@@ -189,7 +232,9 @@ private slots:
         QCOMPARE(ticks(*screen.allTypeArr()[4]), (std::vector<int>{0, 0}));
     }
 
-    void tickingCategoryTicksItsItemsAndHeadlineShowsTickedTotal() {
+    // What was found stays the headline's figure, as in the rows; the ticks have their own
+    // line.
+    void tickingCategoryTicksItsItemsAndTheSelectionLineFollows() {
         ScreenOnHome fixture;
         const FastCleanViewController& screen = fixture.screen;
         scan(screen);
@@ -198,12 +243,15 @@ private slots:
         QCOMPARE(ticks(*screen.allTypeArr()[4]), (std::vector<int>{1, 1}));
         QCOMPARE(screen.typeView(4)->checkImage(), QStringLiteral("sel"));
         QCOMPARE(headline(screen), found("14.00 KB"));
+        QCOMPARE(selection(screen), QStringLiteral("Selected: 5 items (14.00 KB)"));
 
         clickCheckBox(screen, 0);
         QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{0, 0, 0}));
         QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("unsel"));
-        QCOMPARE(headline(screen), found("4.00 KB"));
-        QCOMPARE(screen.totalSize(), 4000);
+        QCOMPARE(headline(screen), found("14.00 KB"));
+        QCOMPARE(screen.totalSize(), 14000);
+        QCOMPARE(screen.typeView(0)->sizeLabel()->text(), QStringLiteral("10.00 KB"));
+        QCOMPARE(selection(screen), QStringLiteral("Selected: 2 items (4.00 KB)"));
     }
 
     void untickingEverythingDisablesMainButton() {
@@ -212,7 +260,8 @@ private slots:
         scan(screen);
         clickCheckBox(screen, 0);
         QVERIFY(!screen.mainButton()->isEnabled());
-        QCOMPARE(headline(screen), found("0.00 KB"));
+        QCOMPARE(headline(screen), found("14.00 KB"));
+        QCOMPARE(selection(screen), QStringLiteral("Selected: 0 items"));
         clickCheckBox(screen, 4);
         QVERIFY(screen.mainButton()->isEnabled());
     }
@@ -227,13 +276,11 @@ private slots:
         QVERIFY(!screen.mainButton()->isVisible());
         QCOMPARE(items->subDetailTitleLabel()->text(), QStringLiteral("System Junk"));
         QCOMPARE(items->subDetailTableView()->model()->rowCount(), 3);
-        QCOMPARE(items->selectFileLabel()->text(),
-                 QStringLiteral("Selected 3 item(s), size: 10.00 KB"));
+        QCOMPARE(items->selectFileLabel()->text(), QStringLiteral("Selected: 3 items (10.00 KB)"));
 
         clickItemBox(screen, 1);
         QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{1, 0, 1}));
-        QCOMPARE(items->selectFileLabel()->text(),
-                 QStringLiteral("Selected 2 item(s), size: 7.00 KB"));
+        QCOMPARE(items->selectFileLabel()->text(), QStringLiteral("Selected: 2 items (7.00 KB)"));
         QCOMPARE(items->aSelectAllState(), 2);
 
         QTest::mouseClick(items->backToDetailButton(), Qt::LeftButton);
@@ -241,7 +288,8 @@ private slots:
         QVERIFY(screen.mainButton()->isVisible());
         QVERIFY(!items->selectTreeNode());
         QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("halfsel"));
-        QCOMPARE(headline(screen), found("7.00 KB"));
+        QCOMPARE(headline(screen), found("14.00 KB"));
+        QCOMPARE(selection(screen), QStringLiteral("Selected: 2 items (7.00 KB)"));
     }
 
     void costlyCacheIsOfferedUnticked() {
@@ -271,8 +319,7 @@ private slots:
         QTest::mouseClick(items->selectAllButton(), Qt::LeftButton);
         QCOMPARE(ticks(*screen.allTypeArr()[0]), (std::vector<int>{0, 0, 0}));
         QCOMPARE(items->aSelectAllState(), 0);
-        QCOMPARE(items->selectFileLabel()->text(),
-                 QStringLiteral("Selected 0 item(s), size: 0 byte"));
+        QCOMPARE(items->selectFileLabel()->text(), QStringLiteral("Selected: 0 items"));
         QTest::mouseClick(items->backToDetailButton(), Qt::LeftButton);
         QVERIFY(!screen.mainButton()->isEnabled());
     }
@@ -290,7 +337,7 @@ private slots:
         screen.show();
         scan(screen);
 
-        clickMainButton(screen);
+        clean(screen);
         QVERIFY(!screen.isCanClick());
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("..."));
         QVERIFY(!screen.mainButton()->isEnabled());
@@ -331,20 +378,21 @@ private slots:
         QCOMPARE(screen.indexPage(), 2);
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
         QVERIFY(screen.mainButton()->isEnabled());
-        QCOMPARE(headline(screen), found("3.00 KB"));
+        QCOMPARE(headline(screen), found("7.00 KB"));
+        QCOMPARE(selection(screen), QStringLiteral("Selected: 1 item (3.00 KB)"));
         QVERIFY(screen.typeView(0)->checkBox()->isVisible());
         QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("sel"));
         QCOMPARE(screen.typeView(4)->checkImage(), QStringLiteral("unsel"));
         openCategory(screen, 0);
         QCOMPARE(screen.subDetailView()->selectFileLabel()->text(),
-                 QStringLiteral("Selected 1 item(s), size: 3.00 KB"));
+                 QStringLiteral("Selected: 1 item (3.00 KB)"));
     }
 
     void aCleanThatRemovedEverythingSaysSo() {
         ScreenOnHome fixture;
         const FastCleanViewController& screen = fixture.screen;
         scan(screen);
-        clickMainButton(screen);
+        clean(screen);
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         const FastCleanEndView& end = *screen.cleanEndView();
         QCOMPARE(end.completedLabel()->text(), QStringLiteral("Cleaning completed"));
@@ -370,7 +418,7 @@ private slots:
         scan(screen);
         QCOMPARE(screen.allTypeArr()[0]->detailChildren[0]->size, std::string("0.50 KB"));
         QCOMPARE(headline(screen), found("8.50 KB"));
-        clickMainButton(screen);
+        clean(screen);
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("500 byte"));
     }
@@ -382,7 +430,7 @@ private slots:
         const FastCleanViewController& screen = fixture.screen;
         scan(screen);
         clickCheckBox(screen, 4);
-        clickMainButton(screen);
+        clean(screen);
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("9.00 KB"));
 
@@ -451,7 +499,7 @@ private slots:
             });
         screen->show();
         scan(*screen);
-        clickMainButton(*screen);
+        clean(*screen);
         entered.get_future().wait();
         QElapsedTimer closing;
         closing.start();
@@ -474,7 +522,7 @@ private slots:
         QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("disable"));
         QVERIFY(!screen.mainButton()->isEnabled());
         clickCheckBox(screen, 4);
-        clickMainButton(screen);
+        clean(screen);
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QVERIFY(fs::exists(tiny));
         QVERIFY(!fs::exists(tree.home() / ".local/share/Trash/files/old.txt"));
@@ -490,7 +538,7 @@ private slots:
         KaAuthorization& rights = KaAuthorization::shareKaAuthorization();
         scan(screen);
         QVERIFY(rights.allocAuthorization());
-        clickMainButton(screen);
+        clean(screen);
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QVERIFY(!rights.isValidAuth());
     }
@@ -509,6 +557,118 @@ private slots:
         QTRY_COMPARE(screen->indexPage(), 2);
         QCOMPARE(screen->typeView(0)->sizeLabel()->text(), QStringLiteral("10.00 KB"));
         QCOMPARE(headline(*screen), found("14.00 KB"));
+    }
+
+    // Nothing goes before the user has seen what goes and that it goes for good, the Trash
+    // included; "Do not ask again" is remembered in the settings.
+    void cleanAsksFirstUnlessToldNotTo() {
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        clickCheckBox(screen, 4);
+        clickMainButton(screen);
+        QMessageBox* question = screen.openQuestion();
+        QVERIFY(question);
+        QCOMPARE(question->text(), QStringLiteral("Delete 5 items (14.00 KB) for good?"));
+        QCOMPARE(question->informativeText(),
+                 QStringLiteral("c.bin\nb.bin\nolder.txt\na.bin\nold.txt\nThey are deleted, not "
+                                "moved to the Trash; items already in the Trash are deleted for "
+                                "good too."));
+        QCOMPARE(question->defaultButton(), question->button(QMessageBox::Cancel));
+        QVERIFY(!question->checkBox()->isChecked());
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Clean"));
+        QVERIFY(screen.isCanClick());
+
+        QTest::mouseClick(question->button(QMessageBox::Cancel), Qt::LeftButton);
+        QTRY_VERIFY(!screen.openQuestion());
+        QCOMPARE(screen.indexPage(), 2);
+        QVERIFY(screen.mainButton()->isEnabled());
+        QVERIFY(screen.isCanClick());
+        QVERIFY(fs::exists(fixture.home.cache("a.bin")));
+        QVERIFY(!SettingsFile::boolValue(FastCleanViewController::kCleanWithoutAskingKey));
+
+        clean(screen, true);
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QVERIFY(!fs::exists(fixture.home.tree.home() / ".local/share/Trash/files/old.txt"));
+        QVERIFY(SettingsFile::boolValue(FastCleanViewController::kCleanWithoutAskingKey));
+
+        // Told not to ask, the next clean starts at once.
+        fixture.home.tree.writeSized("home/.cache/d.bin", 1000);
+        QTest::mouseClick(screen.cleanEndView()->backHomeButton(), Qt::LeftButton);
+        scan(screen);
+        clickMainButton(screen);
+        QVERIFY(!screen.openQuestion());
+        QTRY_VERIFY(screen.cleanEndView()->isVisible());
+        QVERIFY(!fs::exists(fixture.home.cache("d.bin")));
+    }
+
+    // The items come largest first with their full paths; a header click sorts by that column,
+    // the filter narrows by name or path, and the order holds while ticks change.
+    void itemsListSortsFiltersAndKeepsItsOrder() {
+        ScreenOnHome fixture;
+        fixture.home.tree.writeSized("home/.cache/thumbnails/large/1.png", 4000);
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        openCategory(screen, 0);
+        const FastCleanItemsView& items = *screen.subDetailView();
+        QTableView* table = items.subDetailTableView();
+        QCOMPARE(shownRows(screen),
+                 (QStringList{QStringLiteral("c.bin 5.00 KB"), QStringLiteral("thumbnails 4.00 KB"),
+                              QStringLiteral("b.bin 3.00 KB"), QStringLiteral("a.bin 2.00 KB")}));
+        const QModelIndex path = table->model()->index(1, FastCleanItemsModel::Path);
+        QCOMPARE(path.data().toString(),
+                 QString::fromStdString((fixture.home.tree.home() / ".cache/thumbnails").string()));
+        QVERIFY(table->visualRect(path).width() > 300);
+
+        QHeaderView* header = table->horizontalHeader();
+        const auto clickHeader = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              {header->sectionViewportPosition(column) + 60, header->height() / 2});
+        };
+        clickHeader(FastCleanItemsModel::Name);
+        QCOMPARE(
+            shownRows(screen),
+            (QStringList{QStringLiteral("a.bin 2.00 KB"), QStringLiteral("b.bin 3.00 KB"),
+                         QStringLiteral("c.bin 5.00 KB"), QStringLiteral("thumbnails 4.00 KB")}));
+        // A tick changes nothing of the order; neither does coming back to the list.
+        clickItemBox(screen, 0);
+        QCOMPARE(ticks(*screen.allTypeArr()[0])[0], 0);
+        QTest::mouseClick(items.backToDetailButton(), Qt::LeftButton);
+        openCategory(screen, 0);
+        QCOMPARE(shownRows(screen).first(), QStringLiteral("a.bin 2.00 KB"));
+
+        QTest::keyClicks(items.filterEdit(), QStringLiteral("THUMB"));
+        QCOMPARE(shownRows(screen), (QStringList{QStringLiteral("thumbnails 4.00 KB")}));
+        // Select-all works on what the filter shows.
+        QCOMPARE(items.aSelectAllState(), 1);
+        QTest::mouseClick(items.selectAllButton(), Qt::LeftButton);
+        QCOMPARE(items.selectFileLabel()->text(), QStringLiteral("Selected: 2 items (8.00 KB)"));
+        items.filterEdit()->clear();
+        QCOMPARE(shownRows(screen).size(), 4);
+        QCOMPARE(items.aSelectAllState(), 2);
+    }
+
+    // A screen reader hears each row's tick from its check cell.
+    void checkCellsTellScreenReadersTheirState() {
+        // As with a screen reader running: the views report their changes.
+        QAccessible::setActive(true);
+        ScreenOnHome fixture;
+        const FastCleanViewController& screen = fixture.screen;
+        scan(screen);
+        openCategory(screen, 0);
+        clickItemBox(screen, 1);
+        QAccessibleInterface* table =
+            QAccessible::queryAccessibleInterface(screen.subDetailView()->subDetailTableView());
+        QVERIFY(table && table->tableInterface());
+        QString states;
+        for (int row = 0; row < 3; ++row) {
+            QAccessibleInterface* cell =
+                table->tableInterface()->cellAt(row, FastCleanItemsModel::CheckBox);
+            QVERIFY(cell && cell->state().checkable);
+            states += cell->state().checked ? QLatin1Char('x') : QLatin1Char('-');
+        }
+        QCOMPARE(states, QStringLiteral("x-x"));
+        QAccessible::setActive(false);
     }
 
     // The keyboard alone takes the screen from the scan to a clean: Tab to the round button
@@ -565,7 +725,37 @@ private slots:
             key(Qt::Key_Tab);
         }
         QCOMPARE(focused(), screen.mainButton());
+        // The question comes first; Cancel is its default, and Esc keeps everything.
         key(Qt::Key_Space);
+        QVERIFY(screen.openQuestion());
+        QVERIFY(QTest::qWaitForWindowActive(screen.openQuestion()));
+        QCOMPARE(focused(), screen.openQuestion()->defaultButton());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!screen.openQuestion());
+        QVERIFY(fs::exists(fixture.home.cache("a.bin")));
+        QCOMPARE(screen.indexPage(), 2);
+        // A desktop gives the window back its activation once the question is gone.
+        const auto backToWindow = [&] {
+            screen.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+        };
+        backToWindow();
+        QCOMPARE(focused(), screen.mainButton());
+        const auto sayDelete = [&] {
+            QMessageBox* question = screen.openQuestion();
+            QVERIFY(question);
+            QVERIFY(QTest::qWaitForWindowActive(question));
+            QAbstractButton* yes = deleteButton(*question);
+            for (int step = 0; step < 5 && focused() != yes; ++step) {
+                key(Qt::Key_Tab);
+            }
+            QCOMPARE(focused(), yes);
+            key(Qt::Key_Space);
+            QTRY_VERIFY(!screen.openQuestion());
+            backToWindow();
+        };
+        key(Qt::Key_Space);
+        sayDelete();
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QCOMPARE(screen.cleanEndView()->completedLabel()->text(),
                  QStringLiteral("Cleaning incomplete"));
@@ -577,6 +767,7 @@ private slots:
         QCOMPARE(screen.typeView(0)->checkImage(), QStringLiteral("halfsel"));
         refusing = false;
         key(Qt::Key_Return);
+        sayDelete();
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         QCOMPARE(screen.cleanEndView()->completedLabel()->text(),
                  QStringLiteral("Cleaning completed"));
@@ -613,7 +804,7 @@ private slots:
         clickItemBox(screen, 1);
         shoot("4-items.png");
         QTest::mouseClick(screen.subDetailView()->backToDetailButton(), Qt::LeftButton);
-        clickMainButton(screen);
+        clean(screen);
         shoot("5-cleaning.png");
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
         shoot("6-clean-result.png");

@@ -251,3 +251,39 @@ TEST(JunkClean, RecognisesEveryKindOfTrashFolder) {
     }
     EXPECT_FALSE(TrashCompanions::isTrashEntry(tree.root() / "Downloads/files/x"));
 }
+
+// The question names what goes, largest first, and never lets the Trash pass for a bin that
+// can be emptied later: the last line says everything is deleted for good.
+TEST(JunkClean, QuestionNamesWhatGoesForGood) {
+    const auto categoryOf = [](std::vector<std::shared_ptr<TCTreeNode>> items) {
+        auto category = std::make_shared<TCTreeNode>();
+        category->detailChildren = std::move(items);
+        return category;
+    };
+    const std::string forGood = "They are deleted, not moved to the Trash; items already in the "
+                                "Trash are deleted for good too.";
+    struct Case {
+        const char* what;
+        JunkClean::Categories categories;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one ticked item among unticked ones",
+         {categoryOf({item("/c/a.log", 400, 1), item("/c/b.log", 9000, 0)}),
+          categoryOf({item("/t/old.txt", 200, 0)})},
+         {"Delete 1 item (0.40 KB) for good?", "a.log", forGood}},
+        {"seven items over two categories, the Trash among them",
+         {categoryOf({item("/c/s1", 10, 1), item("/c/s2", 20, 1), item("/c/s3", 30, 1),
+                      item("/c/big", 5'000'000, 1)}),
+          categoryOf({item("/t/t1", 40, 1), item("/t/t2", 50, 1), item("/t/t3", 60, 0),
+                      item("/t/t4", 70, 1)})},
+         {"Delete 7 items (5.00 MB) for good?", "big", "t4", "t2", "t1", "s3", "and 2 more",
+          forGood}},
+        {"nothing ticked",
+         {categoryOf({item("/c/a", 1, 0)})},
+         {"Delete 0 items (0.00 KB) for good?", forGood}},
+    };
+    for (const auto& [what, categories, lines] : cases) {
+        EXPECT_EQ(JunkClean::question(categories), lines) << what;
+    }
+}

@@ -89,7 +89,7 @@ int JunkCommand::scan() const {
             items.push_back(itemJson(*item));
         }
         list.push_back({{"index", index},
-                        {"title", category.title},
+                        {"title", category.key},
                         {"size", category.size},
                         {"bytes", category.bytes},
                         {"items", items}});
