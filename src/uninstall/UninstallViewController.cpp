@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -59,24 +60,42 @@ UninstallList::Items sampleItems(int kind) {
     return items;
 }
 
-std::shared_ptr<AMAppItem> sampleEntry(const std::string& path, const char* size, bool ticked) {
+enum class Sample { Ticked, Shared, Data };
+
+std::shared_ptr<AMAppItem> sampleEntry(const std::string& path, std::uint64_t bytes,
+                                       Sample sample = Sample::Ticked) {
     auto entry = std::make_shared<AMAppItem>();
     entry->kind = AMAppItem::Kind::RelatedEntry;
     entry->filePath = path;
     entry->name = path.substr(path.rfind('/') + 1);
-    entry->size = size;
-    entry->ticked = ticked;
+    entry->bytes = bytes;
+    entry->size = CommUti::convertVolSpace(bytes);
+    entry->ticked = sample == Sample::Ticked;
+    entry->holdsUserData = sample == Sample::Data;
     return entry;
 }
 
 std::vector<RelatedFilesTicks::Entries> sampleRelatedFiles() {
     auto tool = sampleItems(0).back();
     tool->filePath = "/home/ada/Applications/Tool.AppImage";
-    return {{tool, sampleEntry("/home/ada/.config/Tool", "1.24 MB", true),
-             sampleEntry("/home/ada/.cache/Tool", "18.70 MB", true),
-             sampleEntry("/home/ada/Downloads/Tool-2.4.AppImage", "84.20 MB", true),
-             sampleEntry("/home/ada/.config/Tools-shared", "2.00 KB", false)},
-            {sampleItems(0)[2], sampleEntry("/home/ada/.local/share/notes", "640.00 KB", true)}};
+    tool->bytes = 84200000;
+    auto notes = sampleItems(0)[2];
+    notes->bytes = 3410000;
+    return {{tool, sampleEntry("/home/ada/.config/Tool", 1240000),
+             sampleEntry("/home/ada/.cache/Tool", 18700000),
+             sampleEntry("/home/ada/Downloads/Tool-2.4.AppImage", 84200000),
+             sampleEntry("/home/ada/.config/Tools-shared", 2000, Sample::Shared),
+             sampleEntry("/home/ada/.local/share/Tool", 297000000, Sample::Data)},
+            {notes, sampleEntry("/home/ada/.local/bin/notes", 640000),
+             sampleEntry("/home/ada/.local/share/notes", 640000)}};
+}
+
+// Everything of the sample ticked, the data folder too, as the question would name it.
+std::vector<RelatedFilesTicks::Entries> sampleAllTicked() {
+    auto lists = sampleRelatedFiles();
+    std::erase_if(lists.front(),
+                  [](const auto& entry) { return !entry->ticked && !entry->holdsUserData; });
+    return lists;
 }
 
 std::unique_ptr<QWidget> sampleProgress(int value) {
@@ -509,6 +528,12 @@ std::vector<ScreenshotPage> UninstallViewController::screenshotPages() {
                          window->outlineView()->expandAll();
                          return window;
                      }});
+    pages.push_back(
+        {QStringLiteral("question"), []() -> std::unique_ptr<QWidget> {
+             std::unique_ptr<QWidget> box(
+                 AMRelatedFilesWindowController::removalQuestion(sampleAllTicked(), nullptr));
+             return box;
+         }});
     pages.push_back({QStringLiteral("progress"), [] {
                          return sampleProgress(50);
                      }});
