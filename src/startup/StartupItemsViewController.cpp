@@ -28,9 +28,9 @@ struct Sample {
     const char* name;
     const char* target;
     const char* command;
+    const char* icon;
     bool hidden;
     bool system;
-    const char* icon;
     bool missing = false;
 };
 
@@ -317,15 +317,15 @@ void StartupItemsViewController::showSample() {
     ++m_reads;
     m_list = {};
     const Sample samples[] = {
-        {"Nextcloud", "/usr/bin/nextcloud", "nextcloud --background", false, false, "Nextcloud"},
-        {"Notes", "/home/ada/Documents/Notes/", "xdg-open /home/ada/Documents/Notes", false, false,
-         ""},
-        {"todo.txt", "/home/ada/Documents/todo.txt", "xdg-open /home/ada/Documents/todo.txt", true,
-         false, ""},
-        {"Sky Sync", "/home/ada/.local/bin/skysync", "/home/ada/.local/bin/skysync --tray", false,
-         false, "", true},
+        {"Nextcloud", "/usr/bin/nextcloud", "nextcloud --background", "Nextcloud", false, false},
+        {"Notes", "/home/ada/Documents/Notes/", "xdg-open /home/ada/Documents/Notes", "", false,
+         false},
+        {"todo.txt", "/home/ada/Documents/todo.txt", "xdg-open /home/ada/Documents/todo.txt", "",
+         true, false},
+        {"Sky Sync", "/home/ada/.local/bin/skysync", "/home/ada/.local/bin/skysync --tray", "",
+         false, false, true},
         {"Print Queue Applet", "/usr/bin/system-config-printer-applet",
-         "system-config-printer-applet", true, true, "printer"}};
+         "system-config-printer-applet", "printer", true, true}};
     std::vector<AutostartEntry> entries;
     for (const Sample& sample : samples) {
         entries.push_back(sampleEntry(sample));

@@ -145,19 +145,19 @@ void AMRelatedFilesWindowController::doRemove() {
     }
     showProgress();
     QPointer<AMRelatedFilesWindowController> window(this);
-    m_runner.start(
-        [lists = m_ticks.tickedLists(), window](std::stop_token stop, const JobRunner::Post& post) {
-            UninstallRemoval::run(
-                lists,
-                [&](const AMAppItem& entry, const RemovalResult& result, int done, int all) {
-                    post([window, path = entry.filePath, result, done, all] {
-                        if (window) {
-                            window->deleteRelatedFile(path, result, done, all);
-                        }
-                    });
-                },
-                stop);
-        });
+    m_runner.start([lists = m_ticks.tickedLists(), window](const std::stop_token& stop,
+                                                           const JobRunner::Post& post) {
+        UninstallRemoval::run(
+            lists,
+            [&](const AMAppItem& entry, const RemovalResult& result, int done, int all) {
+                post([window, path = entry.filePath, result, done, all] {
+                    if (window) {
+                        window->deleteRelatedFile(path, result, done, all);
+                    }
+                });
+            },
+            stop);
+    });
 }
 
 void AMRelatedFilesWindowController::showProgress() {

@@ -271,24 +271,25 @@ void UninstallViewController::walkKinds(const std::vector<int>& kinds) {
     const int walk = ++m_walk;
     setScanning(true);
     const bool fresh = kinds.size() == 1;
-    m_scanJob.start([this, walk, kinds, fresh](std::stop_token stop, const JobRunner::Post& post) {
-        for (const int kind : kinds) {
-            AppInventory inventory(kind);
-            UninstallList::Items all;
-            for (const auto& folder : AppInventory::folders(kind)) {
-                auto items = inventory.walk(folder, stop);
-                // Applications show up folder by folder; a refreshed kind at once.
-                if (!fresh) {
-                    post([this, walk, kind, items] { foundItems(walk, kind, items, false); });
+    m_scanJob.start(
+        [this, walk, kinds, fresh](const std::stop_token& stop, const JobRunner::Post& post) {
+            for (const int kind : kinds) {
+                AppInventory inventory(kind);
+                UninstallList::Items all;
+                for (const auto& folder : AppInventory::folders(kind)) {
+                    auto items = inventory.walk(folder, stop);
+                    // Applications show up folder by folder; a refreshed kind at once.
+                    if (!fresh) {
+                        post([this, walk, kind, items] { foundItems(walk, kind, items, false); });
+                    }
+                    all.insert(all.end(), items.begin(), items.end());
                 }
-                all.insert(all.end(), items.begin(), items.end());
+                if (fresh) {
+                    post([this, walk, kind, all] { foundItems(walk, kind, all, true); });
+                }
             }
-            if (fresh) {
-                post([this, walk, kind, all] { foundItems(walk, kind, all, true); });
-            }
-        }
-        post([this, walk] { scanEnded(walk); });
-    });
+            post([this, walk] { scanEnded(walk); });
+        });
 }
 
 void UninstallViewController::foundItems(int walk, int kind, const UninstallList::Items& items,
@@ -396,7 +397,7 @@ void UninstallViewController::startSizes() {
     for (const auto& item : std::exchange(m_pendingSizes, {})) {
         batch.emplace_back(item, *item);
     }
-    m_sizeJob.start([this, batch](std::stop_token stop, const JobRunner::Post& post) {
+    m_sizeJob.start([this, batch](const std::stop_token& stop, const JobRunner::Post& post) {
         for (const auto& [item, copy] : batch) {
             if (stop.stop_requested()) {
                 return;
@@ -454,7 +455,8 @@ void UninstallViewController::gatherRelatedFiles(const UninstallList::Items& cho
         names.push_back(RelatedAppFilesScanner::namesOf(*item));
     }
     m_mainButton->setEnabled(false);
-    m_relatedJob.start([this, items, names](std::stop_token stop, const JobRunner::Post& post) {
+    m_relatedJob.start([this, items, names](const std::stop_token& stop,
+                                            const JobRunner::Post& post) {
         std::vector<RelatedFilesTicks::Entries> lists;
         for (const auto& item : items) {
             if (stop.stop_requested()) {
