@@ -398,12 +398,13 @@ void UninstallViewController::startSizes() {
         batch.emplace_back(item, *item);
     }
     m_sizeJob.start([this, batch](const std::stop_token& stop, const JobRunner::Post& post) {
-        for (const auto& [item, copy] : batch) {
+        // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+        for (const auto& pair : batch) {
             if (stop.stop_requested()) {
                 return;
             }
-            const std::uint64_t bytes = RelatedAppFilesScanner::itemBytes(copy);
-            post([this, item, bytes] { sizeFound(item, bytes); });
+            const std::uint64_t bytes = RelatedAppFilesScanner::itemBytes(pair.second);
+            post([this, item = pair.first, bytes] { sizeFound(item, bytes); });
         }
         post([this] {
             m_sizing = false;
