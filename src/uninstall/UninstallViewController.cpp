@@ -517,6 +517,8 @@ void UninstallViewController::showSample(int kind) {
 
 std::vector<ScreenshotPage> UninstallViewController::screenshotPages() {
     std::vector<ScreenshotPage> pages;
+    // The kinds' lists, then the related files, the question, the progress and the end.
+    pages.reserve(UninstallList::kKindCount + 4);
     const QStringList names = {QStringLiteral("applications"), QStringLiteral("widgets"),
                                QStringLiteral("plugins")};
     for (int kind = 0; kind < UninstallList::kKindCount; ++kind) {
