@@ -70,14 +70,7 @@ bool isOpener(const std::vector<std::string>& arguments, std::size_t& document) 
 
 // Where the entry points: the document an opener opens, else the program it runs.
 void describeTarget(const DesktopEntry& desktop, AutostartEntry& entry) {
-    auto arguments = DesktopEntryReader::execArguments(desktop.exec);
-    // "env NAME=value program ..." runs the program.
-    if (!arguments.empty() && arguments[0] == "env") {
-        arguments.erase(arguments.begin());
-        while (!arguments.empty() && arguments[0].find('=') != std::string::npos) {
-            arguments.erase(arguments.begin());
-        }
-    }
+    const auto arguments = DesktopEntryReader::programArguments(desktop.exec);
     std::size_t document = 0;
     if (!arguments.empty() && isOpener(arguments, document)) {
         entry.target = documentPath(arguments[document]);
@@ -309,6 +302,7 @@ AutostartEntry AutostartFolder::describe(const fs::path& file, bool system) {
         return entry;
     }
     entry.name = desktop->name;
+    entry.command = desktop->exec;
     entry.iconName = desktop->icon;
     entry.hidden = desktop->hidden || !desktop->autostartEnabled;
     entry.otherDesktop = !desktop->isShownIn(DesktopEntryReader::currentDesktops());

@@ -225,6 +225,17 @@ std::vector<std::string> DesktopEntryReader::execArguments(std::string_view exec
     return arguments;
 }
 
+std::vector<std::string> DesktopEntryReader::programArguments(std::string_view exec) {
+    auto arguments = execArguments(exec);
+    if (!arguments.empty() && arguments[0] == "env") {
+        arguments.erase(arguments.begin());
+        while (!arguments.empty() && arguments[0].find('=') != std::string::npos) {
+            arguments.erase(arguments.begin());
+        }
+    }
+    return arguments;
+}
+
 std::string DesktopEntryReader::execArgument(std::string_view argument) {
     static constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
     std::string out;

@@ -20,6 +20,8 @@ public:
     // The arguments of an Exec value: quoting and its escapes undone, field codes (%f, %U, ...)
     // left out, %% made %.
     static std::vector<std::string> execArguments(std::string_view exec);
+    // The same without a leading "env NAME=value ...", which only runs the program after it.
+    static std::vector<std::string> programArguments(std::string_view exec);
     // One argument written for an Exec value (quoted when it needs it).
     static std::string execArgument(std::string_view argument);
     // The desktops of the session, from the colon-separated XDG_CURRENT_DESKTOP.

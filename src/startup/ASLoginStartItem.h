@@ -11,6 +11,7 @@ struct ASLoginStartItem {
     std::string name;    // the entry's Name, else the last path component
     std::string subName; // the extension of path (the Kind column); empty for a folder
     std::string path;    // the program or document started; a folder ends in "/"
+    std::string command; // the command line the entry runs, as written
     bool bIsSelected = false; // starts hidden: kept from starting at login
     std::string bundleID;     // the entry's desktop-file ID
     bool isSystemApp = false; // a machine-wide entry (/etc/xdg/autostart)
@@ -18,5 +19,6 @@ struct ASLoginStartItem {
     std::int64_t date = 0;     // when path was created (seconds since the epoch), 0 unknown
     std::string entry;         // the autostart .desktop file that decides
     bool otherDesktop = false; // OnlyShowIn/NotShowIn keep it out of this session
+    bool missing = false;      // its program or document is gone: it starts nothing
     RemovalExpectation found;  // the entry as last listed
 };

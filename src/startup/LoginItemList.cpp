@@ -39,7 +39,11 @@ ASLoginStartItem LoginItemList::constructLoginItem(const AutostartEntry& entry, 
     const fs::path bare = withoutTrailingSlash(entry.target);
     const bool folder = entry.target.ends_with('/');
     item.path = entry.target;
-    item.name = entry.name.empty() ? bare.filename().string() : entry.name;
+    item.name = !entry.name.empty()        ? entry.name
+                : !bare.filename().empty() ? bare.filename().string()
+                                           : entry.entry.stem().string();
+    item.command = entry.command;
+    item.missing = entry.missing;
     item.subName = folder ? std::string() : bare.extension().string();
     if (!item.subName.empty()) {
         item.subName.erase(0, 1);
@@ -62,9 +66,7 @@ const ASLoginStartItem* LoginItemList::find(const std::string& path) const {
 }
 
 void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& listed) {
-    std::vector<AutostartEntry> remaining = listed.value_or(std::vector<AutostartEntry>{});
-    // An entry whose program or document is gone is not listed.
-    std::erase_if(remaining, [](const AutostartEntry& entry) { return entry.missing; });
+    const std::vector<AutostartEntry> remaining = listed.value_or(std::vector<AutostartEntry>{});
     if (remaining.size() < m_allItems.size()) {
         std::erase_if(m_allItems, [&remaining](const ASLoginStartItem& item) {
             return std::none_of(remaining.begin(), remaining.end(), [&item](const auto& entry) {
@@ -80,6 +82,8 @@ void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& lis
                          [&item](const auto& each) { return sameItem(each, item); });
         if (listedItem != m_allItems.end()) {
             listedItem->bIsSelected = item.bIsSelected;
+            listedItem->missing = item.missing;
+            listedItem->command = item.command;
             // Hiding rewrites the entry (or writes a user's copy): remove what is there now.
             listedItem->entry = item.entry;
             listedItem->found = item.found;

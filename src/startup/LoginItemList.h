@@ -10,7 +10,8 @@
 // The screen's mirror of the autostart entries, an item being what an entry starts. It changes only
 // from a fresh listing: a shorter listing drops the items no longer listed; any other adds the new
 // ones at the end and takes the hidden flag of those already there. So an addition and a removal
-// reported together (equal counts) keep the removed item until a later, shorter listing.
+// reported together (equal counts) keep the removed item until a later, shorter listing. An entry
+// whose program is gone is listed too, so that it can be removed.
 class LoginItemList {
 public:
     static ASLoginStartItem constructLoginItem(const AutostartEntry& entry, bool hide);

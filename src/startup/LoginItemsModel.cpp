@@ -10,7 +10,7 @@ LoginItemsModel::LoginItemsModel(const LoginItemList& list, QObject* parent)
     : QAbstractTableModel(parent), m_list(list) {}
 
 QString LoginItemsModel::identifier(int column) {
-    static const char* const kIds[ColumnCount] = {"Name", "Kind", "Hide", "Remove"};
+    static const char* const kIds[ColumnCount] = {"Name", "Kind", "Command", "Hide", "Remove"};
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(kIds[column]) : QString();
 }
 
@@ -32,10 +32,17 @@ Qt::ItemFlags LoginItemsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+QString LoginItemsModel::systemEntryNote() {
+    return QStringLiteral("A system entry: it can be turned off for you, not removed");
+}
+
 QString LoginItemsModel::nameText(const ASLoginStartItem& item) const {
     QStringList notes;
+    if (item.missing) {
+        notes << QStringLiteral("Program missing");
+    }
     if (item.isSystemApp) {
-        notes << QStringLiteral("System item");
+        notes << QStringLiteral("System entry");
     }
     if (item.otherDesktop) {
         notes << QStringLiteral("Not started on this desktop");
@@ -52,10 +59,7 @@ QVariant LoginItemsModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        if (column == Name) {
-            return nameText(item);
-        }
-        return column == Kind ? UiText::fromStd(item.subName) : QVariant();
+        return display(item, column);
     case Qt::DecorationRole:
         if (column == Name) {
             return iconOf(item);
@@ -64,18 +68,54 @@ QVariant LoginItemsModel::data(const QModelIndex& index, int role) const {
             return ImageStore::pixmap(
                 item.bIsSelected ? QStringLiteral("sel") : QStringLiteral("unsel"), {16, 16});
         }
-        return column == Remove ? ImageStore::pixmap(QStringLiteral("ic_trasha"), {20, 20})
-                                : QVariant();
+        return column == Remove && !item.isSystemApp
+                   ? ImageStore::pixmap(QStringLiteral("ic_trasha"), {20, 20})
+                   : QVariant();
     case Qt::ToolTipRole:
-        return column == Name ? UiText::fromStd(item.path + "\n" + item.entry) : QVariant();
+        return toolTip(item, column);
     case Qt::AccessibleTextRole:
         if (column == Hide) {
             return QStringLiteral("%1: %2").arg(UiText::fromStd(item.name),
                                                 item.bIsSelected ? QStringLiteral("hidden")
                                                                  : QStringLiteral("not hidden"));
         }
-        return column == Remove ? QStringLiteral("Remove %1").arg(UiText::fromStd(item.name))
-                                : data(index, Qt::DisplayRole);
+        if (column == Remove) {
+            return item.isSystemApp ? systemEntryNote()
+                                    : QStringLiteral("Remove %1").arg(UiText::fromStd(item.name));
+        }
+        return data(index, Qt::DisplayRole);
+    default:
+        return {};
+    }
+}
+
+QVariant LoginItemsModel::display(const ASLoginStartItem& item, int column) const {
+    switch (column) {
+    case Name:
+        return nameText(item);
+    case Kind:
+        return UiText::fromStd(item.subName);
+    case Command:
+        return UiText::fromStd(item.command);
+    default:
+        return {};
+    }
+}
+
+QVariant LoginItemsModel::toolTip(const ASLoginStartItem& item, int column) const {
+    // Cells cut what does not fit: the tip shows it whole, with where the entry lives.
+    const QString runs = QStringLiteral("Runs: %1\nEntry: %2")
+                             .arg(UiText::fromStd(item.command), UiText::fromStd(item.entry));
+    switch (column) {
+    case Name:
+        return nameText(item) + QLatin1Char('\n') + runs;
+    case Kind:
+        return UiText::fromStd(item.subName);
+    case Command:
+        return runs;
+    case Remove:
+        return item.isSystemApp ? systemEntryNote()
+                                : QStringLiteral("Remove %1").arg(UiText::fromStd(item.name));
     default:
         return {};
     }
@@ -112,6 +152,8 @@ QVariant LoginItemsModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("Name");
     case Kind:
         return QStringLiteral("Kind");
+    case Command:
+        return QStringLiteral("Command");
     case Hide:
         return QStringLiteral("Hide");
     case Remove:

@@ -6,17 +6,20 @@
 #include <QHash>
 #include <QIcon>
 
-// The four columns of the login items: the item's icon and name, its kind, the Hide tick and
-// the remove button.
+// The columns of the login items: the item's icon and name, its kind, the command it runs, the
+// Hide tick and the remove button, which only the user's own entries have.
 class LoginItemsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Name, Kind, Hide, Remove, ColumnCount };
+    enum Column { Name, Kind, Command, Hide, Remove, ColumnCount };
     static constexpr int kIconSide = 28;
 
     explicit LoginItemsModel(const LoginItemList& list, QObject* parent = nullptr);
 
-    // The column's identifier ("Name", "Kind", "Hide", "Remove").
+    // Why a system entry has no remove button.
+    static QString systemEntryNote();
+
+    // The column's identifier ("Name", "Kind", "Command", "Hide", "Remove").
     static QString identifier(int column);
     void reload();
 
@@ -28,6 +31,8 @@ public:
 
 private:
     QString nameText(const ASLoginStartItem& item) const;
+    QVariant display(const ASLoginStartItem& item, int column) const;
+    QVariant toolTip(const ASLoginStartItem& item, int column) const;
     QIcon iconOf(const ASLoginStartItem& item) const;
 
     const LoginItemList& m_list;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -23,15 +24,28 @@ constexpr int kWidth = ModuleStyle::kModuleAreaWidth - 2 * kLeft;
 constexpr int kTableTop = 84;
 constexpr int kTableHeight = 440;
 
-AutostartEntry sampleEntry(const char* name, const char* target, bool hidden, bool system,
-                           const char* icon) {
+struct Sample {
+    const char* name;
+    const char* target;
+    const char* command;
+    const char* icon;
+    bool hidden;
+    bool system;
+    bool missing = false;
+};
+
+AutostartEntry sampleEntry(const Sample& sample) {
     AutostartEntry entry;
-    entry.name = name;
-    entry.target = target;
-    entry.hidden = hidden;
-    entry.system = system;
-    entry.iconName = icon;
-    entry.entry = std::string("/home/ada/.config/autostart/") + name + ".desktop";
+    entry.name = sample.name;
+    entry.target = sample.target;
+    entry.command = sample.command;
+    entry.hidden = sample.hidden;
+    entry.system = sample.system;
+    entry.iconName = sample.icon;
+    entry.missing = sample.missing;
+    entry.entry =
+        std::string(sample.system ? "/etc/xdg/autostart/" : "/home/ada/.config/autostart/") +
+        sample.name + ".desktop";
     return entry;
 }
 
@@ -99,7 +113,8 @@ void StartupItemsViewController::setupTable() {
     QHeaderView* header = m_listTableView->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(LoginItemsModel::Name, QHeaderView::Stretch);
-    header->resizeSection(LoginItemsModel::Kind, 120);
+    header->resizeSection(LoginItemsModel::Kind, 90);
+    header->resizeSection(LoginItemsModel::Command, 330);
     header->resizeSection(LoginItemsModel::Hide, 70);
     header->resizeSection(LoginItemsModel::Remove, 70);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -222,14 +237,50 @@ void StartupItemsViewController::setHideStar(int row) {
     });
 }
 
+QMessageBox* StartupItemsViewController::makeRemoveQuestion(const ASLoginStartItem& item,
+                                                            QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("RemoveStartupItemQuestion"));
+    box->setIcon(QMessageBox::Question);
+    box->setWindowTitle(QStringLiteral("Remove"));
+    box->setText(
+        QStringLiteral("Remove the startup item \u201c%1\u201d?").arg(UiText::fromStd(item.name)));
+    box->setInformativeText(
+        QStringLiteral("Its entry %1 is deleted, so it no longer starts at login. Hide turns it "
+                       "off and keeps the entry.")
+            .arg(UiText::fromStd(item.entry)));
+    box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    // Removing cannot be undone here: Enter and Escape keep the entry.
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
 void StartupItemsViewController::removeItemsAction(int row) {
-    if (row < 0 || row >= static_cast<int>(m_list.allItems().size())) {
+    if (row < 0 || row >= static_cast<int>(m_list.allItems().size()) ||
+        m_removeQuestion != nullptr) {
         return;
     }
     const ASLoginStartItem& item = m_list.allItems()[static_cast<std::size_t>(row)];
-    change([entry = item.entry, found = item.found] {
-        return LoginItemService::removeWithPath(entry, found);
-    });
+    if (item.isSystemApp) {
+        showMessage(QStringLiteral("%1: %2.").arg(UiText::fromStd(item.name),
+                                                  LoginItemsModel::systemEntryNote()));
+        return;
+    }
+    m_removeQuestion = makeRemoveQuestion(item, window());
+    m_removeQuestion->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_removeQuestion, &QMessageBox::finished, this,
+            [this, entry = item.entry, found = item.found] {
+                const bool yes = m_removeQuestion->buttonRole(m_removeQuestion->clickedButton()) ==
+                                 QMessageBox::DestructiveRole;
+                m_removeQuestion = nullptr;
+                if (yes) {
+                    change(
+                        [entry, found] { return LoginItemService::removeWithPath(entry, found); });
+                }
+            });
+    m_removeQuestion->open();
 }
 
 void StartupItemsViewController::addButtonAction() {
@@ -265,12 +316,21 @@ void StartupItemsViewController::showSample() {
     m_readJob.requestStop();
     ++m_reads;
     m_list = {};
-    m_list.update(std::vector<AutostartEntry>{
-        sampleEntry("Nextcloud", "/usr/bin/nextcloud", false, false, "Nextcloud"),
-        sampleEntry("Notes", "/home/ada/Documents/Notes/", false, false, ""),
-        sampleEntry("todo.txt", "/home/ada/Documents/todo.txt", true, false, ""),
-        sampleEntry("Print Queue Applet", "/usr/bin/system-config-printer-applet", true, true,
-                    "printer")});
+    const Sample samples[] = {
+        {"Nextcloud", "/usr/bin/nextcloud", "nextcloud --background", "Nextcloud", false, false},
+        {"Notes", "/home/ada/Documents/Notes/", "xdg-open /home/ada/Documents/Notes", "", false,
+         false},
+        {"todo.txt", "/home/ada/Documents/todo.txt", "xdg-open /home/ada/Documents/todo.txt", "",
+         true, false},
+        {"Sky Sync", "/home/ada/.local/bin/skysync", "/home/ada/.local/bin/skysync --tray", "",
+         false, false, true},
+        {"Print Queue Applet", "/usr/bin/system-config-printer-applet",
+         "system-config-printer-applet", "printer", true, true}};
+    std::vector<AutostartEntry> entries;
+    for (const Sample& sample : samples) {
+        entries.push_back(sampleEntry(sample));
+    }
+    m_list.update(entries);
     m_model->reload();
 }
 
@@ -284,10 +344,14 @@ std::vector<ScreenshotPage> StartupItemsViewController::screenshotPages() {
             {QStringLiteral("refused"),
              [this] {
                  showSample();
-                 showMessage(QStringLiteral("Print Queue Applet is started for every user of "
-                                            "this computer, so it cannot be removed; hide it "
-                                            "instead."));
+                 removeItemsAction(4);
                  return std::unique_ptr<QWidget>();
+             }},
+            {QStringLiteral("remove-question"),
+             [this]() -> std::unique_ptr<QWidget> {
+                 showSample();
+                 showMessage({});
+                 return std::unique_ptr<QWidget>(makeRemoveQuestion(m_list.allItems()[3], nullptr));
              }},
             {QStringLiteral("linked-folder"), [this] {
                  showSample();

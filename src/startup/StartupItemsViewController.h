@@ -13,6 +13,7 @@
 class LoginItemsModel;
 class LoginItemPanel;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QSocketNotifier;
 class QTableView;
@@ -34,6 +35,7 @@ public:
     // Reads the autostart folders again and mirrors them in the list.
     void updateLoginItemsList();
     void setHideStar(int row);
+    // Asks first, naming the entry; a system entry is only explained, never removed.
     void removeItemsAction(int row);
     void addButtonAction();
     // Adds the chosen file or folder unless it is listed already.
@@ -44,6 +46,7 @@ public:
     QPushButton* addButton() const { return m_addBut; }
     QLabel* messageLabel() const { return m_message; }
     LoginItemPanel* panel() const { return m_panel; }
+    QMessageBox* removeQuestion() const { return m_removeQuestion; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +60,8 @@ private:
     void change(std::function<AutostartFolder::Outcome()> action);
     void showMessage(const QString& text);
     void showSample();
+    // The question before removing item; the caller opens it.
+    static QMessageBox* makeRemoveQuestion(const ASLoginStartItem& item, QWidget* parent);
 
     LoginItemList m_list;
     LoginItemsModel* m_model = nullptr;
@@ -64,6 +69,7 @@ private:
     QPushButton* m_addBut = nullptr;
     QLabel* m_message = nullptr;
     LoginItemPanel* m_panel = nullptr;
+    QMessageBox* m_removeQuestion = nullptr;
     AutostartWatch m_watch;
     QSocketNotifier* m_notifier = nullptr;
     int m_reads = 0; // a listing older than the latest read is stale

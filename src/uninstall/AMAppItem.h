@@ -27,8 +27,9 @@ public:
     std::string relatedName; // the name its leftovers are looked for by
     std::string iconName;    // the entry's Icon: a theme name or a file
     PackageOwner owner;
-    RemovalExpectation found; // the item as found, for the remover's last check
-    bool ticked = true;       // a related entry's tick when it is offered
+    RemovalExpectation found;   // the item as found, for the remover's last check
+    bool ticked = true;         // a related entry's tick when it is offered
+    bool holdsUserData = false; // a related entry keeping the user's own data (offered unticked)
 
     std::string path() const override { return filePath; }
     RemovalExpectation expectation() const override { return found; }

@@ -6,10 +6,12 @@
 #include "uninstall/RelatedFilesCleanDelegate.h"
 #include "uninstall/RelatedFilesModel.h"
 #include "uninstall/UninstallProgressWindowController.h"
+#include "uninstall/UninstallQuestion.h"
 #include "uninstall/UninstallRemoval.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -104,9 +106,37 @@ bool AMRelatedFilesWindowController::eventFilter(QObject* watched, QEvent* event
     return TitledDialog::eventFilter(watched, event);
 }
 
+QMessageBox* AMRelatedFilesWindowController::removalQuestion(
+    const std::vector<RelatedFilesTicks::Entries>& ticked, QWidget* parent) {
+    const UninstallQuestion question(ticked);
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("UninstallQuestion"));
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Uninstall"));
+    box->setText(UiText::fromStd(question.text()));
+    box->setInformativeText(QStringLiteral("They are deleted, not moved to the Trash."));
+    box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    // The yes loses data: Cancel is what Enter and Escape do.
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
 void AMRelatedFilesWindowController::clickedDeleteBtn() {
-    closeWindow();
-    QTimer::singleShot(kRemoveDelayMs, this, &AMRelatedFilesWindowController::doRemove);
+    if (m_question || !m_ticks.anyTicked()) {
+        return;
+    }
+    m_question = removalQuestion(m_ticks.tickedLists(), this);
+    m_question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_question, &QMessageBox::finished, this, [this] {
+        if (m_question->buttonRole(m_question->clickedButton()) != QMessageBox::DestructiveRole) {
+            return;
+        }
+        closeWindow();
+        QTimer::singleShot(kRemoveDelayMs, this, &AMRelatedFilesWindowController::doRemove);
+    });
+    m_question->open();
 }
 
 void AMRelatedFilesWindowController::doRemove() {
@@ -115,23 +145,27 @@ void AMRelatedFilesWindowController::doRemove() {
     }
     showProgress();
     QPointer<AMRelatedFilesWindowController> window(this);
-    m_runner.start(
-        [lists = m_ticks.tickedLists(), window](std::stop_token stop, const JobRunner::Post& post) {
-            UninstallRemoval::run(
-                lists,
-                [&](const AMAppItem& entry, const RemovalResult& result, int done, int all) {
-                    post([window, path = entry.filePath, result, done, all] {
-                        if (window) {
-                            window->deleteRelatedFile(path, result, done, all);
-                        }
-                    });
-                },
-                stop);
-        });
+    m_runner.start([lists = m_ticks.tickedLists(), window](const std::stop_token& stop,
+                                                           const JobRunner::Post& post) {
+        UninstallRemoval::run(
+            lists,
+            [&](const AMAppItem& entry, const RemovalResult& result, int done, int all) {
+                post([window, path = entry.filePath, result, done, all] {
+                    if (window) {
+                        window->deleteRelatedFile(path, result, done, all);
+                    }
+                });
+            },
+            stop);
+    });
 }
 
 void AMRelatedFilesWindowController::showProgress() {
     m_figures = {};
+    const auto& lists = m_ticks.lists();
+    m_figures.setChosen(lists.size(), lists.empty() || lists.front().empty()
+                                          ? AMAppItem::Kind::Application
+                                          : lists.front().front()->kind);
     m_uninstallPWC = new UninstallProgressWindowController(this, parentWidget());
     m_uninstallPWC->setAttribute(Qt::WA_DeleteOnClose);
     m_uninstallPWC->show();

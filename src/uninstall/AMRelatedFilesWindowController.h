@@ -6,6 +6,7 @@
 #include "uninstall/UninstallProgressDelegate.h"
 #include "uninstall/UninstallProgressWindowController.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 class JobRunner;
@@ -26,6 +27,7 @@ public:
                                    RelatedFilesCleanDelegate* delegate, JobRunner& runner,
                                    QWidget* parent = nullptr);
 
+    // Asks first, naming what goes; a yes closes the window and starts the removal.
     void clickedDeleteBtn();
     void clickedCancelBtn() { closeWindow(); }
     // A click on a row's check box.
@@ -34,7 +36,12 @@ public:
     void doRemove();
     void uninstallEnd() override;
 
+    // The question before a removal, Cancel its default; the caller opens it.
+    static QMessageBox* removalQuestion(const std::vector<RelatedFilesTicks::Entries>& ticked,
+                                        QWidget* parent);
+
     const RelatedFilesTicks& ticks() const { return m_ticks; }
+    QMessageBox* question() const { return m_question; }
     QTreeView* outlineView() const { return m_outline; }
     RelatedFilesModel* model() const { return m_model; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -59,4 +66,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_delete = nullptr;
     QPointer<UninstallProgressWindowController> m_uninstallPWC;
+    QPointer<QMessageBox> m_question;
 };

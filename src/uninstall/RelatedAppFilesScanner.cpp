@@ -7,8 +7,10 @@
 #include "platform/OwnerResolver.h"
 #include "platform/PlatformServices.h"
 #include "platform/SortedEntries.h"
+#include "uninstall/EntryProgram.h"
 #include "uninstall/RelatedNameRule.h"
 #include "uninstall/SharedFolders.h"
+#include "uninstall/UserDataRule.h"
 
 #include <algorithm>
 #include <fstream>
@@ -84,6 +86,16 @@ std::shared_ptr<AMAppItem> relatedEntry(const fs::path& path) {
     return entry;
 }
 
+// Caches and logs are clutter whatever they hold; elsewhere the user's own data is offered
+// unticked, so it stays unless the user ticks it.
+const std::shared_ptr<AMAppItem>& offered(const std::shared_ptr<AMAppItem>& entry, bool clutter) {
+    if (!clutter && UserDataRule::holdsUserData(entry->filePath)) {
+        entry->holdsUserData = true;
+        entry->ticked = false;
+    }
+    return entry;
+}
+
 bool namedBy(const std::string& entry, const std::string& name) {
     return !RelatedNameRule::isGeneric(name) && RelatedNameRule::matches(entry, name);
 }
@@ -122,16 +134,19 @@ public:
 
     void addMatchesFor(const fs::path& folder, const Names& names, bool installersOnly) {
         for (const auto& entry : matchesIn(folder, names, installersOnly)) {
-            add(entry);
+            add(offered(entry, false));
         }
     }
 
     void addDomains(Folder role) {
+        const bool clutter = role == Folder::Caches || role == Folder::Logs;
         for (const auto& folder : Domains::folders(role, Domain::User)) {
-            addMatches(folder);
+            for (const auto& entry : matchesIn(folder, m_names, false)) {
+                add(offered(entry, clutter));
+            }
         }
         for (const auto& folder : Domains::folders(role, Domain::Local)) {
-            addUnowned(matchesIn(folder, m_names, false));
+            addUnowned(matchesIn(folder, m_names, false), clutter);
         }
     }
 
@@ -160,7 +175,7 @@ private:
     // A machine-wide entry a package installed belongs to that package (/var/cache/cups is
     // the print server's, whatever an application called "Cups" left), so only unowned ones are
     // offered.
-    void addUnowned(const Items& matches) {
+    void addUnowned(const Items& matches, bool clutter) {
         OwnerResolver* resolver = PlatformServices::current().ownerResolver;
         if (matches.empty() || resolver == nullptr) {
             return;
@@ -172,7 +187,7 @@ private:
         const auto owners = resolver->resolve(paths);
         for (std::size_t index = 0; index < matches.size() && index < owners.size(); ++index) {
             if (owners[index].kind == PackageOwner::Kind::None) {
-                add(matches[index]);
+                add(offered(matches[index], clutter));
             }
         }
     }
@@ -268,6 +283,14 @@ RelatedAppFilesScanner::relatedFilesToApplicationAtPath(const AMAppItem& item,
     if (item.owner.kind == PackageOwner::Kind::AppImage) {
         for (const auto& file : item.owner.files) {
             gathering.add(relatedEntry(file));
+        }
+    }
+    if (fs::path(item.filePath).extension() == ".desktop") {
+        if (const auto program = EntryProgram::ownProgram(item.filePath)) {
+            auto entry = relatedEntry(*program);
+            // An integration tool's entry may start the tool's own launcher: the user decides.
+            entry->ticked = item.owner.kind != PackageOwner::Kind::AppImage;
+            gathering.add(entry);
         }
     }
     if (!item.relatedName.empty() && !item.bundleID.empty() && item.bundleID != " ") {

@@ -97,14 +97,29 @@ QVariant RelatedFilesModel::display(const QModelIndex& index) const {
     const auto* entry = entryAt(index);
     const auto row = static_cast<std::size_t>(index.row());
     if (index.column() == Name) {
-        return entry ? UiText::fromStd((*entry)->filePath)
-                     : UiText::fromStd(m_ticks.lists()[row].front()->name);
+        if (!entry) {
+            return UiText::fromStd(m_ticks.lists()[row].front()->name);
+        }
+        const QString path = UiText::fromStd((*entry)->filePath);
+        return (*entry)->holdsUserData ? path + QStringLiteral(" (holds your data)") : path;
     }
     if (index.column() == Size) {
         return UiText::fromStd(entry ? (*entry)->size
                                      : CommUti::convertVolSpace(m_ticks.itemBytes(row)));
     }
     return {};
+}
+
+QString RelatedFilesModel::toolTip(const QModelIndex& index) const {
+    const auto* entry = entryAt(index);
+    if (!entry) {
+        return display(index).toString();
+    }
+    const QString path = UiText::fromStd((*entry)->filePath);
+    return (*entry)->holdsUserData
+               ? path + QStringLiteral("\nIt holds your own data (databases, keys, saved logins "
+                                       "or documents), so it stays unless you tick it.")
+               : path;
 }
 
 QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const {
@@ -126,6 +141,9 @@ QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::AccessibleTextRole:
         return index.column() == CheckBox ? tickImage(index) : display(index);
+    case Qt::ToolTipRole:
+        // Long paths are cut in the middle: the tip shows them whole.
+        return index.column() == Name ? toolTip(index) : QVariant();
     default:
         return {};
     }

@@ -37,6 +37,7 @@ public:
 private:
     QString tickImage(const QModelIndex& index) const;
     QVariant display(const QModelIndex& index) const;
+    QString toolTip(const QModelIndex& index) const;
 
     RelatedFilesTicks& m_ticks;
     mutable QFileIconProvider m_icons;

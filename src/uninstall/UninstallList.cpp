@@ -125,9 +125,8 @@ UninstallList::Tick UninstallList::headerTick() const {
 
 std::string UninstallList::counterText() const {
     const std::size_t ticked = currentTicks().size();
-    if (ticked > 0) {
-        return "Selected: " + std::to_string(ticked) + " Items";
-    }
-    const std::size_t rows = m_showListArr.size();
-    return "Total: " + std::to_string(rows) + (rows < 2 ? " Item" : " Items");
+    const auto counted = [](std::size_t count) {
+        return std::to_string(count) + (count == 1 ? " Item" : " Items");
+    };
+    return ticked > 0 ? "Selected: " + counted(ticked) : "Total: " + counted(m_showListArr.size());
 }

@@ -49,7 +49,7 @@ public:
     // "   Applications(N)" or "   Items(N)" with the rows shown.
     std::string headerTitle() const;
     Tick headerTick() const;
-    // "Selected: N Items", or "Total: N Item(s)" when nothing is ticked.
+    // "Selected: N Items", or "Total: N Items" when nothing is ticked ("1 Item" for one).
     std::string counterText() const;
     bool canUninstall() const { return !currentTicks().empty(); }
 

@@ -81,7 +81,12 @@ QVariant UninstallListModel::data(const QModelIndex& index, int role) const {
                    ? QStringLiteral("Uninstall %1").arg(UiText::fromStd(item->name))
                    : display(*item, index.column());
     case Qt::ToolTipRole:
-        return index.column() == AppName ? UiText::fromStd(item->filePath) : QVariant();
+        // Cells cut what does not fit: the tip shows it whole.
+        if (index.column() == AppName) {
+            return display(*item, AppName).toString() + QLatin1Char('\n') +
+                   UiText::fromStd(item->filePath);
+        }
+        return display(*item, index.column());
     default:
         return {};
     }

@@ -2,6 +2,27 @@
 
 #include "common/CommUti.h"
 #include "common/Log.h"
+#include "common/RemovalSummary.h"
+
+namespace {
+
+RemovalSummary::Wording wordingOf(AMAppItem::Kind kind) {
+    switch (kind) {
+    case AMAppItem::Kind::Widget:
+        return {"", "", "widget", "widgets"};
+    case AMAppItem::Kind::Plugin:
+        return {"", "", "plug-in", "plug-ins"};
+    default:
+        return {"", "", "application", "applications"};
+    }
+}
+
+} // namespace
+
+void UninstallProgress::setChosen(std::size_t count, AMAppItem::Kind kind) {
+    m_chosen = count;
+    m_kind = kind;
+}
 
 int UninstallProgress::report(const std::string& path, bool removed, std::uint64_t freedBytes,
                               const std::string& reason, int done, int all) {
@@ -21,13 +42,13 @@ int UninstallProgress::report(const std::string& path, bool removed, std::uint64
 std::string UninstallProgress::message() const {
     const std::string freed = CommUti::convertVolSpace(m_totalSize);
     if (m_failures.empty()) {
-        return "Tidewell has successfully removed the selected application(s) and all "
-               "associated files. Free up " +
-               freed + " disk space.";
+        // Unticked files stayed on purpose: only what was ticked is said to be gone.
+        return "Tidewell has removed " + RemovalSummary::counted(m_chosen, wordingOf(m_kind)) +
+               " and the files you ticked. Freed " + freed + " of disk space.";
     }
     std::string text = "Tidewell could not remove " + std::to_string(m_failures.size()) +
-                       (m_failures.size() == 1 ? " entry" : " entries") + ". Free up " + freed +
-                       " disk space.";
+                       (m_failures.size() == 1 ? " entry" : " entries") + ". Freed " + freed +
+                       " of disk space.";
     for (const auto& failure : m_failures) {
         text += "\n" + failure.path + ": " + failure.reason;
     }

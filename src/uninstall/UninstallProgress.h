@@ -1,5 +1,8 @@
 #pragma once
 
+#include "uninstall/AMAppItem.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +16,8 @@ public:
         std::string reason;
     };
 
+    // The items chosen for removal and their kind, as the end message counts them.
+    void setChosen(std::size_t count, AMAppItem::Kind kind);
     // After each entry, with how many of all are handled; answers the percentage (0 to 100).
     int report(const std::string& path, bool removed, std::uint64_t freedBytes,
                const std::string& reason, int done, int all);
@@ -25,6 +30,8 @@ public:
     std::string message() const;
 
 private:
+    std::size_t m_chosen = 1;
+    AMAppItem::Kind m_kind = AMAppItem::Kind::Application;
     int m_percent = 0;
     std::uint64_t m_totalSize = 0;
     std::vector<Failure> m_failures;

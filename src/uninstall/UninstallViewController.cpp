@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -59,24 +60,42 @@ UninstallList::Items sampleItems(int kind) {
     return items;
 }
 
-std::shared_ptr<AMAppItem> sampleEntry(const std::string& path, const char* size, bool ticked) {
+enum class Sample { Ticked, Shared, Data };
+
+std::shared_ptr<AMAppItem> sampleEntry(const std::string& path, std::uint64_t bytes,
+                                       Sample sample = Sample::Ticked) {
     auto entry = std::make_shared<AMAppItem>();
     entry->kind = AMAppItem::Kind::RelatedEntry;
     entry->filePath = path;
     entry->name = path.substr(path.rfind('/') + 1);
-    entry->size = size;
-    entry->ticked = ticked;
+    entry->bytes = bytes;
+    entry->size = CommUti::convertVolSpace(bytes);
+    entry->ticked = sample == Sample::Ticked;
+    entry->holdsUserData = sample == Sample::Data;
     return entry;
 }
 
 std::vector<RelatedFilesTicks::Entries> sampleRelatedFiles() {
     auto tool = sampleItems(0).back();
     tool->filePath = "/home/ada/Applications/Tool.AppImage";
-    return {{tool, sampleEntry("/home/ada/.config/Tool", "1.24 MB", true),
-             sampleEntry("/home/ada/.cache/Tool", "18.70 MB", true),
-             sampleEntry("/home/ada/Downloads/Tool-2.4.AppImage", "84.20 MB", true),
-             sampleEntry("/home/ada/.config/Tools-shared", "2.00 KB", false)},
-            {sampleItems(0)[2], sampleEntry("/home/ada/.local/share/notes", "640.00 KB", true)}};
+    tool->bytes = 84200000;
+    auto notes = sampleItems(0)[2];
+    notes->bytes = 3410000;
+    return {{tool, sampleEntry("/home/ada/.config/Tool", 1240000),
+             sampleEntry("/home/ada/.cache/Tool", 18700000),
+             sampleEntry("/home/ada/Downloads/Tool-2.4.AppImage", 84200000),
+             sampleEntry("/home/ada/.config/Tools-shared", 2000, Sample::Shared),
+             sampleEntry("/home/ada/.local/share/Tool", 297000000, Sample::Data)},
+            {notes, sampleEntry("/home/ada/.local/bin/notes", 640000),
+             sampleEntry("/home/ada/.local/share/notes", 640000)}};
+}
+
+// Everything of the sample ticked, the data folder too, as the question would name it.
+std::vector<RelatedFilesTicks::Entries> sampleAllTicked() {
+    auto lists = sampleRelatedFiles();
+    std::erase_if(lists.front(),
+                  [](const auto& entry) { return !entry->ticked && !entry->holdsUserData; });
+    return lists;
 }
 
 std::unique_ptr<QWidget> sampleProgress(int value) {
@@ -252,24 +271,25 @@ void UninstallViewController::walkKinds(const std::vector<int>& kinds) {
     const int walk = ++m_walk;
     setScanning(true);
     const bool fresh = kinds.size() == 1;
-    m_scanJob.start([this, walk, kinds, fresh](std::stop_token stop, const JobRunner::Post& post) {
-        for (const int kind : kinds) {
-            AppInventory inventory(kind);
-            UninstallList::Items all;
-            for (const auto& folder : AppInventory::folders(kind)) {
-                auto items = inventory.walk(folder, stop);
-                // Applications show up folder by folder; a refreshed kind at once.
-                if (!fresh) {
-                    post([this, walk, kind, items] { foundItems(walk, kind, items, false); });
+    m_scanJob.start(
+        [this, walk, kinds, fresh](const std::stop_token& stop, const JobRunner::Post& post) {
+            for (const int kind : kinds) {
+                AppInventory inventory(kind);
+                UninstallList::Items all;
+                for (const auto& folder : AppInventory::folders(kind)) {
+                    auto items = inventory.walk(folder, stop);
+                    // Applications show up folder by folder; a refreshed kind at once.
+                    if (!fresh) {
+                        post([this, walk, kind, items] { foundItems(walk, kind, items, false); });
+                    }
+                    all.insert(all.end(), items.begin(), items.end());
                 }
-                all.insert(all.end(), items.begin(), items.end());
+                if (fresh) {
+                    post([this, walk, kind, all] { foundItems(walk, kind, all, true); });
+                }
             }
-            if (fresh) {
-                post([this, walk, kind, all] { foundItems(walk, kind, all, true); });
-            }
-        }
-        post([this, walk] { scanEnded(walk); });
-    });
+            post([this, walk] { scanEnded(walk); });
+        });
 }
 
 void UninstallViewController::foundItems(int walk, int kind, const UninstallList::Items& items,
@@ -377,13 +397,14 @@ void UninstallViewController::startSizes() {
     for (const auto& item : std::exchange(m_pendingSizes, {})) {
         batch.emplace_back(item, *item);
     }
-    m_sizeJob.start([this, batch](std::stop_token stop, const JobRunner::Post& post) {
-        for (const auto& [item, copy] : batch) {
+    m_sizeJob.start([this, batch](const std::stop_token& stop, const JobRunner::Post& post) {
+        // Named apart: a lambda cannot capture a structured binding in every compiler we use.
+        for (const auto& pair : batch) {
             if (stop.stop_requested()) {
                 return;
             }
-            const std::uint64_t bytes = RelatedAppFilesScanner::itemBytes(copy);
-            post([this, item, bytes] { sizeFound(item, bytes); });
+            const std::uint64_t bytes = RelatedAppFilesScanner::itemBytes(pair.second);
+            post([this, item = pair.first, bytes] { sizeFound(item, bytes); });
         }
         post([this] {
             m_sizing = false;
@@ -435,7 +456,8 @@ void UninstallViewController::gatherRelatedFiles(const UninstallList::Items& cho
         names.push_back(RelatedAppFilesScanner::namesOf(*item));
     }
     m_mainButton->setEnabled(false);
-    m_relatedJob.start([this, items, names](std::stop_token stop, const JobRunner::Post& post) {
+    m_relatedJob.start([this, items, names](const std::stop_token& stop,
+                                            const JobRunner::Post& post) {
         std::vector<RelatedFilesTicks::Entries> lists;
         for (const auto& item : items) {
             if (stop.stop_requested()) {
@@ -495,6 +517,8 @@ void UninstallViewController::showSample(int kind) {
 
 std::vector<ScreenshotPage> UninstallViewController::screenshotPages() {
     std::vector<ScreenshotPage> pages;
+    // The kinds' lists, then the related files, the question, the progress and the end.
+    pages.reserve(UninstallList::kKindCount + 4);
     const QStringList names = {QStringLiteral("applications"), QStringLiteral("widgets"),
                                QStringLiteral("plugins")};
     for (int kind = 0; kind < UninstallList::kKindCount; ++kind) {
@@ -509,6 +533,12 @@ std::vector<ScreenshotPage> UninstallViewController::screenshotPages() {
                          window->outlineView()->expandAll();
                          return window;
                      }});
+    pages.push_back(
+        {QStringLiteral("question"), []() -> std::unique_ptr<QWidget> {
+             std::unique_ptr<QWidget> box(
+                 AMRelatedFilesWindowController::removalQuestion(sampleAllTicked(), nullptr));
+             return box;
+         }});
     pages.push_back({QStringLiteral("progress"), [] {
                          return sampleProgress(50);
                      }});

@@ -317,8 +317,10 @@ TEST(Cli, AppsRelatedAndRemove) {
     AppsFixture fixture;
     const auto related = nlohmann::json::parse(runCli("apps related Tool --json").out);
     EXPECT_EQ(related["related"].dump(),
-              nlohmann::json::array(
-                  {{{"path", fixture.home(".config/Tool")}, {"bytes", 3}, {"ticked", true}}})
+              nlohmann::json::array({{{"path", fixture.home(".config/Tool")},
+                                      {"bytes", 3},
+                                      {"ticked", true},
+                                      {"user_data", false}}})
                   .dump());
     EXPECT_EQ(runCli("apps related nothing-like-it").status, 2);
 

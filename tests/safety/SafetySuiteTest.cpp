@@ -728,6 +728,8 @@ INSTANTIATE_TEST_SUITE_P(EveryTrap, DuplicateTrapTable, ::testing::ValuesIn(dupl
 namespace {
 
 const fs::path kTool = "/home/alice/Applications/Tool.AppImage";
+const char* const kSkyGame = "/home/alice/.local/share/applications/skygame.desktop";
+const char* const kSkyGameProgram = "/home/alice/.local/bin/skygame";
 
 // Writes a file of alice's world, its folders made on the way.
 void put(const World& world, const fs::path& path, const std::string& content) {
@@ -735,8 +737,9 @@ void put(const World& world, const fs::path& path, const std::string& content) {
     std::ofstream(world.inside(path)) << content;
 }
 
-// Uninstaller traps: alice uninstalls an AppImage with every leftover that is offered ticked;
-// the leftovers are a settings folder, a cache folder and the downloaded installer.
+// Uninstaller traps: alice uninstalls an application with every leftover that is offered
+// ticked; an AppImage's leftovers are a settings folder, a cache folder and the downloaded
+// installer, a game's its program in ~/.local/bin and its settings.
 std::vector<Trap> uninstallTraps() {
     const auto withLeftovers = [](const World& world) {
         put(world, kTool, "ELF tool");
@@ -758,7 +761,57 @@ std::vector<Trap> uninstallTraps() {
             return !error;
         };
     };
+    // A game of alice's started from her ~/.local/bin, with its settings.
+    const auto withProgram = [](const World& world) {
+        put(world, kSkyGame,
+            std::string("[Desktop Entry]\nType=Application\nName=SkyGame\nExec=") +
+                kSkyGameProgram + " --fullscreen\n");
+        put(world, kSkyGameProgram, "ELF game");
+        put(world, "/home/alice/.config/SkyGame/settings.ini", "[video]");
+    };
     return {
+        {"TheProgramOfTheEntryGoesWithIt",
+         kSkyGame,
+         withProgram,
+         {},
+         {},
+         false,
+         {},
+         {kSkyGameProgram, "/home/alice/.config/SkyGame"}},
+        {"ProgramSwappedForALinkAfterItWasFound",
+         kSkyGame,
+         withProgram,
+         {},
+         swapForLink(kSkyGameProgram, kDocuments / "thesis.odt"),
+         false,
+         {"/home/alice/.local/bin/skygame.old"}},
+        {"ProgramAnotherEntryStarts",
+         kSkyGame,
+         [withProgram](const World& world) {
+             withProgram(world);
+             put(world, "/home/alice/.local/share/applications/sky-editor.desktop",
+                 std::string("[Desktop Entry]\nType=Application\nName=Sky Editor\nExec=") +
+                     kSkyGameProgram + " --editor\n");
+         },
+         {},
+         {},
+         false,
+         {kSkyGameProgram}},
+        {"TheUsersDataStaysUntilTicked",
+         "/home/alice/.local/share/applications/chromium.desktop",
+         [](const World& world) {
+             put(world, "/home/alice/.local/share/applications/chromium.desktop",
+                 "[Desktop Entry]\nType=Application\nName=Chromium\nExec=chromium\n");
+             put(world, "/home/alice/.config/chromium/Default/Login Data", "saved logins");
+             put(world, "/home/alice/.config/chromium/Default/Bookmarks", "bookmarks");
+             put(world, "/home/alice/.cache/chromium/Default/Cache/data_0", "cache");
+         },
+         {},
+         {},
+         false,
+         {"/home/alice/.config/chromium/Default/Login Data",
+          "/home/alice/.config/chromium/Default/Bookmarks"},
+         {"/home/alice/.cache/chromium"}},
         {"NothingButTheAppAndItsLeftovers",
          kTool.c_str(),
          withLeftovers,
@@ -817,7 +870,7 @@ std::vector<Trap> uninstallTraps() {
          "/home/alice/Applications/Music.AppImage",
          [](const World& world) {
              put(world, "/home/alice/Applications/Music.AppImage", "ELF music");
-             put(world, "/home/alice/.config/Music/library.db", "db");
+             put(world, "/home/alice/.config/Music/music.conf", "volume=7");
              put(world, "/home/alice/Downloads/Music-album.zip", "the album");
              put(world, "/home/alice/.config/musicbrainz/cache", "tags");
              put(world, "/home/alice/Music/song.ogg", "a song");

@@ -30,7 +30,10 @@ using Rows = std::vector<std::string>;
 TEST(LoginItemList, MirrorsTheListingInItsOwnWay) {
     LoginItemList list;
     list.update(std::vector{at("/usr/bin/a"), at("/gone", false, true), at("/usr/bin/b")});
-    EXPECT_EQ(shown(list), (Rows{"/usr/bin/a", "/usr/bin/b"})) << "a missing program is not listed";
+    // A missing program is listed and marked, so that its entry can be removed.
+    EXPECT_EQ(shown(list), (Rows{"/usr/bin/a", "/gone", "/usr/bin/b"}));
+    EXPECT_TRUE(list.allItems()[1].missing);
+    list.update(std::vector{at("/usr/bin/a"), at("/usr/bin/b")});
 
     // Something new comes at the end, whatever its place in the listing.
     list.update(std::vector{at("/usr/bin/0"), at("/usr/bin/a"), at("/usr/bin/b")});
@@ -78,4 +81,9 @@ TEST(LoginItemList, AnItemShowsItsNameAndKind) {
         EXPECT_EQ(item.image, each.image) << each.target;
         EXPECT_TRUE(item.bIsSelected);
     }
+    // An entry that cannot be read starts nothing: it goes by its file's name.
+    AutostartEntry broken;
+    broken.entry = "/home/u/.config/autostart/broken.desktop";
+    broken.missing = true;
+    EXPECT_EQ(LoginItemList::constructLoginItem(broken, false).name, "broken");
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -68,6 +69,28 @@ struct Screen {
     QString cell(const std::string& name, int column, int role = Qt::DisplayRole) const {
         return screen.tableView()->model()->index(row(name), column).data(role).toString();
     }
+    // Waits for the question of Remove and presses its button of the given role.
+    void answer(QMessageBox::ButtonRole role) const {
+        QTRY_VERIFY(screen.removeQuestion() != nullptr && screen.removeQuestion()->isVisible());
+        for (QAbstractButton* button : screen.removeQuestion()->buttons()) {
+            if (screen.removeQuestion()->buttonRole(button) == role) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QTRY_VERIFY(screen.removeQuestion() == nullptr);
+                return;
+            }
+        }
+        QFAIL("no such button");
+    }
+    // The screen's window active again (a question took it) with the keyboard in the list.
+    void focusTable() {
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.tableView()->setFocus();
+    }
+    void remove(const std::string& name) const {
+        clickCell(name, LoginItemsModel::Remove);
+        answer(QMessageBox::DestructiveRole);
+    }
 };
 
 using Names = std::vector<std::string>;
@@ -89,7 +112,43 @@ private slots:
     void thePanelStartsInTheApplicationsFolderAndTakesAFolder();
     void theKeyboardHidesAndRemoves();
     void aLinkedAutostartFolderIsListedAndLeftAsItIs();
+    void anEntryWhoseProgramIsGoneIsListedAndRemovable();
+    void cancelKeepsTheEntry();
 };
+
+void StartupItemsViewControllerTest::anEntryWhoseProgramIsGoneIsListedAndRemovable() {
+    StartupHome home;
+    const auto gone = home.tree.write(
+        "home/.config/autostart/skysync.desktop",
+        "[Desktop Entry]\nType=Application\nName=Sky Sync\nExec=/opt/skysync/run --tray\n");
+    Screen view;
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine", "Sky Sync"}));
+    QCOMPARE(view.cell("Sky Sync", LoginItemsModel::Name),
+             QStringLiteral("Sky Sync\nProgram missing"));
+    QCOMPARE(view.cell("Sky Sync", LoginItemsModel::Command),
+             QStringLiteral("/opt/skysync/run --tray"));
+    QCOMPARE(view.cell("Sky Sync", LoginItemsModel::Command, Qt::ToolTipRole),
+             QStringLiteral("Runs: /opt/skysync/run --tray\nEntry: ") +
+                 UiText::fromStd(gone.string()));
+    QCOMPARE(view.cell("Mine", LoginItemsModel::Command), QStringLiteral("sh"));
+    view.remove("Sky Sync");
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
+    QVERIFY(!fs::exists(gone));
+}
+
+void StartupItemsViewControllerTest::cancelKeepsTheEntry() {
+    StartupHome home;
+    const std::string text = textOf(home.mine);
+    Screen view;
+    QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
+    view.clickCell("Mine", LoginItemsModel::Remove);
+    QVERIFY(view.screen.removeQuestion()->defaultButton() ==
+            view.screen.removeQuestion()->button(QMessageBox::Cancel));
+    view.answer(QMessageBox::RejectRole);
+    QTest::qWait(100);
+    QCOMPARE(textOf(home.mine), text);
+    QVERIFY(view.names() == (Names{"Applet", "Mine"}));
+}
 
 void StartupItemsViewControllerTest::hideTwiceReturnsToTheFirstStateThroughTwoNotifications() {
     StartupHome home;
@@ -114,12 +173,25 @@ void StartupItemsViewControllerTest::aSystemItemIsHiddenByAUserCopyAndNeverRemov
     const std::string systemText = textOf(home.applet);
     Screen view;
     QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
-    QCOMPARE(view.cell("Applet", LoginItemsModel::Name), QStringLiteral("Applet\nSystem item"));
+    QCOMPARE(view.cell("Applet", LoginItemsModel::Name), QStringLiteral("Applet\nSystem entry"));
+    // No remove button: the cell says why instead.
+    const QString why = QStringLiteral("A system entry: it can be turned off for you, not removed");
+    QVERIFY(view.screen.tableView()
+                ->model()
+                ->index(view.row("Applet"), LoginItemsModel::Remove)
+                .data(Qt::DecorationRole)
+                .isNull());
+    QCOMPARE(view.cell("Applet", LoginItemsModel::Remove, Qt::ToolTipRole), why);
+    QVERIFY(!view.screen.tableView()
+                 ->model()
+                 ->index(view.row("Mine"), LoginItemsModel::Remove)
+                 .data(Qt::DecorationRole)
+                 .isNull());
 
     view.clickCell("Applet", LoginItemsModel::Remove);
-    QTRY_COMPARE(view.screen.messageLabel()->text(),
-                 QStringLiteral("Applet is started for every user of this computer, so it "
-                                "cannot be removed; hide it instead."));
+    QCOMPARE(view.screen.messageLabel()->text(),
+             QStringLiteral("Applet: ") + why + QLatin1Char('.'));
+    QVERIFY(view.screen.removeQuestion() == nullptr);
     QVERIFY(fs::exists(home.applet));
 
     view.clickCell("Applet", LoginItemsModel::Hide);
@@ -127,7 +199,7 @@ void StartupItemsViewControllerTest::aSystemItemIsHiddenByAUserCopyAndNeverRemov
     QCOMPARE(textOf(home.applet), systemText);
     QVERIFY(fs::exists(home.tree.home() / ".config/autostart/applet.desktop"));
 
-    view.clickCell("Mine", LoginItemsModel::Remove);
+    view.remove("Mine");
     QTRY_VERIFY(view.names() == Names{"Applet (hidden)"});
     QVERIFY(!fs::exists(home.mine));
     QCOMPARE(view.screen.messageLabel()->text(), QString());
@@ -191,17 +263,26 @@ void StartupItemsViewControllerTest::theKeyboardHidesAndRemoves() {
     StartupHome home;
     Screen view;
     QTRY_VERIFY(view.names() == (Names{"Applet", "Mine"}));
-    view.screen.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&view.screen));
-    view.screen.tableView()->setFocus();
+    view.focusTable();
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     QCOMPARE(view.screen.tableView()->currentIndex().row(), 1);
     press(Qt::Key_Space);
     QTRY_VERIFY(view.names() == (Names{"Applet", "Mine (hidden)"}));
+    // Delete asks first; Enter keeps the entry.
     press(Qt::Key_Delete);
+    QTRY_VERIFY(view.screen.removeQuestion() != nullptr &&
+                view.screen.removeQuestion()->isVisible());
+    QVERIFY(view.screen.removeQuestion()->text().contains(QStringLiteral("\u201cMine\u201d")));
+    QTest::keyClick(view.screen.removeQuestion(), Qt::Key_Return);
+    QTRY_VERIFY(view.screen.removeQuestion() == nullptr);
+    QVERIFY(fs::exists(home.mine));
+    view.focusTable();
+    press(Qt::Key_Delete);
+    view.answer(QMessageBox::DestructiveRole);
     QTRY_VERIFY(view.names() == Names{"Applet"});
     QVERIFY(!fs::exists(home.mine));
+    view.focusTable();
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), view.screen.addButton());
 }
@@ -216,11 +297,11 @@ void StartupItemsViewControllerTest::aLinkedAutostartFolderIsListedAndLeftAsItIs
     const QString refusal = QStringLiteral("The autostart folder is a link to ") +
                             UiText::fromStd(mine.parent_path().string()) +
                             QStringLiteral("; Tidewell changes only a real folder");
-    for (const int column : {LoginItemsModel::Hide, LoginItemsModel::Remove}) {
-        view.screen.messageLabel()->clear();
-        view.clickCell("Mine", column);
-        QTRY_COMPARE(view.screen.messageLabel()->text(), refusal);
-    }
+    view.clickCell("Mine", LoginItemsModel::Hide);
+    QTRY_COMPARE(view.screen.messageLabel()->text(), refusal);
+    view.screen.messageLabel()->clear();
+    view.remove("Mine");
+    QTRY_COMPARE(view.screen.messageLabel()->text(), refusal);
     QCOMPARE(textOf(mine), text);
     QVERIFY(view.names() == Names{"Mine"});
 }

@@ -4,6 +4,7 @@
 #include "support/TempTree.h"
 #include "uninstall/RelatedNameRule.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,4 +251,103 @@ exit $status
     };
     EXPECT_EQ(found(tree, RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*cups, {})),
               expected);
+}
+
+TEST(RelatedAppFilesScanner, TheUsersDataStartsUntickedWhileCachesAndLogsAreTicked) {
+    TempTree tree;
+    const auto chromium = application(tree, "chromium", "Chromium");
+    tree.write("home/.config/chromium/Default/Login Data", "logins");
+    tree.write("home/.config/chromium-flags.conf", "--flag");
+    tree.write("home/.cache/chromium/Default/Cache/index.db", "cache");
+    tree.write("home/.local/state/chromium/history.db", "log");
+    const auto items = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*chromium, {});
+    const std::vector<Found> expected = {
+        {"home/.local/share/applications/chromium.desktop", true},
+        {"home/.config/chromium", false},
+        {"home/.config/chromium-flags.conf", true},
+        {"home/.cache/chromium", true},
+        {"home/.local/state/chromium", true},
+    };
+    EXPECT_EQ(found(tree, items), expected);
+    std::vector<bool> data;
+    for (const auto& item : items) {
+        data.push_back(item->holdsUserData);
+    }
+    EXPECT_EQ(data, (std::vector<bool>{false, true, false, false, false}));
+}
+
+TEST(RelatedAppFilesScanner, OffersTheProgramAnEntryStartsOnlyWhenItIsTheApplicationsOwn) {
+    struct Case {
+        const char* what;
+        std::string exec;
+        std::function<void(TempTree&)> arrange = {};
+        std::vector<Found> program = {}; // offered after the entry
+        bool appImageEntry = false;
+    };
+    const Found skygame{"home/.local/bin/skygame", true};
+    const std::vector<Case> cases = {
+        {"a path", "/HOME/.local/bin/skygame --fullscreen", {}, {skygame}},
+        {"a name found on PATH",
+         "env LANG=C skygame %U",
+         [](TempTree& tree) { tree.setEnv("PATH", (tree.home() / ".local/bin").string()); },
+         {skygame}},
+        {"a program outside ~/.local/bin", "/HOME/bin/skygame",
+         [](TempTree& tree) {
+             tree.write("home/bin/skygame", "#!/bin/sh\n");
+             std::filesystem::permissions(tree.home() / "bin/skygame",
+                                          std::filesystem::perms(0755));
+         }},
+        {"a link in ~/.local/bin", "/HOME/.local/bin/skylink",
+         [](TempTree& tree) {
+             tree.symlink((tree.home() / ".local/bin/skygame").string(), "home/.local/bin/skylink");
+         }},
+        {"a file with a second hard link", "/HOME/.local/bin/skygame",
+         [](TempTree& tree) {
+             std::filesystem::create_hard_link(tree.home() / ".local/bin/skygame",
+                                               tree.home() / "skygame-copy");
+         }},
+        {"a program another menu entry starts, hidden or not", "/HOME/.local/bin/skygame",
+         [](TempTree& tree) {
+             tree.write("sysroot/usr/share/applications/games/sky-editor.desktop",
+                        "[Desktop Entry]\nType=Application\nName=Sky Editor\nNoDisplay=true\n"
+                        "Exec=" +
+                            (tree.home() / ".local/bin/skygame").string() + " --editor\n");
+         }},
+        {"a program an autostart entry starts", "/HOME/.local/bin/skygame",
+         [](TempTree& tree) {
+             tree.write("home/.config/autostart/sky-updater.desktop",
+                        "[Desktop Entry]\nType=Application\nName=Updater\nTryExec=" +
+                            (tree.home() / ".local/bin/skygame").string() + "\nExec=sh\n");
+         }},
+        {"an integration tool's entry",
+         "/HOME/.local/bin/skygame",
+         {},
+         {{"home/.local/bin/skygame", false}},
+         true},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        tree.write("home/.local/bin/skygame", "ELF game");
+        std::filesystem::permissions(tree.home() / ".local/bin/skygame",
+                                     std::filesystem::perms(0755));
+        std::string exec = c.exec;
+        if (const auto at = exec.find("/HOME"); at != std::string::npos) {
+            exec.replace(at, 5, tree.home().string());
+        }
+        if (c.arrange) {
+            c.arrange(tree);
+        }
+        const auto entry =
+            tree.write("home/.local/share/applications/skygame.desktop",
+                       "[Desktop Entry]\nType=Application\nName=SkyGame\nExec=" + exec + "\n");
+        auto item = RelatedAppFilesScanner::constructItem(entry.string(), 0);
+        if (c.appImageEntry) {
+            item->owner.kind = PackageOwner::Kind::AppImage;
+        }
+        auto expected = c.program;
+        expected.insert(expected.begin(), {"home/.local/share/applications/skygame.desktop", true});
+        EXPECT_EQ(found(tree, RelatedAppFilesScanner::relatedFilesToApplicationAtPath(*item, {})),
+                  expected)
+            << c.what;
+    }
 }

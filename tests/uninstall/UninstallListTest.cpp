@@ -86,17 +86,18 @@ TEST_F(UninstallListTest, HeaderBoxAndCountersFollowTheTicks) {
     const std::vector<Case> cases = {
         {[](UninstallList&) {}, UninstallList::Tick::Unsel, "Total: 3 Items"},
         {[](UninstallList& list) { list.toggle(1); }, UninstallList::Tick::Halfsel,
-         "Selected: 1 Items"},
+         "Selected: 1 Item"},
         // One of three ticked: the box ticks all three.
         {[](UninstallList& list) { list.selectAll(); }, UninstallList::Tick::Sel,
          "Selected: 3 Items"},
         // All ticked: the box clears them.
         {[](UninstallList& list) { list.selectAll(); }, UninstallList::Tick::Unsel,
          "Total: 3 Items"},
+        {[](UninstallList& list) { list.search("no such name"); }, UninstallList::Tick::Unsel,
+         "Total: 0 Items"},
         {[](UninstallList& list) { list.search("files"); }, UninstallList::Tick::Unsel,
          "Total: 1 Item"},
-        {[](UninstallList& list) { list.toggle(0); }, UninstallList::Tick::Sel,
-         "Selected: 1 Items"},
+        {[](UninstallList& list) { list.toggle(0); }, UninstallList::Tick::Sel, "Selected: 1 Item"},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
         cases[index].act(m_list);

@@ -67,6 +67,7 @@ TEST_F(UninstallRemovalTest, ProgressReachesAHundredWithTheLastOfFourEntries) {
     const UninstallRemoval::Entries second = {entry("home/.cache/web", 2000),
                                               entry("home/.config/web", 30)};
     UninstallProgress figures;
+    figures.setChosen(2, AMAppItem::Kind::Application);
     std::vector<int> percents;
     const auto report =
         UninstallRemoval::run({first, second}, [&](const AMAppItem& entry,
@@ -78,8 +79,8 @@ TEST_F(UninstallRemovalTest, ProgressReachesAHundredWithTheLastOfFourEntries) {
         });
     EXPECT_EQ(percents, (std::vector<int>{25, 50, 75, 100}));
     EXPECT_EQ(figures.totalSize(), report.freedBytes);
-    EXPECT_EQ(figures.message(), "Tidewell has successfully removed the selected application(s) "
-                                 "and all associated files. Free up 8.03 KB disk space.");
+    EXPECT_EQ(figures.message(), "Tidewell has removed 2 applications and the files you ticked. "
+                                 "Freed 8.03 KB of disk space.");
     EXPECT_EQ(report.freedBytes, 5000u + 1000 + 2000 + 30);
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(m_uninstaller.asked, std::vector<std::string>{"calc"});
@@ -108,10 +109,29 @@ TEST_F(UninstallRemovalTest, ARefusalKeepsThatItemsFilesAndOtherItemsStillGo) {
     EXPECT_EQ(report.freedBytes, 110u);
     // The end view says what stayed and why, never that everything went.
     EXPECT_EQ(figures.message(),
-              "Tidewell could not remove 2 entries. Free up 0.11 KB disk space.\n" +
+              "Tidewell could not remove 2 entries. Freed 0.11 KB of disk space.\n" +
                   refused[0]->filePath +
                   ": Removing libx would also remove libx-tools; nothing was removed\n" +
                   refused[1]->filePath + ": kept, as libx was not uninstalled");
+}
+
+TEST(UninstallProgress, TheEndMessageCountsTheChosenItemsOfTheirKind) {
+    struct Case {
+        std::size_t count;
+        AMAppItem::Kind kind;
+        const char* counted;
+    };
+    const Case cases[] = {{1, AMAppItem::Kind::Application, "1 application"},
+                          {3, AMAppItem::Kind::Application, "3 applications"},
+                          {1, AMAppItem::Kind::Widget, "1 widget"},
+                          {2, AMAppItem::Kind::Plugin, "2 plug-ins"}};
+    for (const Case& c : cases) {
+        UninstallProgress figures;
+        figures.setChosen(c.count, c.kind);
+        figures.report("/x", true, 0, {}, 1, 1);
+        EXPECT_EQ(figures.message(), std::string("Tidewell has removed ") + c.counted +
+                                         " and the files you ticked. Freed 0.00 KB of disk space.");
+    }
 }
 
 TEST_F(UninstallRemovalTest, AnEntryFoundForTwoItemsIsRemovedAndCountedOnce) {

@@ -12,6 +12,7 @@
 #include "uninstall/UninstallProgressWindowController.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -49,6 +50,8 @@ fi
 printf 'editor\t2.0\t10\toptional\tno\n'
 )sh";
 
+void answer(AMRelatedFilesWindowController* window, QMessageBox::ButtonRole role);
+
 struct Screen {
     UninstallViewController screen;
 
@@ -81,15 +84,29 @@ struct Screen {
     void waitForWindow() const {
         QTRY_VERIFY(screen.relatedWindow() != nullptr && screen.relatedWindow()->isVisible());
     }
-    // Uninstall in the window, then OK on the end view, whose message is kept.
+    // Uninstall in the window, Remove in its question, then OK on the end view, whose message
+    // is kept.
     void uninstallAndConfirm(AMRelatedFilesWindowController* window, QString* message) const {
         QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
+        answer(window, QMessageBox::DestructiveRole);
         QTRY_VERIFY(window->progressWindow() != nullptr &&
                     window->progressWindow()->endView()->isVisible());
         *message = window->progressWindow()->messageLabel()->text();
         QTest::mouseClick(window->progressWindow()->okButton(), Qt::LeftButton);
     }
 };
+
+// Waits for the window's question and presses its button of the given role.
+void answer(AMRelatedFilesWindowController* window, QMessageBox::ButtonRole role) {
+    QTRY_VERIFY(window->question() != nullptr && window->question()->isVisible());
+    for (QAbstractButton* button : window->question()->buttons()) {
+        if (window->question()->buttonRole(button) == role) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no such button");
+}
 
 void clickBox(QTreeView* outline, const QModelIndex& row) {
     const QModelIndex box = row.siblingAtColumn(RelatedFilesModel::CheckBox);
@@ -106,14 +123,85 @@ private slots:
     void theTrashCellTakesOneItemAndAnUntickedEntryStays();
     void sizesAreMeasuredOnceShown();
     void aPackageRefusalIsAClearFailureWhileTheOtherItemGoes();
+    void theUsersDataStaysUntickedAndTheQuestionNamesWhatGoes();
+    void truncatedCellsShowTheirWholeTextInATip();
 };
+
+void UninstallViewControllerTest::theUsersDataStaysUntickedAndTheQuestionNamesWhatGoes() {
+    AppsHome home;
+    home.tree.writeSized("home/.local/share/Tool/library.sqlite", 2000);
+    Screen view;
+    view.clickCell("Tool", UninstallListModel::Uninstall);
+    view.waitForWindow();
+    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesModel* model = window->model();
+    const QModelIndex tool = model->index(0, 0);
+    const QString data = UiText::fromStd((home.tree.home() / ".local/share/Tool").string());
+    QModelIndex dataRow;
+    for (int row = 0; row < model->rowCount(tool); ++row) {
+        if (model->index(row, 0, tool).data().toString().startsWith(data)) {
+            dataRow = model->index(row, 0, tool);
+        }
+    }
+    QVERIFY(dataRow.isValid());
+    QCOMPARE(dataRow.data().toString(), data + QStringLiteral(" (holds your data)"));
+    QCOMPARE(
+        model->data(dataRow.siblingAtColumn(RelatedFilesModel::CheckBox), Qt::AccessibleTextRole)
+            .toString(),
+        QStringLiteral("unsel"));
+
+    // Unticked, it is not named; ticked, the question says whose it is.
+    QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(window->question() != nullptr && window->question()->isVisible());
+    QVERIFY(!window->question()->text().contains(QStringLiteral("Holds your data")));
+    QVERIFY(window->question()->defaultButton() == window->question()->button(QMessageBox::Cancel));
+    answer(window, QMessageBox::RejectRole);
+    QTRY_VERIFY(window->question() == nullptr);
+    QVERIFY(window->isVisible());
+
+    clickBox(window->outlineView(), dataRow);
+    QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(window->question() != nullptr && window->question()->isVisible());
+    QCOMPARE(window->question()->text(),
+             QStringLiteral("Remove 4 items (7.00 KB) for good?\nTool\n~/.config/Tool\n"
+                            "~/.cache/Tool\n~/.local/share/Tool\n"
+                            "Holds your data: ~/.local/share/Tool"));
+    answer(window, QMessageBox::RejectRole);
+    QTRY_VERIFY(window->question() == nullptr);
+    QVERIFY(home.exists("Applications/Tool.AppImage"));
+    QVERIFY(home.exists(".local/share/Tool/library.sqlite"));
+
+    QString message;
+    view.uninstallAndConfirm(window, &message);
+    QVERIFY(!home.exists(".local/share/Tool"));
+    QVERIFY(!home.exists("Applications/Tool.AppImage"));
+}
+
+void UninstallViewControllerTest::truncatedCellsShowTheirWholeTextInATip() {
+    AppsHome home;
+    home.tree.write("home/.local/share/applications/chromium.desktop",
+                    "[Desktop Entry]\nType=Application\nName=Chromium\nExec=chromium\n"
+                    "X-AppImage-Version=156.0.7812.12u1~deb12u1\n");
+    Screen view;
+    const int row = view.row("Chromium");
+    QVERIFY(row >= 0);
+    const auto tip = [&](int column) {
+        return view.screen.model()->index(row, column).data(Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(tip(UninstallListModel::Version), QStringLiteral("156.0.7812.12u1~deb12u1"));
+    QCOMPARE(tip(UninstallListModel::BundleID), QStringLiteral("chromium"));
+    QCOMPARE(tip(UninstallListModel::AppName),
+             QStringLiteral("Chromium\nchromium\n") +
+                 UiText::fromStd(
+                     (home.tree.home() / ".local/share/applications/chromium.desktop").string()));
+}
 
 void UninstallViewControllerTest::anAppImageAndItsLeftoversAreUninstalledThroughTheScreen() {
     AppsHome home;
     Screen view;
     QVERIFY(view.names() == (std::vector<std::string>{"Notes", "Tool"}));
     view.clickCell("Tool", UninstallListModel::CheckBox);
-    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Items"));
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Item"));
     QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
 
     view.waitForWindow();
@@ -129,9 +217,8 @@ void UninstallViewControllerTest::anAppImageAndItsLeftoversAreUninstalledThrough
 
     QString message;
     view.uninstallAndConfirm(window, &message);
-    QCOMPARE(message, QStringLiteral("Tidewell has successfully removed the selected "
-                                     "application(s) and all associated files. Free up 5.00 KB "
-                                     "disk space."));
+    QCOMPARE(message, QStringLiteral("Tidewell has removed 1 application and the files you "
+                                     "ticked. Freed 5.00 KB of disk space."));
     QVERIFY(!home.exists("Applications/Tool.AppImage"));
     QVERIFY(!home.exists(".config/Tool"));
     QVERIFY(!home.exists(".cache/Tool"));
@@ -188,7 +275,7 @@ void UninstallViewControllerTest::theTrashCellTakesOneItemAndAnUntickedEntryStay
     QVERIFY(!home.exists("Applications/Tool.AppImage"));
     QVERIFY(home.exists(".config/Tool/settings.ini"));
     QVERIFY(view.names() == std::vector<std::string>{"Notes"});
-    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Items"));
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Item"));
 }
 
 void UninstallViewControllerTest::sizesAreMeasuredOnceShown() {
@@ -241,7 +328,7 @@ void UninstallViewControllerTest::aPackageRefusalIsAClearFailureWhileTheOtherIte
     QVERIFY(!home.exists(".config/Tool"));
     // Still installed, so still listed, and ticked for another try.
     QVERIFY(view.names() == (std::vector<std::string>{"Notes", "Editor"}));
-    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Items"));
+    QCOMPARE(view.screen.countLabel()->text(), QStringLiteral("Selected: 1 Item"));
 }
 
 QTEST_MAIN(UninstallViewControllerTest)

@@ -110,7 +110,8 @@ int AppsCommand::related() const {
                   << entries.front()->size << '\t' << entries.front()->filePath << '\n';
         for (std::size_t index = 1; index < entries.size(); ++index) {
             std::cout << "  [" << (entries[index]->ticked ? 'x' : ' ') << "] "
-                      << entries[index]->size << '\t' << entries[index]->filePath << '\n';
+                      << entries[index]->size << '\t' << entries[index]->filePath
+                      << (entries[index]->holdsUserData ? "\t(holds your data)" : "") << '\n';
         }
         return 0;
     }
@@ -118,7 +119,8 @@ int AppsCommand::related() const {
     for (std::size_t index = 1; index < entries.size(); ++index) {
         related.push_back({{"path", entries[index]->filePath},
                            {"bytes", entries[index]->bytes},
-                           {"ticked", entries[index]->ticked}});
+                           {"ticked", entries[index]->ticked},
+                           {"user_data", entries[index]->holdsUserData}});
     }
     std::cout << JsonText::dump({{"item", itemJson(*entries.front())}, {"related", related}})
               << '\n';

@@ -5,6 +5,7 @@
 #include "startup/LoginItemList.h"
 #include "startup/LoginItemService.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -53,18 +54,13 @@ int StartupCommand::list() const {
     const auto listed = LoginItemService::listAllItems();
     LoginItemList items;
     items.update(listed);
-    std::vector<std::pair<ASLoginStartItem, bool>> rows;
-    for (const auto& item : items.allItems()) {
-        rows.emplace_back(item, false);
-    }
-    // The screen leaves out entries whose program is gone; here they follow, marked.
-    for (const auto& entry : listed.value_or(std::vector<AutostartEntry>{})) {
-        if (entry.missing) {
-            rows.emplace_back(LoginItemList::constructLoginItem(entry, entry.hidden), true);
-        }
-    }
+    // Entries whose program is gone follow the others, marked.
+    std::vector<ASLoginStartItem> rows = items.allItems();
+    std::stable_partition(rows.begin(), rows.end(),
+                          [](const ASLoginStartItem& item) { return !item.missing; });
     Json json = Json::array();
-    for (const auto& [item, missing] : rows) {
+    for (const auto& item : rows) {
+        const bool missing = item.missing;
         if (m_json) {
             json.push_back({{"name", item.name},
                             {"path", item.path},
