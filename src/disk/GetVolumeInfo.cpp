@@ -89,6 +89,9 @@ std::shared_ptr<DiskAndVolumeObj> GetVolumeInfo::partitionNode(const json& info)
     auto node = std::make_shared<DiskAndVolumeObj>();
     fillCommon(*node, info);
     setSizes(*node, bytes(number(info, "TotalSize")), bytes(number(info, "FreeSpace")));
+    node->nUsedSize = info.contains("CapacityInUse")
+                          ? bytes(number(info, "CapacityInUse"))
+                          : bytes(number(info, "TotalSize") - number(info, "FreeSpace"));
     node->diskMount = text(info, "MountPoint");
     node->isOeners = flag(info, "GlobalPermissionsEnabled");
     node->diskEx = text(info, "FilesystemUserVisibleName");
