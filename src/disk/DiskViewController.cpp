@@ -173,7 +173,7 @@ void DiskViewController::setupWatcher() {
     // wakes on stop) before the screen's QObject goes.
     m_watchMu = std::jthread([this, known = MountTable::read()](std::stop_token stop) {
         WatchMountUnmount::registerNotifications(
-            stop, known, [this](const std::string&, const MountWatcher::Change&) {
+            std::move(stop), known, [this](const std::string&, const MountWatcher::Change&) {
                 QMetaObject::invokeMethod(
                     this, [this] { getDiskInfo(); }, Qt::QueuedConnection);
             });
@@ -209,7 +209,7 @@ void DiskViewController::getDiskInfo() {
             showScan(scanner->allValue(), scanner->selected(),
                      QString::fromStdString(scanner->error()));
         };
-    m_scanJob.start([finished](std::stop_token stop, const JobRunner::Post& post) {
+    m_scanJob.start([finished](const std::stop_token& stop, const JobRunner::Post& post) {
         auto scanner = std::make_shared<GetVolumeInfo>(GetVolumeInfo::Consumer::DiskManager);
         scanner->getVolume(stop);
         post(std::bind_front(finished, scanner));
@@ -383,8 +383,8 @@ void DiskViewController::showFailure(const QString& message) {
     m_message->setText(message);
 }
 
-void DiskViewController::runAction(std::function<DiskUtility::Outcome()> action,
-                                   std::function<void(const DiskUtility::Outcome&)> done) {
+void DiskViewController::runAction(const std::function<DiskUtility::Outcome()>& action,
+                                   const std::function<void(const DiskUtility::Outcome&)>& done) {
     m_isCanClick = false;
     m_message->clear();
     const auto finished = [this, done](const DiskUtility::Outcome& outcome) {
@@ -394,7 +394,7 @@ void DiskViewController::runAction(std::function<DiskUtility::Outcome()> action,
         }
         done(outcome);
     };
-    m_actionJob.start([action, finished](std::stop_token, const JobRunner::Post& post) {
+    m_actionJob.start([action, finished](const std::stop_token&, const JobRunner::Post& post) {
         post(std::bind_front(finished, action()));
     });
 }

@@ -120,7 +120,7 @@ bool GetVolumeInfo::isListed(const json& info) const {
     return !media.empty() && !seen;
 }
 
-bool GetVolumeInfo::getVolume(std::stop_token stop) {
+bool GetVolumeInfo::getVolume(const std::stop_token& stop) {
     m_allValue.clear();
     m_selected.reset();
     m_error.clear();

@@ -84,7 +84,7 @@ StatusView::StatusView(Commands commands, SleepLock* sleepLock, QWidget* parent)
 }
 
 QPushButton* StatusView::addCommand(const QString& icon, const QString& name, QRect geometry,
-                                    std::function<void()> action, bool closesPanel) {
+                                    const std::function<void()>& action, bool closesPanel) {
     auto* button = new QPushButton(this);
     button->setGeometry(geometry);
     button->setAccessibleName(name);

@@ -59,7 +59,7 @@ protected:
 
 private:
     QPushButton* addCommand(const QString& icon, const QString& name, QRect geometry,
-                            std::function<void()> action, bool closesPanel);
+                            const std::function<void()>& action, bool closesPanel);
 
     void showLevelPanel(const std::function<QWidget*(QWidget*, std::function<void()>)>& make,
                         int x);

@@ -246,6 +246,7 @@ private slots:
     void aLongListNamesFiveAndCountsTheRest() {
         Fixture fixture;
         std::vector<std::unique_ptr<SpawnedChild>> children;
+        children.reserve(7);
         for (int i = 0; i < 7; ++i) {
             children.push_back(fixture.start());
         }

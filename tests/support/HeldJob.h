@@ -8,8 +8,8 @@
 // breaks the promise, which lets the work return all the same.
 struct HeldJob {
     std::promise<void> release;
-    Job job =
-        Job::start([released = release.get_future().share()](std::stop_token) { released.wait(); });
+    Job job = Job::start(
+        [released = release.get_future().share()](const std::stop_token&) { released.wait(); });
 
     // Lets the work return and waits until it has.
     void finish() {
