@@ -26,6 +26,9 @@ struct DiskAndVolumeObj : TCVolumDetail {
     bool isDisk = false;
     bool isOeners = false; // the volume honours file ownership
     std::int32_t chrCount = 0;
+    // Bytes in use as df counts them, (f_blocks - f_bfree) * f_frsize: the blocks kept for
+    // root are neither free to the user nor used.
+    std::uint64_t nUsedSize = 0;
     std::vector<std::shared_ptr<DiskAndVolumeObj>> chrArr;
 
     // What the device was at the scan, for the re-check before an action.

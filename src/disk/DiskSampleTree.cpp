@@ -12,6 +12,7 @@ std::shared_ptr<DiskAndVolumeObj> node(const std::string& id, const std::string&
     made->volumeName = name;
     made->nTotalSize = total;
     made->nFreeSize = free;
+    made->nUsedSize = total - free;
     made->totalSpace = CommUti::convertVolSpace(total);
     made->freeSpace = CommUti::convertVolSpace(free);
     made->isDisk = isDisk;
@@ -32,6 +33,8 @@ DiskNodes DiskSampleTree::disks() {
     ssd->isSolidState = true;
     ssd->chrCount = 3;
     auto root = node("dm-1", "vgubuntu-root", 979862159360, 512345678848, false);
+    // 5 % kept for root: neither used nor free.
+    root->nUsedSize = 417654321152;
     root->diskType = "LUKS";
     root->diskMount = "/";
     root->diskEx = "ext4";

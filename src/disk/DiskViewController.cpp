@@ -173,7 +173,7 @@ void DiskViewController::setupWatcher() {
     // wakes on stop) before the screen's QObject goes.
     m_watchMu = std::jthread([this, known = MountTable::read()](std::stop_token stop) {
         WatchMountUnmount::registerNotifications(
-            stop, known, [this](const std::string&, const MountWatcher::Change&) {
+            std::move(stop), known, [this](const std::string&, const MountWatcher::Change&) {
                 QMetaObject::invokeMethod(
                     this, [this] { getDiskInfo(); }, Qt::QueuedConnection);
             });
@@ -209,7 +209,7 @@ void DiskViewController::getDiskInfo() {
             showScan(scanner->allValue(), scanner->selected(),
                      QString::fromStdString(scanner->error()));
         };
-    m_scanJob.start([finished](std::stop_token stop, const JobRunner::Post& post) {
+    m_scanJob.start([finished](const std::stop_token& stop, const JobRunner::Post& post) {
         auto scanner = std::make_shared<GetVolumeInfo>(GetVolumeInfo::Consumer::DiskManager);
         scanner->getVolume(stop);
         post(std::bind_front(finished, scanner));
@@ -314,7 +314,7 @@ void DiskViewController::fillDiskRows(const DiskAndVolumeObj& node, const QStrin
     setRow(0, QStringLiteral("Location:"), location);
     setRow(1, QStringLiteral("Connection:"), orUnknow(node.diskType));
     setRow(2, QStringLiteral("Partition Map:"), orUnknow(node.diskContent));
-    setRow(3, QStringLiteral("S.M.A.R.T.status:"), orUnknow(node.diskSMARTStatus, " "));
+    setRow(3, QStringLiteral("S.M.A.R.T. status:"), orUnknow(node.diskSMARTStatus, " "));
     setRow(4, QStringLiteral("Capacity:"), orUnknow(node.totalSpace));
     setRow(5, QStringLiteral("Child count:"), QString::number(node.chrCount));
     setRow(6, QStringLiteral("Type:"),
@@ -328,9 +328,7 @@ void DiskViewController::fillDiskRows(const DiskAndVolumeObj& node, const QStrin
 void DiskViewController::fillVolumeRows(const DiskAndVolumeObj& node, const QString& location) {
     m_freeGroup->show();
     m_dFreeValueLabel->setText(orUnknow(node.freeSpace));
-    const std::uint64_t used =
-        node.nTotalSize > node.nFreeSize ? node.nTotalSize - node.nFreeSize : 0;
-    const QString usedText = QString::fromStdString(CommUti::convertVolSpace(used));
+    const QString usedText = QString::fromStdString(CommUti::convertVolSpace(node.nUsedSize));
     setRow(0, QStringLiteral("Mount Point:"), orUnknow(node.diskMount));
     setRow(1, QStringLiteral("Capacity:"), orUnknow(node.totalSpace));
     setRow(2, QStringLiteral("Used:"), usedText);
@@ -345,7 +343,9 @@ void DiskViewController::fillVolumeRows(const DiskAndVolumeObj& node, const QStr
            node.isOeners ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     setRow(7, QStringLiteral("Connection:"), orUnknow(node.diskType));
     m_dTotalNameLabel->setText(QStringLiteral("Used"));
-    m_proSizeView->setPercent(ProSizeView::usedPercent(node.nTotalSize, node.nFreeSize));
+    // The bar shows the same share as the figure beside it.
+    m_proSizeView->setPercent(ProSizeView::usedPercent(
+        node.nTotalSize, node.nTotalSize - std::min(node.nUsedSize, node.nTotalSize)));
     m_dTotalValueLabel->setText(usedText);
 }
 
@@ -383,8 +383,8 @@ void DiskViewController::showFailure(const QString& message) {
     m_message->setText(message);
 }
 
-void DiskViewController::runAction(std::function<DiskUtility::Outcome()> action,
-                                   std::function<void(const DiskUtility::Outcome&)> done) {
+void DiskViewController::runAction(const std::function<DiskUtility::Outcome()>& action,
+                                   const std::function<void(const DiskUtility::Outcome&)>& done) {
     m_isCanClick = false;
     m_message->clear();
     const auto finished = [this, done](const DiskUtility::Outcome& outcome) {
@@ -394,7 +394,7 @@ void DiskViewController::runAction(std::function<DiskUtility::Outcome()> action,
         }
         done(outcome);
     };
-    m_actionJob.start([action, finished](std::stop_token, const JobRunner::Post& post) {
+    m_actionJob.start([action, finished](const std::stop_token&, const JobRunner::Post& post) {
         post(std::bind_front(finished, action()));
     });
 }

@@ -81,8 +81,8 @@ private:
     void setRow(int row, const QString& label, const QString& value);
     void showRenameField(bool show);
     void answerFormatQuestion(bool proceed);
-    void runAction(std::function<DiskUtility::Outcome()> action,
-                   std::function<void(const DiskUtility::Outcome&)> done);
+    void runAction(const std::function<DiskUtility::Outcome()>& action,
+                   const std::function<void(const DiskUtility::Outcome&)>& done);
     void showFailure(const QString& message);
 
     DiskNodes m_allDiskArr;

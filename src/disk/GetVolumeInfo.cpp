@@ -89,6 +89,9 @@ std::shared_ptr<DiskAndVolumeObj> GetVolumeInfo::partitionNode(const json& info)
     auto node = std::make_shared<DiskAndVolumeObj>();
     fillCommon(*node, info);
     setSizes(*node, bytes(number(info, "TotalSize")), bytes(number(info, "FreeSpace")));
+    node->nUsedSize = info.contains("CapacityInUse")
+                          ? bytes(number(info, "CapacityInUse"))
+                          : bytes(number(info, "TotalSize") - number(info, "FreeSpace"));
     node->diskMount = text(info, "MountPoint");
     node->isOeners = flag(info, "GlobalPermissionsEnabled");
     node->diskEx = text(info, "FilesystemUserVisibleName");
@@ -117,7 +120,7 @@ bool GetVolumeInfo::isListed(const json& info) const {
     return !media.empty() && !seen;
 }
 
-bool GetVolumeInfo::getVolume(std::stop_token stop) {
+bool GetVolumeInfo::getVolume(const std::stop_token& stop) {
     m_allValue.clear();
     m_selected.reset();
     m_error.clear();

@@ -28,7 +28,7 @@ public:
 
     // Scans afresh and keeps the result in allValue(). Answers false, with the reason in
     // error(), when the disk utility could not list the disks (the tree is then empty).
-    bool getVolume(std::stop_token stop = {});
+    bool getVolume(const std::stop_token& stop = {});
 
     const DiskNodes& allValue() const { return m_allValue; }
     // The Disk Manager's first disk, when the first entry of the list was kept.

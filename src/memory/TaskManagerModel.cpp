@@ -27,7 +27,7 @@ QVariant TaskManagerModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const TaskManagerInfo& row = m_list.allApplications()[static_cast<std::size_t>(index.row())];
-    const QString name = UiText::fromStd(row.name).remove(QStringLiteral(".app"));
+    const QString name = shownName(row.name);
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case Name:
@@ -66,6 +66,10 @@ QVariant TaskManagerModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QString TaskManagerModel::shownName(const std::string& name) {
+    return UiText::fromStd(name).remove(QStringLiteral(".app"));
+}
+
 QIcon TaskManagerModel::iconOf(const QString& image) const {
     const auto cached = m_icons.constFind(image);
     if (cached != m_icons.constEnd()) {
@@ -88,13 +92,14 @@ QVariant TaskManagerModel::headerData(int section, Qt::Orientation orientation, 
     case Name:
         return QStringLiteral("Name");
     case Size:
-        return QStringLiteral("Size");
+        // What the application holds in memory now; the virtual size only reserves.
+        return QStringLiteral("Memory");
     case Cpu:
         return QStringLiteral("CPU");
     case Time:
         return QStringLiteral("Time");
     case Memroy:
-        return QStringLiteral("Memory");
+        return QStringLiteral("Virtual Size");
     default:
         return {};
     }

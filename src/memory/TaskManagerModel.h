@@ -3,11 +3,12 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
+#include <string>
 
 class TaskManagerList;
 
-// The Memory Manager's table over its list: the tick, the icon and name, the resident size,
-// the CPU share, the elapsed time and the virtual size.
+// The Memory Manager's table over its list: the tick, the icon and name, the memory in use
+// (resident), the CPU share, the elapsed time and the virtual size.
 class TaskManagerModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ public:
     explicit TaskManagerModel(const TaskManagerList& list, QObject* parent = nullptr);
 
     void reload();
+    // An application's name as the list shows it: without ".app".
+    static QString shownName(const std::string& name);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

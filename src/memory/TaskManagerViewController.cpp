@@ -1,11 +1,14 @@
 #include "memory/TaskManagerViewController.h"
 
+#include "common/RemovalSummary.h"
 #include "memory/TaskManagerModel.h"
 #include "platform/DesktopCatalogue.h"
 #include "ui/CheckImageDelegate.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
+#include "ui/QuestionWindowController.h"
+#include "ui/UiText.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -158,7 +162,7 @@ void TaskManagerViewController::changeCpuAndMemory() {
 void TaskManagerViewController::measureSystem() {
     if (!m_cpuJob.isRunning()) {
         m_cpuJob.start([this, monitor = m_cpuMonitor,
-                        count = m_cpuCount](std::stop_token, const JobRunner::Post& post) {
+                        count = m_cpuCount](const std::stop_token&, const JobRunner::Post& post) {
             const auto load = SSCpuMonitor::overallLoad(monitor->monitorCPU(), count);
             post([this, load] {
                 updateSysStat(load ? std::optional<double>(*load) : std::nullopt, std::nullopt);
@@ -175,7 +179,7 @@ void TaskManagerViewController::gather(bool force) {
     const int look = ++m_gathers;
     QPointer<TaskManagerViewController> screen(this);
     m_gatherJob.start([screen, look, force, catalogue = m_catalogue,
-                       memo = m_memo](std::stop_token, const JobRunner::Post& post) {
+                       memo = m_memo](const std::stop_token&, const JobRunner::Post& post) {
         // The applications folders are read once, by the first look.
         auto entries = catalogue
                            ? catalogue
@@ -211,17 +215,58 @@ void TaskManagerViewController::buttonAction(bool /*isScaning*/) {
 }
 
 void TaskManagerViewController::closeButtonAction() {
+    const auto& rows = m_list.allApplications();
+    if (m_quitQuestion || std::none_of(rows.begin(), rows.end(), [](const TaskManagerInfo& row) {
+            return row.bIsSelected;
+        })) {
+        return;
+    }
+    m_quitQuestion = quitQuestion(window());
+    m_quitQuestion->placeOver(window());
+    m_quitQuestion->open();
+}
+
+QuestionWindowController* TaskManagerViewController::quitQuestion(QWidget* parent) {
+    std::vector<std::string> names;
+    for (const TaskManagerInfo& row : m_list.allApplications()) {
+        if (row.bIsSelected) {
+            names.push_back(UiText::toStd(TaskManagerModel::shownName(row.name)));
+        }
+    }
+    QStringList lines{QStringLiteral("Close %1?")
+                          .arg(UiText::fromStd(RemovalSummary::counted(
+                              names.size(), {"", "", "application", "applications"})))};
+    for (const std::string& name : RemovalSummary::firstNames(names)) {
+        lines << UiText::fromStd(name);
+    }
+    QPointer<TaskManagerViewController> screen(this);
+    auto* question = new QuestionWindowController(
+        QStringLiteral("Close Applications"), QStringLiteral("Close"),
+        [screen] {
+            if (screen) {
+                screen->quitTicked();
+            }
+        },
+        parent);
+    // The kill asks politely: an application may still offer to save, but need not.
+    question->setTexts(lines.join(QLatin1Char('\n')),
+                       QStringLiteral("Work not saved in these applications may be lost."));
+    return question;
+}
+
+void TaskManagerViewController::quitTicked() {
     m_mainButton->setEnabled(false);
     std::vector<RunningApplications::Application> quitting;
     for (const TaskManagerInfo& row : m_list.takeTicked()) {
         quitting.push_back({row.pID, row.startTicks, row.id, row.name, row.image});
     }
     // A kill that fails is not reported: the next look lists the application again.
-    m_quitJob.start([quitting](std::stop_token, const JobRunner::Post&) {
-        for (const auto& application : quitting) {
-            RunningApplications::quit(application);
-        }
-    });
+    m_quitJob.start(
+        [quitting, quitter = m_quitter](const std::stop_token&, const JobRunner::Post&) {
+            for (const auto& application : quitting) {
+                quitter(application);
+            }
+        });
     changeSelectAllButton();
 }
 
@@ -287,8 +332,13 @@ void TaskManagerViewController::updateSysStat(std::optional<double> load,
 }
 
 std::vector<ScreenshotPage> TaskManagerViewController::screenshotPages() {
-    return {{QStringLiteral("apps"), [this] {
+    return {{QStringLiteral("apps"),
+             [this] {
                  showSample();
                  return std::unique_ptr<QWidget>();
+             }},
+            {QStringLiteral("close-question"), [this] {
+                 showSample();
+                 return std::unique_ptr<QWidget>(quitQuestion(nullptr));
              }}};
 }

@@ -6,9 +6,12 @@
 #include "status/SSMemoryMonitor.h"
 #include "ui/JobRunner.h"
 #include "ui/MLIndicatorViewDelegate.h"
+#include "ui/QuestionWindowController.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +31,9 @@ class TaskManagerViewController : public QWidget,
                                   public MLIndicatorViewDelegate {
     Q_OBJECT
 public:
+    // Ends one listed application; answers whether it could.
+    using Quitter = std::function<bool(const RunningApplications::Application&)>;
+
     explicit TaskManagerViewController(QWidget* parent = nullptr);
     ~TaskManagerViewController() override;
 
@@ -40,8 +46,16 @@ public:
     // Gathers the running applications off the screen's thread.
     void getAllProcess();
     void refButtonAction();
-    // Quits the ticked applications; their rows leave at once.
+    // Asks before quitting the ticked applications, naming them.
     void closeButtonAction();
+    // The question for the ticked applications, not yet shown.
+    QuestionWindowController* quitQuestion(QWidget* parent);
+    // Quits the ticked applications; their rows leave at once.
+    void quitTicked();
+    // What ends an application (tests record instead).
+    void setQuitter(Quitter quitter) { m_quitter = std::move(quitter); }
+    // The open question before quitting, or null.
+    QuestionWindowController* openQuestion() const { return m_quitQuestion; }
     void selectListButton(int row);
     void setAllSelectOrNoSelect();
     // The 5-second check: the overall figures, then a new gathering when applications
@@ -90,6 +104,8 @@ private:
     QLabel* m_cpuLabel = nullptr;
     QLabel* m_memoryLabel = nullptr;
     QTimer* m_timer = nullptr;
+    QPointer<QuestionWindowController> m_quitQuestion;
+    Quitter m_quitter = &RunningApplications::quit;
     int m_gathers = 0; // a result older than the latest look is stale
     JobRunner m_gatherJob{this};
     JobRunner m_quitJob{this};

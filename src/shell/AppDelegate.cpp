@@ -23,6 +23,7 @@
 #include "ui/AppPalette.h"
 #include "ui/ImageStore.h"
 #include "ui/JobRunner.h"
+#include "ui/PowerQuestionWindowController.h"
 #include "ui/UiText.h"
 
 #include <QAction>
@@ -204,6 +205,15 @@ void AppDelegate::createStatusBarView() {
     commands.checkUpdate = [this] {
         checkUpdateAction();
     };
+    commands.sleep = [this] {
+        runPowerCommand(&PowerActions::sleep);
+    };
+    commands.restart = [this] {
+        askPowerCommand(PowerControl::Action::Restart, &PowerActions::restart);
+    };
+    commands.shutDown = [this] {
+        askPowerCommand(PowerControl::Action::ShutDown, &PowerActions::shutDown);
+    };
     // Quit from the panel ends at once, whatever runs.
     commands.quit = [] {
         std::_Exit(0);
@@ -211,10 +221,22 @@ void AppDelegate::createStatusBarView() {
     m_statusBarView = new StatusBarView(statusItem, std::move(commands), m_sleepLock, this);
 }
 
-void AppDelegate::runPowerCommand(PowerControl::Outcome (*command)()) {
+void AppDelegate::runPowerCommand(PowerCommand command) {
     // logind may wait for a password prompt; the window must not freeze meanwhile. A failure
     // is logged by the command.
     m_powerRunner->start([command](const std::stop_token&, const JobRunner::Post&) { command(); });
+}
+
+void AppDelegate::askPowerCommand(PowerControl::Action action, PowerCommand command) {
+    if (m_powerQuestion) {
+        m_powerQuestion->activateWindow();
+        return;
+    }
+    // The question outlives the tray panel, which closes as it opens.
+    m_powerQuestion = new PowerQuestionWindowController(
+        action, [this, command] { runPowerCommand(command); }, window);
+    m_powerQuestion->placeOver(window);
+    m_powerQuestion->open();
 }
 
 void AppDelegate::openSettingsApp() {

@@ -3,6 +3,7 @@
 #include "platform/PowerControl.h"
 #include "shell/AppDelegateOptions.h"
 #include "shell/StatusView.h"
+#include "ui/PowerQuestionWindowController.h"
 
 #include <QObject>
 #include <QPointer>
@@ -69,6 +70,8 @@ public:
     // Said once, at launch, on a desktop that shows no tray icons.
     void sayNoTray();
     StatusBarView* statusBarView() const { return m_statusBarView; }
+    // The open question before the tray panel's restart or shut down, or null.
+    PowerQuestionWindowController* powerQuestion() const { return m_powerQuestion; }
     // The tray panel's volume and brightness panels and the output volume (the composition
     // root has them); set before launch. Without them the panel offers neither.
     void setTrayLevels(StatusView::Commands levels) { m_trayLevels = std::move(levels); }
@@ -90,7 +93,10 @@ private:
     void openLink(const std::string& key);
     void createStatusBarView();
     void openSettingsApp();
-    void runPowerCommand(PowerControl::Outcome (*command)());
+    using PowerCommand = PowerControl::Outcome (*)();
+    void runPowerCommand(PowerCommand command);
+    // Asks before command, over the main window, unless a question is open already.
+    void askPowerCommand(PowerControl::Action action, PowerCommand command);
 
     ViewMan& m_viewMan;
     ColorSchemeSource& m_colorScheme;
@@ -111,5 +117,6 @@ private:
     std::shared_ptr<InhibitorSleepLock> m_sleepLock;
     std::unique_ptr<JobRunner> m_powerRunner;
     QPointer<KaCheckUpdateWindowController> m_checkUpdateWindow;
+    QPointer<PowerQuestionWindowController> m_powerQuestion;
     bool m_assembled = false;
 };

@@ -90,10 +90,11 @@ StatusView::StatusView(Commands commands, std::shared_ptr<SleepLock> sleepLock, 
                QRect(100, kFootY, kIconButton, kIconButton), m_commands.openSettings, true);
     addCommand(QStringLiteral("ic_sleepnow"), QStringLiteral("Sleep"),
                QRect(160, kFootY, kIconButton, kIconButton), m_commands.sleep, false);
+    // Restart and shut down ask first, in a window of their own.
     addCommand(QStringLiteral("ic_restart"), QStringLiteral("Restart"),
-               QRect(204, kFootY, kIconButton, kIconButton), m_commands.restart, false);
+               QRect(204, kFootY, kIconButton, kIconButton), m_commands.restart, true);
     addCommand(QStringLiteral("ic_shutdown"), QStringLiteral("Shut Down"),
-               QRect(248, kFootY, kIconButton, kIconButton), m_commands.shutDown, false);
+               QRect(248, kFootY, kIconButton, kIconButton), m_commands.shutDown, true);
 }
 
 QPushButton* StatusView::addCommand(const QString& icon, const QString& name, QRect geometry,

@@ -18,10 +18,12 @@
 #include "ui/AccessibleControl.h"
 #include "ui/ImageStore.h"
 #include "ui/ModuleStyle.h"
+#include "ui/PowerQuestionWindowController.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkInformation>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -297,7 +299,7 @@ void SystemStartViewController::refreshVolumeIcon() {
         return;
     }
     // The sound server may be slow to answer or not there at all.
-    m_volumeJob.start([this](std::stop_token, const JobRunner::Post& post) {
+    m_volumeJob.start([this](const std::stop_token&, const JobRunner::Post& post) {
         const double volume = MasterVolume::getMasterVolume();
         post([this, volume] { showVolume(volume); });
     });
@@ -308,16 +310,18 @@ void SystemStartViewController::showVolume(double volume) {
 }
 
 void SystemStartViewController::setupPowerButtons() {
-    using Action = PowerControl::Outcome (*)();
     const struct {
         const char* icon;
         const char* name;
-        Action action;
+        PowerCommand command;
+        // What the question names; sleep loses no work and goes at once.
+        std::optional<PowerControl::Action> asked;
     } buttons[] = {
-        {"ic_status_shutdown", "Shut Down", &PowerActions::shutDown},
-        {"ic_status_sleep", "Sleep", &PowerActions::sleep},
-        {"ic_status_restart", "Restart", &PowerActions::restart},
-        {"ic_status_logout", "Log Out", &PowerActions::logOut},
+        {"ic_status_shutdown", "Shut Down", &PowerActions::shutDown,
+         PowerControl::Action::ShutDown},
+        {"ic_status_sleep", "Sleep", &PowerActions::sleep, std::nullopt},
+        {"ic_status_restart", "Restart", &PowerActions::restart, PowerControl::Action::Restart},
+        {"ic_status_logout", "Log Out", &PowerActions::logOut, PowerControl::Action::LogOut},
     };
     // Right-aligned, the way the shortcuts are left-aligned.
     const int first = ModuleStyle::kModuleAreaWidth - 48 - kShortcutSize - 3 * kShortcutStep;
@@ -325,22 +329,14 @@ void SystemStartViewController::setupPowerButtons() {
         const auto& button = buttons[i];
         m_powerButtons[i] = shortcutButton(QLatin1String(button.icon), QLatin1String(button.name),
                                            first + i * kShortcutStep);
-        // The commands wait for logind or the session manager (and maybe a password):
-        // never on the GUI thread.
-        connect(m_powerButtons[i], &QPushButton::clicked, this, [this, action = button.action] {
-            if (m_powerJob.isRunning()) {
-                return;
-            }
-            m_messageLabel->clear();
-            m_powerJob.start([this, action](std::stop_token, const JobRunner::Post& post) {
-                const PowerControl::Outcome outcome = action();
-                if (!outcome.done) {
-                    post([this, message = outcome.message] {
-                        m_messageLabel->setText(QString::fromStdString(message));
-                    });
-                }
-            });
-        });
+        connect(m_powerButtons[i], &QPushButton::clicked, this,
+                [this, command = button.command, asked = button.asked] {
+                    if (asked) {
+                        askPower(*asked, command);
+                    } else {
+                        runPower(command);
+                    }
+                });
     }
     m_messageLabel = new QLabel(this);
     m_messageLabel->setGeometry(first, kShortcutTop + kShortcutSize + 8,
@@ -349,6 +345,41 @@ void SystemStartViewController::setupPowerButtons() {
     m_messageLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_messageLabel->setFont(ModuleStyle::font(12));
     ModuleStyle::setTextColor(*m_messageLabel, ModuleStyle::warningText());
+}
+
+void SystemStartViewController::askPower(PowerControl::Action action, PowerCommand command) {
+    if (m_powerQuestion) {
+        m_powerQuestion->activateWindow();
+        return;
+    }
+    QPointer<SystemStartViewController> screen(this);
+    m_powerQuestion = new PowerQuestionWindowController(
+        action,
+        [screen, command] {
+            if (screen) {
+                screen->runPower(command);
+            }
+        },
+        window());
+    m_powerQuestion->placeOver(window());
+    m_powerQuestion->open();
+}
+
+void SystemStartViewController::runPower(PowerCommand command) {
+    if (m_powerJob.isRunning()) {
+        return;
+    }
+    m_messageLabel->clear();
+    // The commands wait for logind or the session manager (and maybe a password): never on
+    // the GUI thread.
+    m_powerJob.start([this, command](const std::stop_token&, const JobRunner::Post& post) {
+        const PowerControl::Outcome outcome = command();
+        if (!outcome.done) {
+            post([this, message = outcome.message] {
+                m_messageLabel->setText(QString::fromStdString(message));
+            });
+        }
+    });
 }
 
 void SystemStartViewController::watchNetwork() {
@@ -368,7 +399,7 @@ void SystemStartViewController::refreshWifi() {
     if (m_wifiJob.isRunning()) {
         return;
     }
-    m_wifiJob.start([this](std::stop_token, const JobRunner::Post& post) {
+    m_wifiJob.start([this](const std::stop_token&, const JobRunner::Post& post) {
         const auto enabled = NetworkRadio::wirelessEnabled(kBusTimeout);
         post([this, enabled] { showWifi(enabled); });
     });
@@ -414,7 +445,7 @@ void SystemStartViewController::updateSysStat(std::chrono::milliseconds window) 
     // A sample still being taken (a slow /proc) is not doubled up.
     if (!m_cpuJob.isRunning()) {
         m_cpuJob.start([this, monitor = m_cpuMonitor, count = m_cpuCount,
-                        window](std::stop_token, const JobRunner::Post& post) {
+                        window](const std::stop_token&, const JobRunner::Post& post) {
             std::this_thread::sleep_for(window);
             const auto load = SSCpuMonitor::overallLoad(monitor->monitorCPU(), count);
             post([this, load] { showCpuLoad(load); });
@@ -426,7 +457,7 @@ void SystemStartViewController::updateSysStat(std::chrono::milliseconds window) 
     }
     const double percent = m_memoryInfo.usagePercent();
     m_itemMen->setFigures(
-        QString::asprintf("%.0f GB", static_cast<double>(m_memoryInfo.totalMemory >> 30)),
+        QString::fromStdString(CommUti::convertVolSpace(m_memoryInfo.totalMemory)),
         onePlace(static_cast<float>(percent)), percent);
 }
 
@@ -449,7 +480,7 @@ void SystemStartViewController::getPower() {
 }
 
 void SystemStartViewController::getDiskInfo() {
-    m_diskJob.start([this](std::stop_token stop, const JobRunner::Post& post) {
+    m_diskJob.start([this](const std::stop_token& stop, const JobRunner::Post& post) {
         const auto deliver = [this, &post](const GetVolumeInfo::MainVolume& volume) {
             post([this, volume] { showDisk(volume); });
         };
@@ -474,7 +505,8 @@ void SystemStartViewController::showSample(double disk, double memory, float cpu
     showDisk({"Main Volume", "512.11 GB",
               CommUti::convertVolSpace(static_cast<std::uint64_t>(512.11e9 * disk / 100)) + " Free",
               static_cast<std::int64_t>(disk)});
-    m_itemMen->setFigures(QStringLiteral("16 GB"), onePlace(memory), memory);
+    m_itemMen->setFigures(QString::fromStdString(CommUti::convertVolSpace(16ULL << 30)),
+                          onePlace(memory), memory);
     showCpuLoad(cpu / 100.0f);
     m_itemBet->setFigures(percentText(100), percentText(battery), 100 - battery);
 }
@@ -486,6 +518,11 @@ std::vector<ScreenshotPage> SystemStartViewController::screenshotPages() {
                  showWifi(true);
                  showBluetooth(true);
                  return std::unique_ptr<QWidget>();
+             }},
+            {QStringLiteral("shutdown-question"),
+             [] {
+                 return std::unique_ptr<QWidget>(
+                     new PowerQuestionWindowController(PowerControl::Action::ShutDown, {}));
              }},
             SonderViewController::screenshotPage(),
             LightViewController::screenshotPage()};

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "disk/GetVolumeInfo.h"
+#include "platform/PowerControl.h"
 #include "shell/ViewDelegate.h"
 #include "status/LightVCDelegate.h"
 #include "status/SSMemoryInfo.h"
 #include "status/SSMemoryMonitor.h"
 #include "status/SonderVCDelegate.h"
 #include "ui/JobRunner.h"
+#include "ui/PowerQuestionWindowController.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <memory>
@@ -88,6 +91,8 @@ public:
     QWidget* attachedWindow() const { return m_attachedWindow; }
     // Shut down, sleep, restart, log out.
     QPushButton* powerButton(int index) const { return m_powerButtons[index]; }
+    // The open question before a power command, or null.
+    PowerQuestionWindowController* powerQuestion() const { return m_powerQuestion; }
     QLabel* messageLabel() const { return m_messageLabel; }
     QTimer* timer() const { return m_timer; }
     bool isWifi() const { return m_isWifi; }
@@ -102,7 +107,12 @@ private:
     void setupMachine();
     void setupItems();
     void setupShortcuts();
+    using PowerCommand = PowerControl::Outcome (*)();
     void setupPowerButtons();
+    // Asks before command, unless a question is open already.
+    void askPower(PowerControl::Action action, PowerCommand command);
+    // Runs command on a worker and shows why it was refused.
+    void runPower(PowerCommand command);
     QPushButton* shortcutButton(const QString& icon, const QString& name, int x);
     void watchNetwork();
     // CPU on a worker, after window has passed since the previous sample; memory here.
@@ -135,6 +145,7 @@ private:
     QPushButton* m_brightnessButton = nullptr;
     QWidget* m_attachedWindow = nullptr;
     QPushButton* m_powerButtons[4] = {};
+    QPointer<PowerQuestionWindowController> m_powerQuestion;
     QLabel* m_messageLabel = nullptr;
     QTimer* m_timer = nullptr;
 

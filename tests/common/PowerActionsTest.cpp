@@ -1,30 +1,13 @@
 #include "common/PowerActions.h"
 
-#include "platform/PlatformServices.h"
 #include "support/LogCapture.h"
+#include "support/RecordingPower.h"
 #include "support/ScopedPlatform.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-// Records the actions asked for and answers with a fixed outcome.
-class RecordingPower : public PowerControl {
-public:
-    explicit RecordingPower(Outcome answer) : m_answer(std::move(answer)) {}
-    Outcome run(Action action) override {
-        asked.push_back(action);
-        return m_answer;
-    }
-    bool available(Action) override { return true; }
-    UniqueFd preventSleep(const std::string&, std::string&) override { return {}; }
-
-    std::vector<Action> asked;
-
-private:
-    Outcome m_answer;
-};
 
 struct Command {
     PowerControl::Outcome (*run)();
@@ -39,12 +22,6 @@ const Command kCommands[] = {
     {PowerActions::logOut, PowerControl::Action::LogOut, "Could not log out: denied"},
 };
 
-PlatformServices with(PowerControl* power) {
-    PlatformServices services = PlatformServices::current();
-    services.power = power;
-    return services;
-}
-
 } // namespace
 
 TEST(PowerActions, EachCommandRunsItsActionAndLogsOnlyAFailure) {
@@ -53,24 +30,24 @@ TEST(PowerActions, EachCommandRunsItsActionAndLogsOnlyAFailure) {
         RecordingPower refused({false, "denied"});
         LogCapture log;
         {
-            ScopedPlatform platform(with(&done));
+            ScopedPlatform platform(RecordingPower::wired(&done));
             EXPECT_TRUE(command.run().done);
         }
         EXPECT_TRUE(log.lines().empty()) << command.failureLine;
         {
-            ScopedPlatform platform(with(&refused));
+            ScopedPlatform platform(RecordingPower::wired(&refused));
             const auto outcome = command.run();
             EXPECT_FALSE(outcome.done);
             EXPECT_EQ(outcome.message, "denied");
         }
         EXPECT_EQ(log.lines(), std::vector<std::string>{command.failureLine});
-        EXPECT_EQ(done.asked, std::vector<PowerControl::Action>{command.action});
+        EXPECT_EQ(done.asked(), std::vector<PowerControl::Action>{command.action});
     }
 }
 
 TEST(PowerActions, WithoutAPowerServiceItFailsAndSaysSo) {
     LogCapture log;
-    ScopedPlatform platform(with(nullptr));
+    ScopedPlatform platform(RecordingPower::wired(nullptr));
     EXPECT_FALSE(PowerActions::restart().done);
     EXPECT_TRUE(log.contains("Could not restart: power commands are not available"));
 }

@@ -90,6 +90,7 @@ TEST_F(DiskInventory, LaptopWithUsbStickEncryptedLvmAndDiskImage) {
     EXPECT_EQ(root.diskUUID, "7f3e2d1c-0b9a-4876-a5d4-c3b2a1908f7e");
     EXPECT_EQ(root.nTotalSize, 979862159360u);
     EXPECT_EQ(root.nFreeSize, 979862159360u - 417654321152u);
+    EXPECT_EQ(root.nUsedSize, 417654321152u);
     EXPECT_FALSE(root.bCanEject);
     EXPECT_TRUE(root.isInter);
 
@@ -208,6 +209,18 @@ TEST_F(DiskInventory, BadAnswersGiveAClearReasonAndAnEmptyTree) {
         EXPECT_EQ(scanner.error(), test.reason);
         EXPECT_TRUE(scanner.allValue().empty());
     }
+}
+
+TEST_F(DiskInventory, UsedSpaceLeavesOutTheBlocksKeptForRoot) {
+    answerWith("lsblk-desktop.json");
+    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    ASSERT_TRUE(scanner.getVolume()) << scanner.error();
+    ASSERT_EQ(scanner.allValue().size(), 1u);
+    ASSERT_EQ(names(scanner.allValue()[0]->chrArr), (Names{"DATA"}));
+    const auto& volume = *scanner.allValue()[0]->chrArr[0];
+    EXPECT_EQ(volume.nTotalSize, 245107195904u);
+    EXPECT_EQ(volume.nFreeSize, 203000000000u);
+    EXPECT_EQ(volume.nUsedSize, 28700000000u);
 }
 
 TEST_F(DiskInventory, MissingAndNullFieldsAreReadAsAbsent) {

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(screen.subNameLabel()->text(),
                  QStringLiteral("8.00 GB USB External Physical Disk  "));
         const char* const labels[] = {
-            "Location:", "Connection:",  "Partition Map:", "S.M.A.R.T.status:",
+            "Location:", "Connection:",  "Partition Map:", "S.M.A.R.T. status:",
             "Capacity:", "Child count:", "Type:",          "Device:"};
         const char* const values[] = {"External", "USB", "Master Boot Record", " ", "8.00 GB", "1",
                                       "Disk",     "sda"};
@@ -274,6 +274,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fixture.lsblkRuns() > runs, 10000);
         waitForScan(screen);
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("SanDisk Cruzer Blade"));
+    }
+
+    void usedIsWhatDfCountsNotWhatIsUnavailable() {
+        DiskFixture fixture;
+        // 245.11 GB of which 203.00 GB available and 28.70 GB used: 13.41 GB kept for root.
+        fixture.programs.add("lsblk",
+                             "cat " + ShellCommand::quoted(std::string(TIDEWELL_TEST_DISK_DATA) +
+                                                           "/lsblk-desktop.json"));
+        DiskViewController screen;
+        start(screen);
+        select(screen, 0, 0);
+        QCOMPARE(screen.nameLabel()->text(), QStringLiteral("DATA"));
+        QCOMPARE(screen.rowLabel(2), QStringLiteral("Used:"));
+        QCOMPARE(screen.rowValue(2), QStringLiteral("28.70 GB"));
+        QCOMPARE(screen.rowLabel(5), QStringLiteral("Available:"));
+        QCOMPARE(screen.rowValue(5), QStringLiteral("203.00 GB"));
+        QCOMPARE(screen.usageBar()->percent(), 11u);
     }
 
     void aVolumeOfNoBytesShowsAnEmptyBar() {

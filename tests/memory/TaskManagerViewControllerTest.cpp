@@ -5,12 +5,15 @@
 #include "support/TempTree.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
+#include "ui/QuestionWindowController.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -34,6 +37,27 @@ QString cell(const TaskManagerViewController& screen, int row, int column) {
 QString header(const TaskManagerViewController& screen) {
     return screen.selectAllButton()->image();
 }
+
+QString headerText(const TaskManagerViewController& screen, int column) {
+    return screen.listTableView()->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+// Writes down the applications a quit would end, from whichever thread asks.
+struct RecordingQuitter {
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+    std::shared_ptr<QStringList> names = std::make_shared<QStringList>();
+    TaskManagerViewController::Quitter quitter() const {
+        return [mutex = mutex, names = names](const RunningApplications::Application& app) {
+            const std::lock_guard lock(*mutex);
+            *names << QString::fromStdString(app.name);
+            return true;
+        };
+    }
+    QStringList quit() const {
+        const std::lock_guard lock(*mutex);
+        return *names;
+    }
+};
 
 int rowOf(const TaskManagerViewController& screen, pid_t pid) {
     return static_cast<int>(pids(screen).indexOf(pid));
@@ -116,6 +140,8 @@ private slots:
         QCOMPARE(header(screen), QStringLiteral("halfsel"));
 
         screen.mainButton()->click();
+        QVERIFY(screen.openQuestion() != nullptr);
+        screen.openQuestion()->actButton()->click();
         QCOMPARE(pids(screen), QList<int>{b->pid()});
         QCOMPARE(header(screen), QStringLiteral("unsel"));
         QVERIFY(!screen.mainButton()->isEnabled());
@@ -143,6 +169,16 @@ private slots:
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
         QCOMPARE(header(screen), QStringLiteral("sel"));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        // Enter asks; a second Enter keeps the application.
+        QPointer<QuestionWindowController> question = screen.openQuestion();
+        QVERIFY(question);
+        QVERIFY(QTest::qWaitForWindowActive(question));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        QTRY_VERIFY(question.isNull());
+        QVERIFY(!child->waitForExit(200));
+        QCOMPARE(pids(screen), QList<int>{child->pid()});
+        screen.mainButton()->click();
+        screen.openQuestion()->actButton()->click();
         QVERIFY(child->waitForExit(5000));
         QVERIFY(pids(screen).isEmpty());
     }
@@ -152,11 +188,75 @@ private slots:
         TaskManagerViewController screen;
         screen.screenshotPages().front().show();
         QCOMPARE(cell(screen, 2, TaskManagerModel::Name), QStringLiteral("LibreOffice Writer"));
-        QCOMPARE(cell(screen, 2, TaskManagerModel::Memroy), QStringLiteral("4.29 GB"));
+        // What the application holds is "Memory"; its virtual size is only reserved.
+        QCOMPARE(headerText(screen, TaskManagerModel::Size), QStringLiteral("Memory"));
         QCOMPARE(cell(screen, 2, TaskManagerModel::Size), QStringLiteral("254.80 MB"));
+        QCOMPARE(headerText(screen, TaskManagerModel::Memroy), QStringLiteral("Virtual Size"));
+        QCOMPARE(cell(screen, 2, TaskManagerModel::Memroy), QStringLiteral("4.29 GB"));
         QCOMPARE(cell(screen, 2, TaskManagerModel::Cpu), QStringLiteral("2.1%"));
         QCOMPARE(cell(screen, 2, TaskManagerModel::Time), QStringLiteral("20:10"));
         QCOMPARE(header(screen), QStringLiteral("halfsel"));
+    }
+
+    void closeAsksNamingTheApplicationsFirst() {
+        const struct {
+            QList<int> ticked; // rows of the sample: Firefox, Files, LibreOffice Writer, Terminal
+            const char* question;
+        } cases[] = {
+            {{2}, "Close 1 application?\nLibreOffice Writer"},
+            {{0, 1, 2, 3}, "Close 4 applications?\nFirefox\nFiles\nLibreOffice Writer\nTerminal"},
+        };
+        for (const auto& c : cases) {
+            TempTree tree;
+            TaskManagerViewController screen;
+            RecordingQuitter quitter;
+            screen.setQuitter(quitter.quitter());
+            screen.screenshotPages().front().show();
+            for (int row = 0; row < 4; ++row) {
+                if (screen.list().allApplications()[static_cast<std::size_t>(row)].bIsSelected !=
+                    c.ticked.contains(row)) {
+                    screen.selectListButton(row);
+                }
+            }
+            screen.mainButton()->click();
+            QPointer<QuestionWindowController> question = screen.openQuestion();
+            QVERIFY(question);
+            QCOMPARE(question->questionLabel()->text(), QString::fromLatin1(c.question));
+            QCOMPARE(question->warningLabel()->text(),
+                     QStringLiteral("Work not saved in these applications may be lost."));
+            QCOMPARE(question->actButton()->text(), QStringLiteral("Close"));
+
+            // Cancel ends nothing and keeps every row and tick.
+            question->cancelButton()->click();
+            QTRY_VERIFY(question.isNull());
+            QTest::qWait(50);
+            QVERIFY(quitter.quit().isEmpty());
+            QCOMPARE(screen.list().allApplications().size(), 4u);
+            QVERIFY(screen.mainButton()->isEnabled());
+
+            screen.mainButton()->click();
+            QVERIFY(quitter.quit().isEmpty());
+            screen.openQuestion()->actButton()->click();
+            QCOMPARE(screen.list().allApplications().size(),
+                     static_cast<std::size_t>(4 - c.ticked.size()));
+            QTRY_COMPARE(quitter.quit().size(), c.ticked.size());
+        }
+    }
+
+    void aLongListNamesFiveAndCountsTheRest() {
+        Fixture fixture;
+        std::vector<std::unique_ptr<SpawnedChild>> children;
+        children.reserve(7);
+        for (int i = 0; i < 7; ++i) {
+            children.push_back(fixture.start());
+        }
+        TaskManagerViewController screen;
+        QTRY_COMPARE(pids(screen).size(), 7);
+        screen.setAllSelectOrNoSelect();
+        std::unique_ptr<QuestionWindowController> question(screen.quitQuestion(nullptr));
+        QCOMPARE(question->questionLabel()->text(),
+                 QStringLiteral("Close 7 applications?\nProbe\nProbe\nProbe\nProbe\nProbe\n"
+                                "and 2 more"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "common/Job.h"
 #include "common/KaLinkUrl.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenshotWriter.h"
@@ -8,10 +9,14 @@
 #include "shell/TitleBarButton.h"
 #include "support/HeldJob.h"
 #include "support/LogCapture.h"
+#include "support/RecordingPower.h"
+#include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
+#include "ui/PowerQuestionWindowController.h"
 
 #include <QDesktopServices>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -28,6 +33,22 @@ public slots:
 };
 
 namespace {
+// Opens the tray panel and clicks one of its commands.
+void clickTrayCommand(ShellFixture& shell, const char* name) {
+    StatusBarView* tray = shell.delegate.statusBarView();
+    tray->mouseDown();
+    QVERIFY(tray->statusView() != nullptr);
+    QPushButton* button = tray->statusView()->commandButton(QString::fromLatin1(name));
+    QVERIFY2(button != nullptr && button->isEnabled(), name);
+    button->click();
+}
+
+// The panel reads its switches on a worker, with the delegate's sleep lock: let that end
+// while the delegate lives.
+void settle() {
+    QTRY_VERIFY_WITH_TIMEOUT(!Job::anyRunning(), 10000);
+}
+
 void launchActive(ShellFixture& shell) {
     shell.delegate.applicationDidFinishLaunching();
     QVERIFY(QTest::qWaitForWindowActive(shell.delegate.window));
@@ -50,6 +71,57 @@ private slots:
         QCOMPARE(qApp->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
         QVERIFY(shell.delegate.statusItem != nullptr);
         QVERIFY(!shell.delegate.statusItem->icon().isNull());
+    }
+
+    void trayRestartAndShutDownAskFirst() {
+        const struct {
+            const char* button;
+            PowerControl::Action action;
+            const char* question;
+        } cases[] = {
+            {"Restart", PowerControl::Action::Restart, "Restart this computer now?"},
+            {"Shut Down", PowerControl::Action::ShutDown, "Shut down this computer now?"},
+        };
+        for (const auto& c : cases) {
+            TempTree tree;
+            tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS",
+                        "unix:path=" + (tree.root() / "no-bus").string());
+            RecordingPower power;
+            ScopedPlatform platform(RecordingPower::wired(&power));
+            ShellFixture shell;
+            shell.delegate.addMenuBar();
+
+            clickTrayCommand(shell, c.button);
+            QPointer<PowerQuestionWindowController> question = shell.delegate.powerQuestion();
+            QVERIFY2(question, c.button);
+            QCOMPARE(question->questionLabel()->text(), QString::fromLatin1(c.question));
+            QTRY_VERIFY(shell.delegate.statusBarView()->isHiddenWindow());
+            QTest::qWait(50);
+            QVERIFY(power.askedCount() == 0);
+            question->cancelButton()->click();
+            QTRY_VERIFY(question.isNull());
+            QVERIFY(power.askedCount() == 0);
+
+            clickTrayCommand(shell, c.button);
+            QVERIFY(shell.delegate.powerQuestion() != nullptr);
+            shell.delegate.powerQuestion()->actButton()->click();
+            QTRY_VERIFY(power.askedOnly(c.action));
+            settle();
+        }
+    }
+
+    // The panel's sleep goes at once: it loses no work.
+    void traySleepRunsWithoutAQuestion() {
+        TempTree tree;
+        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "no-bus").string());
+        RecordingPower power;
+        ScopedPlatform platform(RecordingPower::wired(&power));
+        ShellFixture shell;
+        shell.delegate.addMenuBar();
+        clickTrayCommand(shell, "Sleep");
+        QTRY_VERIFY(power.askedOnly(PowerControl::Action::Sleep));
+        QVERIFY(shell.delegate.powerQuestion() == nullptr);
+        settle();
     }
 
     // With a tray icon to lead back, closing only hides the window.

@@ -105,8 +105,8 @@ private slots:
         } cases[] = {
             {"Open Tidewell", "main", true},   {"Settings", "settings", true},
             {"About Tidewell", "about", true}, {"Check for Updates", "update", true},
-            {"Sleep", "sleep", false},         {"Restart", "restart", false},
-            {"Shut Down", "shutdown", false},  {"Quit Tidewell", "quit", false},
+            {"Sleep", "sleep", false},         {"Restart", "restart", true},
+            {"Shut Down", "shutdown", true},   {"Quit Tidewell", "quit", false},
         };
         for (const auto& c : cases) {
             TempTree tree;

@@ -7,7 +7,10 @@
 #include "status/VarSystemInfo.h"
 #include "support/FakeLogind.h"
 #include "support/FakeProgram.h"
+#include "support/RecordingPower.h"
+#include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
+#include "ui/PowerQuestionWindowController.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -67,7 +70,8 @@ private slots:
         QCOMPARE(screen.infoButton()->x(),
                  os->x() + os->fontMetrics().horizontalAdvance(os->text()) + 10);
 
-        QCOMPARE(screen.itemMen()->totleSizeLabel()->text(), QStringLiteral("8 GB"));
+        // 8 GiB in the decimal units of every other size.
+        QCOMPARE(screen.itemMen()->totleSizeLabel()->text(), QStringLiteral("8.59 GB"));
         QCOMPARE(screen.itemMen()->lowSizeLabel()->text(), QStringLiteral("25.0%"));
         QCOMPARE(screen.itemMen()->systemSPro()->value(), 25.0);
         // An empty battery reads 0 %, with the bar of what is used up full.
@@ -151,6 +155,67 @@ private slots:
                 QVERIFY(screen.messageLabel()->text().isEmpty());
             }
         }
+    }
+
+    void powerCommandsThatEndTheSessionAskFirst() {
+        using Action = PowerControl::Action;
+        const struct {
+            int button;
+            Action action;
+            const char* question;
+        } cases[] = {
+            {0, Action::ShutDown, "Shut down this computer now?"},
+            {2, Action::Restart, "Restart this computer now?"},
+            {3, Action::LogOut, "Log out now?"},
+        };
+        for (const auto& c : cases) {
+            Machine machine;
+            RecordingPower power;
+            ScopedPlatform platform(RecordingPower::wired(&power));
+            SystemStartViewController screen;
+
+            // A click only asks; Cancel leaves the machine running.
+            screen.powerButton(c.button)->click();
+            QPointer<PowerQuestionWindowController> question = screen.powerQuestion();
+            QVERIFY2(question, c.question);
+            QCOMPARE(question->questionLabel()->text(), QString::fromLatin1(c.question));
+            QVERIFY(question->warningLabel()->text().endsWith(QStringLiteral(" 60 seconds.")));
+            question->cancelButton()->click();
+            // The question is gone with its countdown: nothing acts later.
+            QTRY_VERIFY(question.isNull());
+            QVERIFY(power.askedCount() == 0);
+
+            // A second click asks again; the act's own button goes ahead at once.
+            screen.powerButton(c.button)->click();
+            QVERIFY(screen.powerQuestion() != nullptr);
+            QVERIFY(power.askedCount() == 0);
+            screen.powerQuestion()->actButton()->click();
+            QTRY_VERIFY(power.askedOnly(c.action));
+        }
+    }
+
+    void anUnansweredQuestionActsWhenTheCountdownEnds() {
+        Machine machine;
+        RecordingPower power;
+        ScopedPlatform platform(RecordingPower::wired(&power));
+        SystemStartViewController screen;
+        screen.powerButton(0)->click();
+        PowerQuestionWindowController* question = screen.powerQuestion();
+        QVERIFY(question != nullptr);
+        for (int second = 1; second < PowerCountdown::kSeconds; ++second) {
+            question->tick();
+        }
+        QCOMPARE(question->warningLabel()->text(),
+                 QStringLiteral("The computer will shut down automatically in 1 second."));
+        QTest::qWait(50);
+        QVERIFY(power.askedCount() == 0);
+        // Its own timer counts the last second.
+        question->timer()->setInterval(1);
+        QTRY_VERIFY(power.askedOnly(PowerControl::Action::ShutDown));
+        // It acts once, and the question is gone.
+        QTRY_VERIFY(screen.powerQuestion() == nullptr);
+        QTRY_VERIFY(!screen.isPowerRunning());
+        QCOMPARE(power.askedCount(), 1u);
     }
 
     void volumeIconAndOnePopoverAtATime() {

@@ -1,0 +1,35 @@
+#include "ui/PowerQuestionWindowController.h"
+
+#include "ui/UiText.h"
+
+#include <QLabel>
+#include <QTimer>
+
+PowerQuestionWindowController::PowerQuestionWindowController(PowerControl::Action action,
+                                                             std::function<void()> act,
+                                                             QWidget* parent)
+    : QuestionWindowController(UiText::fromStd(PowerCountdown(action).actCaption()),
+                               UiText::fromStd(PowerCountdown(action).actCaption()), std::move(act),
+                               parent),
+      m_countdown(action) {
+    setObjectName(QStringLiteral("PowerQuestionWindowController"));
+    setTexts(UiText::fromStd(m_countdown.question()), UiText::fromStd(m_countdown.countdownText()));
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &PowerQuestionWindowController::tick);
+    m_timer->start();
+}
+
+void PowerQuestionWindowController::tick() {
+    const bool due = m_countdown.tick();
+    warningLabel()->setText(UiText::fromStd(m_countdown.countdownText()));
+    if (due) {
+        actButtonAction();
+    }
+}
+
+void PowerQuestionWindowController::closeWindow() {
+    // A closed question never acts later.
+    m_timer->stop();
+    QuestionWindowController::closeWindow();
+}
