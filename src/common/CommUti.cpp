@@ -73,7 +73,7 @@ std::string CommUti::convertVolSpace(std::uint64_t bytes) {
 std::string CommUti::longlongDiskSize(std::int64_t bytes) {
     const double value = static_cast<double>(bytes);
     if (bytes <= 999) {
-        return fixed(static_cast<float>(bytes), 0, "byte");
+        return fixed(static_cast<float>(bytes), 0, bytes == 1 ? "byte" : "bytes");
     }
     if (bytes <= 999999) {
         return formatTwoDecimals(static_cast<float>(value / 1000.0), "KB");

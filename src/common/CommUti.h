@@ -14,7 +14,7 @@ class CommUti {
 public:
     // "0.00 KB" for 0, then KB up to 999999 bytes, MB up to 999999999, GB above (no TB).
     static std::string convertVolSpace(std::uint64_t bytes);
-    // "%.0f byte" up to 999 (negatives too), then KB, MB, GB, and TB from 10^12.
+    // "%.0f bytes" up to 999 ("1 byte"; negatives too), then KB, MB, GB, and TB from 10^12.
     static std::string longlongDiskSize(std::int64_t bytes);
     // The same as longlongDiskSize.
     static std::string longlongConvertVolSpace(std::int64_t bytes);

@@ -153,12 +153,12 @@ TEST(Cli, JunkCleanRemovesOnlyWithYes) {
     EXPECT_EQ(dryRun.status, 0);
     EXPECT_EQ(dryRun.out, "would remove 0.50 KB\t" +
                               (tree.home() / ".local/share/Trash/files/old.txt").string() +
-                              "\nWould clean 500 byte (run again with --yes to remove)\n");
+                              "\nWould clean 500 bytes (run again with --yes to remove)\n");
     EXPECT_TRUE(std::filesystem::exists(tree.home() / ".local/share/Trash/files/old.txt"));
 
     const ShellCommand clean = runCli("junk clean --category 4 --yes");
     EXPECT_EQ(clean.status, 0);
-    EXPECT_EQ(clean.out, "Cleaned 500 byte\n");
+    EXPECT_EQ(clean.out, "Cleaned 500 bytes\n");
     EXPECT_FALSE(std::filesystem::exists(tree.home() / ".local/share/Trash/files/old.txt"));
     EXPECT_FALSE(
         std::filesystem::exists(tree.home() / ".local/share/Trash/info/old.txt.trashinfo"));
@@ -183,7 +183,7 @@ TEST(Cli, JunkCleanSaysWhyAnItemStayed) {
     EXPECT_EQ(clean.status, 1);
     EXPECT_NE(clean.out.find("could not remove " + locked.string() + ": "), std::string::npos)
         << clean.out;
-    EXPECT_NE(clean.out.find("Cleaned 0 byte\n"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("Cleaned 0 bytes\n"), std::string::npos) << clean.out;
     EXPECT_TRUE(fs::exists(locked));
 }
 

@@ -35,10 +35,10 @@ TEST(CommUti, ConvertVolSpaceUsesDecimalUnitsWithoutTerabytes) {
 
 TEST(CommUti, LonglongDiskSizeCountsBytesAndTerabytes) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0 byte"},
+        {0, "0 bytes"},
         {1, "1 byte"},
-        {999, "999 byte"},
-        {-5, "-5 byte"},
+        {999, "999 bytes"},
+        {-5, "-5 bytes"},
         {1000, "1.00 KB"},
         {999999, "1000.00 KB"},
         {1000000, "1.00 MB"},
@@ -64,9 +64,9 @@ TEST(CommUti, SizeStringsRoundTheFloatAsPrintfDoes) {
         const char* longlongDiskSize;
     };
     const Case cases[] = {
-        {15, "0.01 KB", "15 byte"},
-        {125, "0.12 KB", "125 byte"},
-        {375, "0.38 KB", "375 byte"},
+        {15, "0.01 KB", "15 bytes"},
+        {125, "0.12 KB", "125 bytes"},
+        {375, "0.38 KB", "375 bytes"},
         {1005, "1.00 KB", "1.00 KB"},
         {1065, "1.07 KB", "1.07 KB"},
         {1125, "1.12 KB", "1.12 KB"},

@@ -237,7 +237,7 @@ TEST(DuplicateRemoval, AnEditRightBeforeTheUnlinkKeepsTheCopy) {
     const RemovalSummary& summary = job.summary();
     EXPECT_EQ(summary.heading(DuplicateRemoval::kEndWording), "Removal incomplete");
     EXPECT_EQ(summary.stayedLine(DuplicateRemoval::kEndWording),
-              "1 copy (21 byte) could not be removed.");
+              "1 copy (21 bytes) could not be removed.");
     EXPECT_EQ(summary.firstReasons(),
               std::vector<std::string>{copies.paths[0].string() + ": changed since the search"});
 }

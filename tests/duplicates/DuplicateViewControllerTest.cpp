@@ -645,7 +645,7 @@ private slots:
         QCOMPARE(fixture.title(), QStringLiteral("7 files in search, selected 0 files in All."));
         QVERIFY(!fixture.screen.mainButton()->isEnabled());
         QVERIFY(fixture.results().summaryView()->isVisible());
-        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal completed: 44 byte freed."));
+        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal completed: 44 bytes freed."));
         QCOMPARE(fixture.results().summaryStayedLabel()->text(), QString());
     }
 
@@ -669,7 +669,7 @@ private slots:
         // An emptied kind still says what the removal freed, under its empty drawing.
         QVERIFY(fixture.results().emptyView()->isVisible());
         QVERIFY(fixture.results().summaryView()->isVisible());
-        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal completed: 24 byte freed."));
+        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal completed: 24 bytes freed."));
         QVERIFY(fixture.results().summaryView()->geometry().top() >=
                 fixture.results().emptyView()->geometry().bottom());
     }
@@ -691,14 +691,14 @@ private slots:
                  QStringLiteral("Some files that require admin access can't be removed!"));
         const QString why = QString::fromStdString(refused + ": " + std::strerror(EBUSY));
         QCOMPARE(openSheet(fixture.screen)->informativeText(),
-                 QStringLiteral("1 copy (22 byte) could not be removed.\n") + why);
+                 QStringLiteral("1 copy (22 bytes) could not be removed.\n") + why);
         answerSheet(fixture.screen, QMessageBox::Ok);
         QTRY_VERIFY(!fixture.logic().isRemoving());
         QVERIFY(!fixture.screen.mainButton()->isEnabled());
         // The page keeps saying what was freed and what stayed, and why.
-        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal incomplete: 22 byte freed."));
+        QCOMPARE(fixture.summaryHeading(), QStringLiteral("Removal incomplete: 22 bytes freed."));
         QCOMPARE(fixture.results().summaryStayedLabel()->text(),
-                 QStringLiteral("1 copy (22 byte) could not be removed."));
+                 QStringLiteral("1 copy (22 bytes) could not be removed."));
         QCOMPARE(fixture.results().summaryReasonsLabel()->text(), why);
 
         QVERIFY(fs::exists(refused));
@@ -735,7 +735,7 @@ private slots:
         fixture.remove();
         QTRY_VERIFY(openSheet(fixture.screen));
         QCOMPARE(openSheet(fixture.screen)->informativeText(),
-                 QString::fromStdString("2 copies (44 byte) could not be removed.\n" + edited +
+                 QString::fromStdString("2 copies (44 bytes) could not be removed.\n" + edited +
                                         ": changed since the search\n" + lastOfItsKind +
                                         ": changed since the search"));
         answerSheet(fixture.screen, QMessageBox::Ok);

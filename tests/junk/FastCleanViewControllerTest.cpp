@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(headline(screen), found("8.50 KB"));
         clean(screen);
         QTRY_VERIFY(screen.cleanEndView()->isVisible());
-        QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("500 byte"));
+        QCOMPARE(screen.cleanEndView()->cleanValueLabel()->text(), QStringLiteral("500 bytes"));
     }
 
     void aScanFromTheCleanResultStartsFromScratch() {

@@ -292,7 +292,7 @@ private slots:
         QVERIFY(!dialog->successBlowView()->isVisible());
         QCOMPARE(dialog->failedNodeLable()->text(), QStringLiteral("Erasing incomplete."));
         QVERIFY(dialog->failedDetailLabel()->text().startsWith(
-            QStringLiteral("1 item (6 byte) could not be removed.\n")));
+            QStringLiteral("1 item (6 bytes) could not be removed.\n")));
         // The reason srm gave reaches the end view.
         QVERIFY(dialog->failedDetailLabel()->text().contains(bad +
                                                              QStringLiteral(": could not write")));
