@@ -26,7 +26,8 @@ LagFileViewController::LagFileViewController(ListFileViewController::Options opt
     m_mainButton->setNotScan(true);
     m_mainButton->setDelegate(this);
     m_mainButton->raise();
-    listFileBackButtonAction();
+    // This class's own start page: no override can exist yet while constructing.
+    LagFileViewController::listFileBackButtonAction();
 }
 
 void LagFileViewController::setMainButton(const QString& caption, bool scanning, bool enabled) {
