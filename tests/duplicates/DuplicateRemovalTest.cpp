@@ -48,6 +48,7 @@ std::string runJob(DuplicateRemoval& job) {
 
 std::vector<TreeNode::Ptr> leavesAt(const TreeNode::Ptr& tree, const std::vector<fs::path>& paths) {
     std::vector<TreeNode::Ptr> leaves;
+    leaves.reserve(paths.size());
     for (const fs::path& path : paths) {
         leaves.push_back(leafAt(tree, path));
     }
@@ -84,6 +85,7 @@ struct Copies {
     }
     std::vector<fs::path> at(const std::vector<int>& indices) const {
         std::vector<fs::path> chosen;
+        chosen.reserve(indices.size());
         for (const int index : indices) {
             chosen.push_back(paths[static_cast<std::size_t>(index)]);
         }

@@ -232,18 +232,18 @@ TEST(DuplicateTicks, LastCopyWarningsNameWhatIsLost) {
 TEST(DuplicateTicks, AfterARemovalOnlyTheCopiesItKeptStayListed) {
     struct Case {
         const char* removed;
-        bool stoppedByUser;
         const char* shown;
         const char* removal;
+        bool stoppedByUser;
         bool keptSome;
     };
     const Case cases[] = {
-        {"0.0 0.1 1.0", false, "110 2/3|10 1/2", "", false},
-        {"0.0 1.0", false, "110 2/3|10 1/2", "0.1", true},
-        {"", false, "110 2/3|10 1/2", "0.0 0.1 1.0", true},
+        {"0.0 0.1 1.0", "110 2/3|10 1/2", "", false, false},
+        {"0.0 1.0", "110 2/3|10 1/2", "0.1", false, true},
+        {"", "110 2/3|10 1/2", "0.0 0.1 1.0", false, true},
         // A stopped removal leaves nothing ticked, whether or not it kept a copy.
-        {"0.0", true, "000 0/3|00 0/2", "", false},
-        {"", true, "000 0/3|00 0/2", "", false},
+        {"0.0", "000 0/3|00 0/2", "", true, false},
+        {"", "000 0/3|00 0/2", "", true, false},
     };
     for (const Case& c : cases) {
         Player player(treeOf({3, 2}));

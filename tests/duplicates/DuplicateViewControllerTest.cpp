@@ -636,7 +636,7 @@ private slots:
         fixture.waitForRemoval("report.PDF");
         QVERIFY(!fs::exists(first));
         QVERIFY(!fs::exists(second));
-        QCOMPARE(fixture.logic().freedBytes(), std::uint64_t{2 * 22});
+        QCOMPARE(fixture.logic().freedBytes(), std::uint64_t{44});
         const DuplicateTrees& trees = fixture.logic().trees();
         QVERIFY(!groupNamed(trees.root(All), "report.PDF"));
         QVERIFY(!groupNamed(trees.root(Documents), "report.PDF"));

@@ -83,7 +83,7 @@ protected:
     }
 
     FastCleanScanFile::Categories scan(const std::function<void(int)>& onProgress = {},
-                                       std::stop_token stop = {}) {
+                                       const std::stop_token& stop = {}) {
         FastCleanScanFile scanner;
         auto categories = scanner.getAllList();
         m_progress.clear();
