@@ -26,7 +26,6 @@ using Empty = bool (ToGetDB::*)(const fs::path&) const;
 // SQLite's companions of a database file; a database deleted without them could be rebuilt
 // wrongly from a stale journal.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
-constexpr std::uint64_t kBytesInKilobyte = 1000;
 
 // What a category does: measure and delete files, or count and clean rows of a database.
 struct Plan {
@@ -291,10 +290,7 @@ std::string BrowserDataRules::itemCountText(std::int32_t count) {
 }
 
 std::string BrowserDataRules::sizeText(std::uint64_t bytes) {
-    if (bytes >= kBytesInKilobyte) {
-        return CommUti::convertVolSpace(bytes);
-    }
-    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    return CommUti::longlongDiskSize(static_cast<std::int64_t>(bytes));
 }
 
 std::string BrowserDataRules::measureText(std::int32_t items, std::uint64_t bytes) {
