@@ -43,8 +43,8 @@ void clickTrayCommand(ShellFixture& shell, const char* name) {
     button->click();
 }
 
-// The panel reads its switches on a worker, with the delegate's sleep lock: let that end
-// while the delegate lives.
+// The panel's switch reads and the power command run on workers through the test's platform:
+// let them end while it is still in place.
 void settle() {
     QTRY_VERIFY_WITH_TIMEOUT(!Job::anyRunning(), 10000);
 }
