@@ -186,14 +186,24 @@ void Controller::collect(const FileNode::List& list, std::vector<RemovalItem>& i
         if (!taken && node->state == FileNode::kUnsel) {
             continue;
         }
-        if (taken && !isGuarded(*node) && !isKeptWhole(*node)) {
-            items.push_back({node.get(), node->path(), node->inode(), node->size});
+        const bool whole = taken && !isGuarded(*node) && !isKeptWhole(*node) &&
+                           !(m_filter.isActive() && node->canExpand());
+        if (whole) {
+            if (m_filter.matches(*node)) {
+                items.push_back({node.get(), node->path(), node->inode(), node->size});
+            }
         } else {
             // The home, the user's own folders and the scanned folder are emptied item by
-            // item; a folder holding a system path gives only what was ticked inside.
+            // item; a folder holding a system path gives only what was ticked inside; under a
+            // filter a folder gives what the filter shows.
             collect(node->children(), items, taken && !isGuarded(*node));
         }
     }
+}
+
+void Controller::setFilter(const LagFileFilter& filter) {
+    m_filter = filter;
+    selectAllFileNode(false);
 }
 
 Controller::Selection Controller::selection() const {

@@ -3,6 +3,7 @@
 #include "common/RemovalSummary.h"
 #include "largefiles/EumeRoot.h"
 #include "largefiles/FileNode.h"
+#include "largefiles/LagFileFilter.h"
 #include "largefiles/NodeTreeOperator.h"
 #include "largefiles/SystemFile.h"
 
@@ -72,6 +73,10 @@ public:
     void setAllSelectOrNoSelect();
     void selectAllFileNode(bool select);
 
+    // What the list shows. A new filter unticks everything, so nothing hidden stays ticked.
+    void setFilter(const LagFileFilter& filter);
+    const LagFileFilter& filter() const { return m_filter; }
+
     // What the ticks take: how many items, how many bytes.
     struct Selection {
         std::size_t count = 0;
@@ -80,7 +85,8 @@ public:
 
     // The ticked items in removal order: a ticked node whole, the children of a half-ticked
     // one. Never a guarded node; never the home, one of the user's own folders or the scanned
-    // folder itself, which give what they hold instead.
+    // folder itself, which give what they hold instead. Under a filter, a ticked folder gives
+    // the items the filter shows in it.
     std::vector<RemovalItem> deleteFilesWithDic() const;
     Selection selection() const;
     // Removes the items on the calling thread; each report and tree change runs through
@@ -102,4 +108,5 @@ private:
     SystemFile m_systemFiles = SystemFile::load();
     std::shared_ptr<FileNode::List> m_aRootArr = std::make_shared<FileNode::List>();
     std::shared_ptr<EumeRoot> m_eumeRoot;
+    LagFileFilter m_filter;
 };

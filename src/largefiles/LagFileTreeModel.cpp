@@ -121,13 +121,11 @@ QVariant LagFileTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const FileNode& node = *nodeAt(index);
+    if (index.column() == CheckBox) {
+        return tick(node, role);
+    }
     if (role == Qt::DecorationRole) {
         return decoration(node, index.column());
-    }
-    if (role == Qt::AccessibleTextRole && index.column() == CheckBox) {
-        return shown(node.displayName()) + (node.state == FileNode::kUnsel
-                                                ? QStringLiteral(": not ticked")
-                                                : QStringLiteral(": ticked"));
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
         return {};
@@ -147,17 +145,31 @@ QVariant LagFileTreeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant LagFileTreeModel::tick(const FileNode& node, int role) const {
+    if (m_controller.isGuarded(node)) {
+        return {};
+    }
+    switch (role) {
+    case CheckImageRole:
+        return node.state == FileNode::kSel       ? QStringLiteral("sel")
+               : node.state == FileNode::kHalfsel ? QStringLiteral("halfsel")
+                                                  : QStringLiteral("unsel");
+    case Qt::CheckStateRole:
+        return node.state == FileNode::kSel       ? Qt::Checked
+               : node.state == FileNode::kHalfsel ? Qt::PartiallyChecked
+                                                  : Qt::Unchecked;
+    case Qt::AccessibleTextRole:
+        return shown(node.displayName()) + (node.state == FileNode::kUnsel
+                                                ? QStringLiteral(": not ticked")
+                                                : QStringLiteral(": ticked"));
+    default:
+        return {};
+    }
+}
+
 QVariant LagFileTreeModel::decoration(const FileNode& node, int column) const {
     static const QFileIconProvider icons;
     switch (column) {
-    case CheckBox:
-        if (m_controller.isGuarded(node)) {
-            return {};
-        }
-        return ImageStore::pixmap(node.state == FileNode::kSel       ? QStringLiteral("sel")
-                                  : node.state == FileNode::kHalfsel ? QStringLiteral("halfsel")
-                                                                     : QStringLiteral("unsel"),
-                                  {16, 16});
     case Name:
         return icons.icon(node.isDirectory() ? QAbstractFileIconProvider::Folder
                                              : QAbstractFileIconProvider::File);
@@ -173,9 +185,20 @@ QVariant LagFileTreeModel::decoration(const FileNode& node, int column) const {
 
 QVariant LagFileTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
     static const char* const kTitles[] = {"", "Name", "Size", "Modified", "Path", "Show", "Open"};
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= ColumnCount) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) {
         return {};
     }
-    return QString::fromLatin1(kTitles[section]);
+    if (role == Qt::InitialSortOrderRole) {
+        // Largest and ticked first; names and paths from A, dates from the oldest.
+        return section == Size || section == CheckBox ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    return role == Qt::DisplayRole ? QVariant(QString::fromLatin1(kTitles[section])) : QVariant();
+}
+
+Qt::ItemFlags LagFileTreeModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (index.isValid() && index.column() == CheckBox && !m_controller.isGuarded(*nodeAt(index))) {
+        flags |= Qt::ItemIsUserCheckable;
+    }
+    return flags;
 }

@@ -14,6 +14,9 @@ class LagFileTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Column { CheckBox, Name, Size, Time, Path, OpenFinder, Pareview, ColumnCount };
+    // The check image's name ("sel", "halfsel", "unsel"; none for a guarded node). The tick
+    // itself is under Qt::CheckStateRole for screen readers.
+    static constexpr int CheckImageRole = Qt::UserRole + 1;
 
     LagFileTreeModel(const Controller& controller, QObject* parent = nullptr);
 
@@ -35,10 +38,12 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     const FileNode::List& listOf(const FileNode* father) const;
     QVariant decoration(const FileNode& node, int column) const;
+    QVariant tick(const FileNode& node, int role) const;
 
     const Controller& m_controller;
     std::shared_ptr<FileNode::List> m_roots = std::make_shared<FileNode::List>();

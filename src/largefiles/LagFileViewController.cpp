@@ -3,11 +3,13 @@
 #include "common/RemovalSummary.h"
 #include "duplicates/MarkSureDeleteWC.h"
 #include "largefiles/LagFileSampleTree.h"
+#include "largefiles/LagFileSortProxy.h"
 #include "largefiles/LagFileTreeModel.h"
 #include "largefiles/ProgressWindowController.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QTreeView>
@@ -113,8 +115,15 @@ std::vector<ScreenshotPage> LagFileViewController::screenshotPages() {
         m_listFileVC->showRemovalEnd(sample);
         return nullptr;
     };
+    const auto ageFilter = [this]() -> std::unique_ptr<QWidget> {
+        m_listFileVC->showSample(LagFileSampleTree::build());
+        m_listFileVC->ageFilter()->setCurrentText(QStringLiteral("Older than 1 year"));
+        m_listFileVC->outlineView()->expandAll();
+        return nullptr;
+    };
     return {{QStringLiteral("results"), results},
             {QStringLiteral("removal-confirmation"), confirmation},
             {QStringLiteral("removal-progress"), removal},
-            {QStringLiteral("removal-end"), removalEnd}};
+            {QStringLiteral("removal-end"), removalEnd},
+            {QStringLiteral("age-filter"), ageFilter}};
 }

@@ -5,17 +5,20 @@
 #include "duplicates/MarkSureDeleteWC.h"
 #include "largefiles/Controller.h"
 #include "largefiles/DragOneFileView.h"
+#include "largefiles/LagFileSortProxy.h"
 #include "largefiles/LagFileTreeModel.h"
 #include "largefiles/ListFileViewControllerDelagate.h"
 #include "largefiles/Progress.h"
 #include "largefiles/ProgressWindowController.h"
 #include "platform/FileManagerReveal.h"
+#include "ui/CheckImageDelegate.h"
 #include "ui/FolderChooser.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
@@ -26,11 +29,33 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+#include <ctime>
 
 namespace {
 
 constexpr int kMargin = 30;
 constexpr int kListWidth = ModuleStyle::kModuleAreaWidth - 2 * kMargin;
+
+struct AgeChoice {
+    const char* text;
+    LagFileFilter::Age age;
+};
+
+constexpr AgeChoice kAges[] = {{"Any age", LagFileFilter::Age::Any},
+                               {"Older than 1 month", LagFileFilter::Age::OneMonth},
+                               {"Older than 6 months", LagFileFilter::Age::SixMonths},
+                               {"Older than 1 year", LagFileFilter::Age::OneYear},
+                               {"Older than 2 years", LagFileFilter::Age::TwoYears}};
+
+struct SizeChoice {
+    const char* text;
+    std::uint64_t bytes;
+};
+
+constexpr SizeChoice kSizes[] = {{"Any size", 0},
+                                 {"10 MB or more", 10'000'000},
+                                 {"100 MB or more", 100'000'000},
+                                 {"1 GB or more", 1'000'000'000}};
 
 } // namespace
 
@@ -39,6 +64,8 @@ ListFileViewController::ListFileViewController(ListFileViewControllerDelagate* d
     : QWidget(parent), m_delegate(delegate), m_options(options),
       m_controller(Controller::getController()), m_runner(this) {
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
+    // The boxes start on "Any"; the shared controller may still hold another screen's choice.
+    m_controller.setFilter({});
     m_controller.setDelegate(this);
     m_pages = new QStackedWidget(this);
     m_pages->setGeometry(rect());
@@ -49,11 +76,10 @@ ListFileViewController::ListFileViewController(ListFileViewControllerDelagate* d
     m_endLabel->setWordWrap(true);
     m_endLabel->setFont(ModuleStyle::font(12));
     m_endLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ModuleStyle::setTextColor(*m_endLabel, ModuleStyle::warningText());
     m_endLabel->hide();
     m_sortTimer = new QTimer(this);
     m_sortTimer->setInterval(m_options.refreshMs);
-    connect(m_sortTimer, &QTimer::timeout, this, &ListFileViewController::reloadTreeList);
+    connect(m_sortTimer, &QTimer::timeout, this, &ListFileViewController::refreshWhileScanning);
 }
 
 ListFileViewController::~ListFileViewController() {
@@ -79,9 +105,14 @@ void ListFileViewController::buildListPage() {
     connect(m_backButton, &QPushButton::clicked, this, &ListFileViewController::backButtonAction);
 
     m_model = new LagFileTreeModel(m_controller, this);
+    m_proxy = new LagFileSortProxy(m_controller, this);
+    m_proxy->setSourceModel(m_model);
     m_outlineView = new QTreeView(page);
     m_outlineView->setGeometry(kMargin, 56, kListWidth, 400);
-    m_outlineView->setModel(m_model);
+    m_outlineView->setModel(m_proxy);
+    m_outlineView->setItemDelegateForColumn(
+        LagFileTreeModel::CheckBox,
+        new CheckImageDelegate(LagFileTreeModel::CheckImageRole, 12, m_outlineView));
     m_outlineView->setTreePosition(LagFileTreeModel::Name);
     m_outlineView->setUniformRowHeights(true);
     m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -97,6 +128,11 @@ void ListFileViewController::buildListPage() {
         header->resizeSection(column, widths[column]);
     }
     header->setSectionResizeMode(LagFileTreeModel::CheckBox, QHeaderView::Fixed);
+    header->setSortIndicator(LagFileTreeModel::Size, Qt::DescendingOrder);
+    m_sortColumn = LagFileTreeModel::Size;
+    m_outlineView->setSortingEnabled(true);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            &ListFileViewController::sortIndicatorChanged);
     m_selectAllButton = new ImageCheckBox(16, header);
     m_selectAllButton->setGeometry(12, 4, 16, 16);
     m_selectAllButton->setImage(QStringLiteral("unsel"));
@@ -106,13 +142,14 @@ void ListFileViewController::buildListPage() {
     connect(m_outlineView, &QTreeView::clicked, this, &ListFileViewController::clicked);
     connect(m_outlineView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         m_outlineView->selectionModel()->clearSelection();
-        m_controller.expandNode(*LagFileTreeModel::nodeAt(index));
+        m_controller.expandNode(*m_proxy->nodeAt(index));
     });
     connect(m_outlineView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         m_outlineView->selectionModel()->clearSelection();
-        LagFileTreeModel::nodeAt(index)->isExpand = false;
+        m_proxy->nodeAt(index)->isExpand = false;
     });
     m_outlineView->installEventFilter(this);
+    buildFilters(page);
 
     m_progressBgView = new QWidget(page);
     m_progressBgView->setGeometry(kMargin, 466, 400, 28);
@@ -136,6 +173,46 @@ void ListFileViewController::buildListPage() {
     m_selectCountLabel->setFont(ModuleStyle::font(13));
     ModuleStyle::setTextColor(*m_selectCountLabel, ModuleStyle::text());
     m_pages->addWidget(page);
+}
+
+void ListFileViewController::buildFilters(QWidget* page) {
+    m_ageFilter = new QComboBox(page);
+    m_ageFilter->setGeometry(kMargin + kListWidth - 330, 16, 180, 28);
+    m_ageFilter->setAccessibleName(QStringLiteral("Last modified"));
+    for (const AgeChoice& choice : kAges) {
+        m_ageFilter->addItem(QString::fromLatin1(choice.text));
+    }
+    m_sizeFilter = new QComboBox(page);
+    m_sizeFilter->setGeometry(kMargin + kListWidth - 140, 16, 140, 28);
+    m_sizeFilter->setAccessibleName(QStringLiteral("Minimum size"));
+    for (const SizeChoice& choice : kSizes) {
+        m_sizeFilter->addItem(QString::fromLatin1(choice.text));
+    }
+    for (QComboBox* box : {m_ageFilter, m_sizeFilter}) {
+        box->setFont(ModuleStyle::font(13));
+        connect(box, &QComboBox::currentIndexChanged, this, &ListFileViewController::applyFilter);
+    }
+}
+
+void ListFileViewController::applyFilter() {
+    const auto age = kAges[static_cast<std::size_t>(m_ageFilter->currentIndex())].age;
+    const auto bytes = kSizes[static_cast<std::size_t>(m_sizeFilter->currentIndex())].bytes;
+    m_controller.setFilter(LagFileFilter(age, bytes, std::time(nullptr)));
+    m_proxy->refilter();
+}
+
+void ListFileViewController::setFiltersEnabled(bool enabled) {
+    m_ageFilter->setEnabled(enabled);
+    m_sizeFilter->setEnabled(enabled);
+}
+
+void ListFileViewController::sortIndicatorChanged(int column, Qt::SortOrder order) {
+    if (column == LagFileTreeModel::OpenFinder || column == LagFileTreeModel::Pareview) {
+        m_outlineView->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+        return;
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
 }
 
 // ---- Choosing a folder and scanning it
@@ -195,6 +272,19 @@ void ListFileViewController::showDetailPage() {
 }
 
 void ListFileViewController::reloadTreeList() {
+    // Ticks change while the view is in the middle of its own work (expanding a row tells the
+    // controller, which ticks the children): the rows are laid out again once that is over.
+    if (m_reloadPending) {
+        return;
+    }
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadPending = false;
+        m_model->reload();
+    });
+}
+
+void ListFileViewController::refreshWhileScanning() {
     m_model->reload();
     if (!m_isScan) {
         return;
@@ -253,6 +343,7 @@ void ListFileViewController::stopScanButtonAction() {
 }
 
 void ListFileViewController::backButtonAction() {
+    m_endLabel->hide();
     changeSelectAllButtonState(FileNode::kUnsel, 0);
     endScan();
     m_rootNodeArr = std::make_shared<FileNode::List>();
@@ -265,7 +356,7 @@ void ListFileViewController::backButtonAction() {
 // ---- Ticks
 
 void ListFileViewController::clicked(const QModelIndex& index) {
-    FileNode* node = LagFileTreeModel::nodeAt(index);
+    FileNode* node = m_proxy->nodeAt(index);
     switch (index.column()) {
     case LagFileTreeModel::CheckBox:
         if (!m_isScan && !isRemoving()) {
@@ -378,6 +469,7 @@ void ListFileViewController::doRemoveAction() {
     // The dialog may be closed while the removal goes on: the page stays locked until its end.
     m_removing = true;
     m_backButton->setEnabled(false);
+    setFiltersEnabled(false);
     m_delegate->changeMainButtonStart(false);
     m_summary = std::make_shared<RemovalSummary>();
     m_progress = new ProgressWindowController(this, window());
@@ -407,17 +499,22 @@ void ListFileViewController::removeEnd() {
     m_progress = nullptr;
     m_removing = false;
     m_backButton->setEnabled(true);
-    if (m_summary && m_summary->anyStayed()) {
-        showRemovalEnd(*m_summary);
-    }
+    setFiltersEnabled(true);
     if (m_rootNodeArr->empty()) {
         backButtonAction();
+    }
+    if (m_summary) {
+        showRemovalEnd(*m_summary);
     }
 }
 
 void ListFileViewController::showRemovalEnd(const RemovalSummary& summary) {
-    QStringList lines{UiText::fromStd(summary.heading(Controller::kEndWording) + ". " +
-                                      summary.stayedLine(Controller::kEndWording))};
+    QStringList lines{UiText::fromStd(summary.heading(Controller::kEndWording) + ". Freed " +
+                                      summary.freedText() + ". " +
+                                      summary.stayedLine(Controller::kEndWording))
+                          .trimmed()};
+    ModuleStyle::setTextColor(*m_endLabel, summary.anyStayed() ? ModuleStyle::warningText()
+                                                               : ModuleStyle::text());
     for (const std::string& reason : summary.firstReasons()) {
         lines.push_back(LagFileTreeModel::shown(reason));
     }

@@ -16,10 +16,12 @@
 class Controller;
 class DragOneFileView;
 class ImageCheckBox;
+class LagFileSortProxy;
 class LagFileTreeModel;
 class ListFileViewControllerDelagate;
 class MarkSureDeleteWC;
 class ProgressWindowController;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -51,6 +53,8 @@ public:
     void getRootNodeListWithPath(const QString& folder);
     void showDetailPage();
     void reloadTreeList() override;
+    // The scan's timer: the tree grew and was re-sorted; at its end the page turns to removal.
+    void refreshWhileScanning();
     void pauseButtonAction();
     void stopScanButtonAction();
     void backButtonAction();
@@ -70,7 +74,10 @@ public:
     bool isRemoving() const;
     int selectAllButSt() const { return m_selectAllButSt; }
     QTreeView* outlineView() const { return m_outlineView; }
-    LagFileTreeModel* model() const { return m_model; }
+    // The outline's own model, sorted and filtered as the user chose.
+    LagFileSortProxy* model() const { return m_proxy; }
+    QComboBox* ageFilter() const { return m_ageFilter; }
+    QComboBox* sizeFilter() const { return m_sizeFilter; }
     ImageCheckBox* selectAllButton() const { return m_selectAllButton; }
     QPushButton* pauseButton() const { return m_pauseButton; }
     QPushButton* backButton() const { return m_backButton; }
@@ -91,6 +98,12 @@ protected:
 private:
     void buildAddPage();
     void buildListPage();
+    void buildFilters(QWidget* page);
+    // The age and size boxes changed: the controller's filter follows, and the list.
+    void applyFilter();
+    void setFiltersEnabled(bool enabled);
+    // A click on a header orders by that column; the two icon columns keep the order as it is.
+    void sortIndicatorChanged(int column, Qt::SortOrder order);
     void clicked(const QModelIndex& index);
     void endPause();
     void endScan();
@@ -111,6 +124,11 @@ private:
     DragOneFileView* m_dragView = nullptr;
     QTreeView* m_outlineView = nullptr;
     LagFileTreeModel* m_model = nullptr;
+    LagFileSortProxy* m_proxy = nullptr;
+    QComboBox* m_ageFilter = nullptr;
+    QComboBox* m_sizeFilter = nullptr;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     ImageCheckBox* m_selectAllButton = nullptr;
     QWidget* m_progressBgView = nullptr;
     QLabel* m_scanLabel = nullptr;
@@ -124,4 +142,5 @@ private:
     int m_selectAllButSt = 0;
     bool m_isScan = false;
     bool m_removing = false;
+    bool m_reloadPending = false;
 };

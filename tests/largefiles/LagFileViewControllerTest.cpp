@@ -1,6 +1,7 @@
 #include "largefiles/LagFileViewController.h"
 
 #include "duplicates/MarkSureDeleteWC.h"
+#include "largefiles/LagFileSortProxy.h"
 #include "largefiles/LagFileTreeModel.h"
 #include "largefiles/Progress.h"
 #include "largefiles/ProgressWindowController.h"
@@ -8,12 +9,18 @@
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
+#include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
 #include <QtTest>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -34,7 +41,7 @@ struct Screen {
         screen.show();
     }
     ListFileViewController& list() const { return *screen.listFileVC(); }
-    LagFileTreeModel& model() const { return *list().model(); }
+    LagFileSortProxy& model() const { return *list().model(); }
     QTreeView& outline() const { return *list().outlineView(); }
     QString summary() const { return list().selectCountLabel()->text(); }
 
@@ -43,10 +50,24 @@ struct Screen {
         QCOMPARE(screen.indePage(), 1);
         QTRY_COMPARE(screen.indePage(), 2);
     }
+    // The names of the top-level rows, top to bottom: "a,b,dir".
+    QString names() const {
+        QStringList shown;
+        for (int row = 0; row < model().rowCount(); ++row) {
+            shown.push_back(model().index(row, LagFileTreeModel::Name).data().toString());
+        }
+        return shown.join(QLatin1Char(','));
+    }
+    // Sets an entry's modification time, days before now.
+    void age(const char* name, int days) const {
+        const std::time_t when = std::time(nullptr) - static_cast<std::time_t>(days) * 86400;
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        QCOMPARE(utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
+    }
     QModelIndex row(const char* name) const {
         for (int row = 0; row < model().rowCount(); ++row) {
             const QModelIndex index = model().index(row, LagFileTreeModel::CheckBox);
-            if (LagFileTreeModel::nodeAt(index)->displayName() == name) {
+            if (model().nodeAt(index)->displayName() == name) {
                 return index;
             }
         }
@@ -118,13 +139,15 @@ private slots:
     void aTickedFolderShowsItsChildrenTickedWhenExpanded() {
         Screen fixture;
         fixture.scan();
-        const QModelIndex dir = fixture.row("dir");
-        fixture.clickBox(dir);
-        fixture.outline().expand(dir.siblingAtColumn(0));
-        const QModelIndex child = fixture.model().index(0, LagFileTreeModel::CheckBox, dir);
-        QCOMPARE(LagFileTreeModel::nodeAt(child)->state, FileNode::kSel);
-        fixture.clickBox(child);
-        QCOMPARE(LagFileTreeModel::nodeAt(dir)->state, FileNode::kHalfsel);
+        // A refresh may reorder the rows: each step looks its row up again.
+        fixture.clickBox(fixture.row("dir"));
+        fixture.outline().expand(fixture.row("dir").siblingAtColumn(0));
+        const auto child = [&] {
+            return fixture.model().index(0, LagFileTreeModel::CheckBox, fixture.row("dir"));
+        };
+        QCOMPARE(fixture.model().nodeAt(child())->state, FileNode::kSel);
+        fixture.clickBox(child());
+        QCOMPARE(fixture.model().nodeAt(fixture.row("dir"))->state, FileNode::kHalfsel);
     }
 
     void removalAsksFirstThenTakesTheTickedItems() {
@@ -149,10 +172,133 @@ private slots:
         QTRY_VERIFY(!fixture.list().isRemoving());
         QVERIFY(!fs::exists(fixture.folder / "a"));
         QVERIFY(fs::exists(fixture.folder / "b"));
-        QCOMPARE(fixture.model().rowCount(), 2);
+        // What went leaves the list, and the end says what it freed.
+        QCOMPARE(fixture.names(), QStringLiteral("b,c"));
         QCOMPARE(fixture.summary(), QStringLiteral("Selected: 0 items"));
         QCOMPARE(fixture.screen.indePage(), 2);
-        QVERIFY(!fixture.list().endLabel()->isVisible());
+        QVERIFY(fixture.list().endLabel()->isVisible());
+        QVERIFY2(fixture.list().endLabel()->text().startsWith(
+                     QStringLiteral("Removal completed. Freed ")),
+                 qPrintable(fixture.list().endLabel()->text()));
+    }
+
+    void everyColumnSortsAndTheOrderHoldsAfterARemoval() {
+        Screen fixture;
+        fixture.age("a", 10);
+        fixture.age("b", 30);
+        fixture.age("c", 20);
+        fixture.age("dir", 5);
+        fixture.scan();
+        QCOMPARE(fixture.names(), QStringLiteral("a,b,dir,c"));
+        QHeaderView* header = fixture.outline().header();
+        const auto sortBy = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              {header->sectionViewportPosition(column) + 10, header->height() / 2});
+        };
+        const struct {
+            int column;
+            const char* order;
+        } cases[] = {
+            // Names and paths first ascending, sizes largest first, dates oldest first.
+            {LagFileTreeModel::Name, "a,b,c,dir"},
+            {LagFileTreeModel::Name, "dir,c,b,a"},
+            {LagFileTreeModel::Time, "b,c,a,dir"},
+            {LagFileTreeModel::Path, "a,b,c,dir"},
+            {LagFileTreeModel::Path, "dir,c,b,a"},
+            {LagFileTreeModel::Size, "a,b,dir,c"},
+            {LagFileTreeModel::Size, "c,dir,b,a"},
+            // The icon columns leave the order as it is.
+            {LagFileTreeModel::OpenFinder, "c,dir,b,a"},
+            {LagFileTreeModel::Pareview, "c,dir,b,a"},
+        };
+        for (const auto& step : cases) {
+            sortBy(step.column);
+            QCOMPARE(fixture.names(), QString::fromLatin1(step.order));
+        }
+        // Ticked rows gather first (the header's own box is not the place to click).
+        fixture.clickBox(fixture.row("b"));
+        header->setSortIndicator(LagFileTreeModel::CheckBox, Qt::DescendingOrder);
+        QVERIFY(fixture.names().startsWith(QLatin1Char('b')));
+        fixture.clickBox(fixture.row("b"));
+        header->setSortIndicator(LagFileTreeModel::Size, Qt::AscendingOrder);
+        // Smallest first still holds once an item went.
+        fixture.clickBox(fixture.row("dir"));
+        MarkSureDeleteWC* confirm = fixture.confirmation();
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(!fs::exists(fixture.folder / "dir"));
+        QTRY_VERIFY(!fixture.list().isRemoving());
+        QCOMPARE(fixture.names(), QStringLiteral("c,b,a"));
+    }
+
+    // Under an age or size filter, a ticked folder takes only what the filter shows in it.
+    void filtersShowOldOrLargeFilesAndARemovalTakesOnlyThose() {
+        Screen fixture;
+        fixture.age("a", 800);
+        fixture.age("b", 3);
+        fixture.age("c", 400);
+        fixture.age("dir/x", 800);
+        fixture.age("dir/y", 3);
+        fixture.scan();
+        QComboBox& age = *fixture.list().ageFilter();
+        QComboBox& size = *fixture.list().sizeFilter();
+        const struct {
+            const char* age;
+            const char* size;
+            const char* shown;
+        } cases[] = {
+            {"Older than 1 year", "Any size", "a,dir,c"},
+            {"Older than 2 years", "Any size", "a,dir"},
+            {"Older than 1 month", "Any size", "a,dir,c"},
+            {"Any age", "Any size", "a,b,dir,c"},
+        };
+        for (const auto& step : cases) {
+            age.setCurrentText(QString::fromLatin1(step.age));
+            size.setCurrentText(QString::fromLatin1(step.size));
+            QCOMPARE(fixture.names(), QString::fromLatin1(step.shown));
+        }
+        size.setCurrentText(QStringLiteral("10 MB or more"));
+        QCOMPARE(fixture.names(), QString());
+
+        size.setCurrentText(QStringLiteral("Any size"));
+        fixture.clickBox(fixture.row("dir"));
+        age.setCurrentText(QStringLiteral("Older than 2 years"));
+        // A new filter unticks everything.
+        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 0 items"));
+        fixture.clickBox(fixture.row("dir"));
+        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 1 item (0.05 KB)"));
+        const QModelIndex dir = fixture.row("dir");
+        fixture.outline().expand(dir.siblingAtColumn(0));
+        QCOMPARE(fixture.model().rowCount(dir), 1);
+        MarkSureDeleteWC* confirm = fixture.confirmation();
+        QVERIFY(confirm);
+        QVERIFY(confirm->messageLabel()->text().endsWith(
+            LagFileTreeModel::shown((fixture.folder / "dir/x").string())));
+        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(!fs::exists(fixture.folder / "dir/x"));
+        QTRY_VERIFY(!fixture.list().isRemoving());
+        QVERIFY(fs::exists(fixture.folder / "dir/y"));
+        QVERIFY(fs::exists(fixture.folder / "b"));
+        age.setCurrentText(QStringLiteral("Any age"));
+    }
+
+    // A screen reader hears each row's tick from its check cell.
+    void checkCellsTellScreenReadersTheirState() {
+        QAccessible::setActive(true);
+        Screen fixture;
+        fixture.scan();
+        fixture.clickBox(fixture.row("b"));
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&fixture.outline());
+        QVERIFY(tree && tree->tableInterface());
+        QString states;
+        for (int row = 0; row < 3; ++row) {
+            QAccessibleInterface* cell =
+                tree->tableInterface()->cellAt(row, LagFileTreeModel::CheckBox);
+            QVERIFY(cell && cell->state().checkable);
+            states += cell->state().checked ? QLatin1Char('x') : QLatin1Char('-');
+        }
+        QCOMPARE(states, QStringLiteral("-x-"));
+        QAccessible::setActive(false);
     }
 
     void removingEverythingGoesBackToTheAddPage() {

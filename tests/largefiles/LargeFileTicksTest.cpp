@@ -249,6 +249,30 @@ TEST_F(Ticks, ATickedFolderGoesWholeAndAHalfTickedOneOnlyForItsTickedContents) {
     EXPECT_EQ(taken, (std::vector<std::string>{"/r/whole", "/r/half/chosen"}));
 }
 
+TEST_F(Ticks, UnderAFilterATickedFolderGivesOnlyWhatTheFilterShowsAndANewFilterUnticks) {
+    FileNode& folder = add(nullptr, "folder/");
+    add(&folder, "large", 500);
+    add(&folder, "small", 5);
+    FileNode& inner = add(&folder, "inner/");
+    add(&inner, "deep-large", 700);
+    add(nullptr, "top-small", 5);
+    FileNode& topLarge = add(nullptr, "top-large", 900);
+    controller.setFilter(LagFileFilter(LagFileFilter::Age::Any, 100, 0));
+    controller.toggleNode(folder);
+    controller.toggleNode(topLarge);
+    std::vector<std::string> taken;
+    for (const auto& item : controller.deleteFilesWithDic()) {
+        taken.push_back(item.path);
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"/r/folder/large", "/r/folder/inner/deep-large",
+                                               "/r/top-large"}));
+    EXPECT_EQ(controller.selection().bytes, 2100u);
+
+    controller.setFilter({});
+    EXPECT_TRUE(controller.deleteFilesWithDic().empty());
+    EXPECT_EQ(recorder.header, Controller::HeaderState{});
+}
+
 namespace {
 
 // A remover that refuses one name, as a busy file would.
