@@ -15,7 +15,7 @@ packages=(
     libsystemd-dev python3-dbus python3-gi packagekit packagekit-tools
     libssl-dev
     curl
-    libpulse-dev pulseaudio
+    libpulse-dev pulseaudio libxcb1-dev
     dpkg-dev desktop-file-utils appstream
     clang-tidy
     btrfs-progs

@@ -13,6 +13,7 @@
 
 int main(int argc, char* argv[]) {
     LinuxPlatform::install();
+    const SingleInstance::Launch launch = SingleInstance::thisLaunch();
     MyNSApplication app(argc, argv);
 
     QCommandLineParser parser;
@@ -37,7 +38,7 @@ int main(int argc, char* argv[]) {
     }
 
     SingleInstance instance(SingleInstance::defaultSocketPath());
-    if (instance.notifyRunning()) {
+    if (instance.notifyRunning(launch)) {
         return 0;
     }
     if (!instance.listen()) {

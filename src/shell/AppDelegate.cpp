@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "common/PowerActions.h"
 #include "platform/ColorSchemeSource.h"
+#include "platform/X11StartupNotice.h"
 #include "quick/InhibitorSleepLock.h"
 #include "quick/SettingsApp.h"
 #include "shell/InstantToolTipStyle.h"
@@ -316,7 +317,8 @@ QMessageBox* AppDelegate::createQuitNotice() {
                            QMessageBox::Ok, window);
 }
 
-bool AppDelegate::applicationShouldHandleReopen(const QString& activationToken) {
+bool AppDelegate::applicationShouldHandleReopen(const QString& activationToken,
+                                                const QString& startupId) {
     // A launcher click on a window behind others brings it forward; only the window the user
     // is looking at is put away, and only to a tray icon: without one, a launch that quit the
     // application would be a surprise.
@@ -329,7 +331,17 @@ bool AppDelegate::applicationShouldHandleReopen(const QString& activationToken) 
         }
         showMainWindow();
     }
+    endLaunchFeedback(startupId);
     return true;
+}
+
+void AppDelegate::endLaunchFeedback(const QString& startupId) {
+    // The later launch exits without a window, so on X11 its busy pointer would spin until
+    // the desktop gives up.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && !startupId.isEmpty()) {
+        X11StartupNotice::sendRemove(x11->connection(), startupId.toStdString());
+    }
 }
 
 void AppDelegate::supportCenterAction() {

@@ -56,7 +56,8 @@ public:
     void closeWindow();
     // A second launch: hides the window to the tray when it is the active one, otherwise
     // shows it, raised and focused, with the launch's activation token where it had one.
-    bool applicationShouldHandleReopen(const QString& activationToken = {});
+    bool applicationShouldHandleReopen(const QString& activationToken = {},
+                                       const QString& startupId = {});
 
     void setTitleBar();
     void createLeftView();
@@ -88,6 +89,7 @@ public:
 
 private:
     void createCommandActions();
+    void endLaunchFeedback(const QString& startupId);
     void quitWhenJobsEnd();
     void chooseLogo();
     void openLink(const std::string& key);

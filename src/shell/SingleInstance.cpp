@@ -1,5 +1,7 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/X11StartupNotice.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -11,6 +13,7 @@ constexpr int kTimeoutMs = 1000;
 const QByteArray kReopen = QByteArrayLiteral("reopen\n");
 // Sent before "reopen": an instance that does not know it reads past it.
 const QByteArray kToken = QByteArrayLiteral("token ");
+const QByteArray kStartupId = QByteArrayLiteral("startup ");
 constexpr qsizetype kMaxTokenLength = 255;
 } // namespace
 
@@ -24,15 +27,21 @@ QString SingleInstance::defaultSocketPath() {
            QLatin1String("/tidewell-instance");
 }
 
-bool SingleInstance::notifyRunning() const {
+SingleInstance::Launch SingleInstance::thisLaunch() {
+    return {qgetenv("XDG_ACTIVATION_TOKEN"), qgetenv("DESKTOP_STARTUP_ID")};
+}
+
+bool SingleInstance::notifyRunning(const Launch& launch) const {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(kTimeoutMs)) {
         return false;
     }
-    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
-    if (isActivationToken(token)) {
-        socket.write(kToken + token + '\n');
+    if (isActivationToken(launch.activationToken)) {
+        socket.write(kToken + launch.activationToken + '\n');
+    }
+    if (X11StartupNotice::isStartupId(launch.startupId.toStdString())) {
+        socket.write(kStartupId + launch.startupId + '\n');
     }
     socket.write(kReopen);
     socket.waitForBytesWritten(kTimeoutMs);
@@ -65,10 +74,15 @@ void SingleInstance::readRequests(QLocalSocket* socket) {
     while (socket->canReadLine()) {
         const QByteArray line = socket->readLine(kMaxTokenLength + kToken.size() + 2);
         if (line == kReopen) {
-            emit reopenRequested(QString::fromLatin1(std::exchange(m_pendingToken, {})));
+            emit reopenRequested(QString::fromLatin1(std::exchange(m_pendingToken, {})),
+                                 QString::fromLatin1(std::exchange(m_pendingStartupId, {})));
         } else if (line.startsWith(kToken) && line.endsWith('\n')) {
             const QByteArray token = line.mid(kToken.size()).chopped(1);
             m_pendingToken = isActivationToken(token) ? token : QByteArray();
+        } else if (line.startsWith(kStartupId) && line.endsWith('\n')) {
+            const QByteArray id = line.mid(kStartupId.size()).chopped(1);
+            m_pendingStartupId =
+                X11StartupNotice::isStartupId(id.toStdString()) ? id : QByteArray();
         }
     }
 }

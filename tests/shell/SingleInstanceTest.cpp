@@ -65,25 +65,32 @@ private slots:
         QTRY_VERIFY(shell.delegate.window->isVisible());
     }
 
-    // The later launch's activation token reaches the running window, which hands it to the
-    // desktop; what is not a token is never passed on.
+    // The later launch's activation token (Wayland) and startup id (X11) reach the running
+    // window, which hands them to the desktop; what is not a token is never passed on.
     void theLaunchersActivationTokenIsHandedOver() {
         const struct {
             const char* token; // null: the launch had none
             const char* handed;
+            const char* startupId; // null: none
+            const char* handedId;
         } cases[] = {
-            {"gnome-shell/Tidewell/1234-5-host_TIME99", "gnome-shell/Tidewell/1234-5-host_TIME99"},
-            {nullptr, ""},
-            {"two words", ""},
-            {"line\nbreak", ""},
-            {"", ""},
+            {"gnome-shell/Tidewell/1234-5-host_TIME99", "gnome-shell/Tidewell/1234-5-host_TIME99",
+             nullptr, ""},
+            {nullptr, "", "xfce4-panel-77-host-tidewell-0_TIME42",
+             "xfce4-panel-77-host-tidewell-0_TIME42"},
+            {"two words", "", "two words", ""},
+            {"line\nbreak", "", "quo\"te", ""},
+            {"", "", "", ""},
         };
         for (const auto& c : cases) {
             TempTree tree;
-            if (c.token != nullptr) {
-                tree.setEnv("XDG_ACTIVATION_TOKEN", c.token);
-            } else {
-                ::unsetenv("XDG_ACTIVATION_TOKEN");
+            for (const auto& [name, value] : {std::pair{"XDG_ACTIVATION_TOKEN", c.token},
+                                              std::pair{"DESKTOP_STARTUP_ID", c.startupId}}) {
+                if (value != nullptr) {
+                    tree.setEnv(name, value);
+                } else {
+                    ::unsetenv(name);
+                }
             }
             SingleInstance running(socketPath(tree));
             QVERIFY(running.listen());
@@ -91,7 +98,9 @@ private slots:
             QVERIFY(SingleInstance(socketPath(tree)).notifyRunning());
             QVERIFY(reopened.wait(5000));
             QCOMPARE(reopened.at(0).at(0).toString(), QString::fromLatin1(c.handed));
+            QCOMPARE(reopened.at(0).at(1).toString(), QString::fromLatin1(c.handedId));
         }
+        ::unsetenv("DESKTOP_STARTUP_ID");
         QVERIFY(!SingleInstance::isActivationToken(QByteArray(256, 'a')));
         QVERIFY(SingleInstance::isActivationToken(QByteArray(255, 'a')));
 
