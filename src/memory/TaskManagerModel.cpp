@@ -52,6 +52,9 @@ QVariant TaskManagerModel::data(const QModelIndex& index, int role) const {
     if (index.column() == ChcekBox && role == CheckImageRole) {
         return row.bIsSelected ? QStringLiteral("sel") : QStringLiteral("unsel");
     }
+    if (index.column() == ChcekBox && role == Qt::CheckStateRole) {
+        return row.bIsSelected ? Qt::Checked : Qt::Unchecked;
+    }
     if (index.column() == ChcekBox && role == Qt::AccessibleTextRole) {
         // The box is an image: a screen reader reads the application and its tick instead.
         return QStringLiteral("%1: %2").arg(name, row.bIsSelected ? QStringLiteral("ticked")
@@ -106,5 +109,10 @@ QVariant TaskManagerModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 Qt::ItemFlags TaskManagerModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    // The box is drawn as an image; the flag lets screen readers hear its tick.
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() == ChcekBox ? flags | Qt::ItemIsUserCheckable : flags;
 }

@@ -32,6 +32,9 @@ QVariant ShredListModel::data(const QModelIndex& index, int role) const {
         if (role == CheckImageRole) {
             return item.isSelect ? QStringLiteral("sel") : QStringLiteral("unsel");
         }
+        if (role == Qt::CheckStateRole) {
+            return item.isSelect ? Qt::Checked : Qt::Unchecked;
+        }
         if (role == Qt::AccessibleTextRole) {
             // The box is an image: a screen reader reads the item and its tick instead.
             return QStringLiteral("%1: %2").arg(UiText::fromStd(item.name),
@@ -101,5 +104,10 @@ QVariant ShredListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 Qt::ItemFlags ShredListModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    // The box is drawn as an image; the flag lets screen readers hear its tick.
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() == CheckBox ? flags | Qt::ItemIsUserCheckable : flags;
 }

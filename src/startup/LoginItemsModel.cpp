@@ -28,8 +28,13 @@ int LoginItemsModel::columnCount(const QModelIndex& parent) const {
 }
 
 Qt::ItemFlags LoginItemsModel::flags(const QModelIndex& index) const {
-    // Rows are selectable; nothing is edited or dragged.
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // Rows are selectable; nothing is edited or dragged. The Hide box is an image, and the
+    // flag lets screen readers hear its tick.
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() == Hide ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 QString LoginItemsModel::systemEntryNote() {
@@ -64,13 +69,16 @@ QVariant LoginItemsModel::data(const QModelIndex& index, int role) const {
         if (column == Name) {
             return iconOf(item);
         }
-        if (column == Hide) {
-            return ImageStore::pixmap(
-                item.bIsSelected ? QStringLiteral("sel") : QStringLiteral("unsel"), {16, 16});
-        }
         return column == Remove && !item.isSystemApp
                    ? ImageStore::pixmap(QStringLiteral("ic_trasha"), {20, 20})
                    : QVariant();
+    case CheckImageRole:
+        return column == Hide
+                   ? QVariant(item.bIsSelected ? QStringLiteral("sel") : QStringLiteral("unsel"))
+                   : QVariant();
+    case Qt::CheckStateRole:
+        return column == Hide ? QVariant(item.bIsSelected ? Qt::Checked : Qt::Unchecked)
+                              : QVariant();
     case Qt::ToolTipRole:
         return toolTip(item, column);
     case Qt::AccessibleTextRole:

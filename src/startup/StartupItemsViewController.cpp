@@ -4,6 +4,7 @@
 #include "startup/LoginItemPanel.h"
 #include "startup/LoginItemService.h"
 #include "startup/LoginItemsModel.h"
+#include "ui/CheckImageDelegate.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
 
@@ -116,6 +117,9 @@ void StartupItemsViewController::setupTable() {
     header->resizeSection(LoginItemsModel::Kind, 90);
     header->resizeSection(LoginItemsModel::Command, 330);
     header->resizeSection(LoginItemsModel::Hide, 70);
+    m_listTableView->setItemDelegateForColumn(
+        LoginItemsModel::Hide,
+        new CheckImageDelegate(LoginItemsModel::CheckImageRole, 4, m_listTableView));
     header->resizeSection(LoginItemsModel::Remove, 70);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_listTableView, &QTableView::clicked, this, [this](const QModelIndex& index) {

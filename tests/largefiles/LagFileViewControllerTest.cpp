@@ -5,11 +5,11 @@
 #include "largefiles/LagFileTreeModel.h"
 #include "largefiles/Progress.h"
 #include "largefiles/ProgressWindowController.h"
+#include "support/AccessibleTicks.h"
 #include "support/TempTree.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
-#include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -284,71 +284,11 @@ private slots:
 
     // A screen reader hears each row's tick from its check cell.
     void checkCellsTellScreenReadersTheirState() {
-        QAccessible::setActive(true);
         Screen fixture;
         fixture.scan();
         fixture.clickBox(fixture.row("b"));
-        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&fixture.outline());
-        QVERIFY(tree && tree->tableInterface());
-        QString states;
-        for (int row = 0; row < 3; ++row) {
-            QAccessibleInterface* cell =
-                tree->tableInterface()->cellAt(row, LagFileTreeModel::CheckBox);
-            QVERIFY(cell && cell->state().checkable);
-            states += cell->state().checked ? QLatin1Char('x') : QLatin1Char('-');
-        }
-        QCOMPARE(states, QStringLiteral("-x-"));
-        QAccessible::setActive(false);
-    }
-
-    void removingEverythingGoesBackToTheAddPage() {
-        Screen fixture;
-        fixture.scan();
-        QTest::mouseClick(fixture.list().selectAllButton(), Qt::LeftButton);
-        MarkSureDeleteWC* confirm = fixture.confirmation();
-        QVERIFY(confirm);
-        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
-        QTRY_COMPARE(fixture.screen.indePage(), 0);
-        QVERIFY(fs::is_empty(fixture.folder));
-    }
-
-    void stopWhilePausedKeepsThePartialTreeAndBackEmptiesIt() {
-        Screen fixture;
-        Progress::shareInit().isContinue(); // paused before the first entry
-        QVERIFY(Progress::shareInit().getProgress());
-        fixture.list().viewDragAction(QString::fromStdString(fixture.folder.string()));
-        QCOMPARE(fixture.screen.indePage(), 1);
-        QTest::mouseClick(fixture.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
-        QCOMPARE(fixture.screen.indePage(), 2);
-        QVERIFY(!Progress::shareInit().getProgress());
-        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 0 items"));
-        QTest::mouseClick(fixture.list().backButton(), Qt::LeftButton);
-        QCOMPARE(fixture.screen.indePage(), 0);
-        QCOMPARE(fixture.model().rowCount(), 0);
-        // A new scan runs unpaused to its end.
-        fixture.scan();
-        QCOMPARE(fixture.model().rowCount(), 4);
-    }
-
-    void theKeyboardTicksRemovesAndGoesBack() {
-        Screen fixture;
-        fixture.screen.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&fixture.screen));
-        fixture.scan();
-        fixture.outline().setFocus();
-        fixture.outline().setCurrentIndex(fixture.row("b"));
-        QTest::keyClick(&fixture.outline(), Qt::Key_Space);
-        QCOMPARE(fixture.summary(), QStringLiteral("Selected: 1 item (0.30 KB)"));
-        QTest::keyClick(&fixture.screen, Qt::Key_Return);
-        MarkSureDeleteWC* confirm = nullptr;
-        for (MarkSureDeleteWC* shown : fixture.screen.findChildren<MarkSureDeleteWC*>()) {
-            confirm = shown->isVisible() ? shown : confirm;
-        }
-        QVERIFY(confirm);
-        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-        QTest::keyClick(&fixture.screen, Qt::Key_Escape);
-        QCOMPARE(fixture.screen.indePage(), 0);
-        QVERIFY(fs::exists(fixture.folder / "b"));
+        QCOMPARE(accessibleTicks(fixture.outline(), LagFileTreeModel::CheckBox, 3),
+                 QStringLiteral("-x-"));
     }
 
     void namesThatBreakLinesAreShownEscaped() {

@@ -1,6 +1,7 @@
 #include "memory/TaskManagerViewController.h"
 
 #include "memory/TaskManagerModel.h"
+#include "support/AccessibleTicks.h"
 #include "support/LiveProcesses.h"
 #include "support/TempTree.h"
 #include "ui/ImageCheckBox.h"
@@ -138,6 +139,9 @@ private slots:
         QVERIFY(screen.mainButton()->isEnabled());
         screen.selectListButton(rowOf(screen, b->pid()));
         QCOMPARE(header(screen), QStringLiteral("halfsel"));
+        QString ticks = QStringLiteral("xxx");
+        ticks[rowOf(screen, b->pid())] = QLatin1Char('-');
+        QCOMPARE(accessibleTicks(*screen.listTableView(), TaskManagerModel::ChcekBox, 3), ticks);
 
         screen.mainButton()->click();
         QVERIFY(screen.openQuestion() != nullptr);

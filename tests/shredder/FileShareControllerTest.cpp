@@ -5,6 +5,7 @@
 #include "shredder/ShredFileChooser.h"
 #include "shredder/ShredListModel.h"
 #include "shredder/ShredProgressWindowController.h"
+#include "support/AccessibleTicks.h"
 #include "support/LogCapture.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
@@ -207,6 +208,8 @@ private slots:
             {fixture.add("pick/a"), fixture.add("pick/b"), fixture.add("pick/c")});
         fixture.screen.selectListButton(1);
         QCOMPARE(fixture.header(), QStringLiteral("halfsel"));
+        QCOMPARE(accessibleTicks(*fixture.screen.valueTableView(), ShredListModel::CheckBox, 3),
+                 QStringLiteral("x-x"));
         QVERIFY(fixture.screen.eraserFileButton()->isEnabled());
         fixture.screen.selectListButton(0);
         fixture.screen.selectListButton(2);

@@ -2,6 +2,7 @@
 
 #include "startup/LoginItemPanel.h"
 #include "startup/LoginItemsModel.h"
+#include "support/AccessibleTicks.h"
 #include "support/TempTree.h"
 #include "ui/UiText.h"
 
@@ -160,6 +161,8 @@ void StartupItemsViewControllerTest::hideTwiceReturnsToTheFirstStateThroughTwoNo
 
     view.clickCell("Mine", LoginItemsModel::Hide);
     QTRY_VERIFY(view.names() == (Names{"Applet", "Mine (hidden)"}));
+    QCOMPARE(accessibleTicks(*view.screen.tableView(), LoginItemsModel::Hide, 2),
+             QStringLiteral("-x"));
     QVERIFY(textOf(home.mine).find("Hidden=true\nX-GNOME-Autostart-enabled=false\n") !=
             std::string::npos);
     view.clickCell("Mine", LoginItemsModel::Hide);
