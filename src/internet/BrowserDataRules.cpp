@@ -39,6 +39,7 @@ struct Plan {
     fs::path extraItem{}; // Safari: a property list that counts as one more item
     bool cleans = false;  // false: the browser has no such data; nothing is shown or cleaned
     fs::path profile{};   // Firefox: the profile every file must share a mount with
+    fs::path icons{};     // Firefox: favicons.sqlite, whose pages go with database's
 };
 
 Plan chromePlan(const std::string& name, const fs::path& path, Count history, Count downloads,
@@ -77,7 +78,9 @@ Plan firefoxCategoryPlan(const std::string& name, const fs::path& profile) {
         return {.files = {profile / "cookies.sqlite"}, .cleans = true};
     }
     if (name == "Browsing History") {
-        return places(&ToGetDB::getFirefoxHistoryItems, &ToGetDB::firefoxDeleteHistoryWith);
+        Plan plan = places(&ToGetDB::getFirefoxHistoryItems, &ToGetDB::firefoxDeleteHistoryWith);
+        plan.icons = profile / "favicons.sqlite";
+        return plan;
     }
     if (name == "Download History") {
         return places(&ToGetDB::getFirefoxDownloadItems, &ToGetDB::firefoxDeleteDownloadWith);
@@ -224,6 +227,13 @@ std::string planText(const Plan& plan, const std::vector<BrowserDataItem>& items
         Log::write("---%s", plan.database.c_str());
         found = (ToGetDB::returnToGetDB().*plan.count)(plan.database);
     }
+    if (present(plan.icons)) {
+        Log::write("---%s", plan.icons.c_str());
+        const ToGetDB::Found icons =
+            ToGetDB::returnToGetDB().getFirefoxIconItems(plan.icons, plan.database);
+        found.items += icons.items;
+        found.bytes += icons.bytes;
+    }
     for (const BrowserDataItem& item : items) {
         found.items += filesIn(item.path);
         found.bytes += item.bytes;
@@ -283,6 +293,26 @@ std::string placeRefusal(const fs::path& target, const fs::path& profile) {
     return {};
 }
 
+std::string busyReason(const fs::path& database) {
+    return database.string() + ": the database is busy, damaged or not a browser's";
+}
+
+// The icons of the pages a history clean took. A profile without favicons.sqlite has none;
+// one that cannot be cleaned stays, named in the summary, and the history clean still counts.
+void cleanIcons(const Plan& plan, const fs::path& profile, RemovalSummary& summary) {
+    if (!present(plan.icons)) {
+        return;
+    }
+    if (std::string refusal = placeRefusal(plan.icons, profile); !refusal.empty()) {
+        summary.addStayed(std::move(refusal), 0);
+        return;
+    }
+    Log::write("---%s", plan.icons.c_str());
+    if (!ToGetDB::returnToGetDB().firefoxDeleteIconsWith(plan.icons, plan.database)) {
+        summary.addStayed(busyReason(plan.icons), 0);
+    }
+}
+
 } // namespace
 
 std::string BrowserDataRules::itemCountText(std::int32_t count) {
@@ -338,9 +368,10 @@ void BrowserDataRules::clean(BrowerObj& category, Rules rules, const Remove& rem
     }
     if (plan.empty != nullptr && present(plan.database)) {
         Log::write("---%s", plan.database.c_str());
-        if (!(ToGetDB::returnToGetDB().*plan.empty)(plan.database)) {
-            summary.addStayed(
-                plan.database.string() + ": the database is busy, damaged or not a browser's", 0);
+        if ((ToGetDB::returnToGetDB().*plan.empty)(plan.database)) {
+            cleanIcons(plan, profile, summary);
+        } else {
+            summary.addStayed(busyReason(plan.database), 0);
         }
     }
     if (plan.deleteFiles || !plan.extraItem.empty()) {

@@ -35,15 +35,21 @@ struct Purge {
     std::string items;
     std::vector<Step> steps;
     std::vector<Update> updates{};
+    // A places.sqlite the statements read as "places"; it is opened as the database is.
+    std::filesystem::path places{};
 };
 
 // A Firefox page that something other than history needs: a bookmark, a keyword or an
 // annotation. Folders are bookmarks without a page, so NULLs are left out of each list (one
-// NULL would make every "not in" unknown and keep every page).
-std::string unneededPlace() {
-    return "id not in (select fk from moz_bookmarks where fk is not null)"
-           " and id not in (select place_id from moz_keywords where place_id is not null)"
-           " and id not in (select place_id from moz_annos where place_id is not null)";
+// NULL would make every "not in" unknown and keep every page). schema names where the
+// tables lie when they are not the main database's.
+std::string unneededPlace(const std::string& schema = {}) {
+    const auto notIn = [&schema](const std::string& column, const char* table) {
+        return "id not in (select " + column + " from " + schema + table + " where " + column +
+               " is not null)";
+    };
+    return notIn("fk", "moz_bookmarks") + " and " + notIn("place_id", "moz_keywords") + " and " +
+           notIn("place_id", "moz_annos");
 }
 
 std::string downloadAnnos() {
@@ -124,6 +130,46 @@ Purge firefoxSearches() {
             {{"moz_formhistory", searches}}};
 }
 
+// A web address's origin with its closing slash ("https://example.org/"), as SQL.
+std::string originOf(const std::string& column) {
+    const std::string address = "(" + column + " || '/')";
+    const std::string scheme = "instr(" + address + ", '://')";
+    return "substr(" + address + ", 1, " + scheme + " + 2 + instr(substr(" + address + ", " +
+           scheme + " + 3), '/'))";
+}
+
+// The favicons.sqlite of a Firefox profile, with its places.sqlite attached: the pages whose
+// address no kept place has, their links to icons, and the icons no kept page shows. kept
+// answers the kept places' addresses as "url". A root icon (the origin's /favicon.ico) may
+// show without a link, so it stays while a kept place shares its origin; once none does, its
+// address alone still tells the site was visited, and the browser fetches it again anyway.
+Purge firefoxIcons(const std::filesystem::path& places, const std::string& kept) {
+    const std::string keptPages =
+        "select id from moz_pages_w_icons where page_url in (" + kept + ")";
+    const std::string unusedIcons =
+        "id not in (select icon_id from moz_icons_to_pages where page_id in (" + keptPages +
+        ")) and (root = 0 or " + originOf("icon_url") + " not in (select " + originOf("url") +
+        " from (" + kept + ")))";
+    return {"select count(*) from moz_icons where " + unusedIcons,
+            {{"moz_pages_w_icons", "page_url not in (" + kept + ")"},
+             {"moz_icons_to_pages", "page_id not in (" + keptPages + ")"},
+             {"moz_icons", unusedIcons}},
+            {},
+            places};
+}
+
+// Measured before the history clean: the places it will keep.
+Purge firefoxIconsToClean(const std::filesystem::path& places) {
+    return firefoxIcons(places,
+                        "select url from places.moz_places where url is not null and not (" +
+                            unneededPlace("places.") + ")");
+}
+
+// Cleaned after it: the places left.
+Purge firefoxIconsLeft(const std::filesystem::path& places) {
+    return firefoxIcons(places, "select url from places.moz_places where url is not null");
+}
+
 Purge safariHistory() {
     return {"select count(*) from history_items", {{"history_visits"}, {"history_items"}}};
 }
@@ -137,6 +183,26 @@ sqlite3* openExisting(const std::filesystem::path& path) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
+// The database with the places.sqlite its purge reads attached, or null when either fails.
+sqlite3* openFor(const std::filesystem::path& path, const Purge& purge) {
+    sqlite3* db = openExisting(path);
+    if (db == nullptr || purge.places.empty()) {
+        return db;
+    }
+    // An attached file is opened with the database's flags: never created, never a link.
+    sqlite3_stmt* attach = nullptr;
+    const bool attached =
+        sqlite3_prepare_v2(db, "attach database ? as places", -1, &attach, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(attach, 1, purge.places.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    if (!attached) {
+        sqlite3_close(db);
+        return nullptr;
+    }
     return db;
 }
 
@@ -204,7 +270,7 @@ std::string sumOf(const std::string& expression, const Step& step) {
 
 ToGetDB::Found measure(const std::filesystem::path& path, const Purge& purge,
                        bool logOpenFailure = true) {
-    sqlite3* db = openExisting(path);
+    sqlite3* db = openFor(path, purge);
     if (db == nullptr) {
         if (logOpenFailure) {
             Log::write("%s", kOpenFailed);
@@ -231,7 +297,7 @@ ToGetDB::Found measure(const std::filesystem::path& path, const Purge& purge,
 }
 
 bool clean(const std::filesystem::path& path, const Purge& purge) {
-    sqlite3* db = openExisting(path);
+    sqlite3* db = openFor(path, purge);
     if (db == nullptr) {
         Log::write("%s", kOpenFailed);
         return false;
@@ -297,6 +363,11 @@ ToGetDB::Found ToGetDB::getFirefoxPasswordItems(const std::filesystem::path& pat
     return measure(path, firefoxSearches());
 }
 
+ToGetDB::Found ToGetDB::getFirefoxIconItems(const std::filesystem::path& favicons,
+                                            const std::filesystem::path& places) const {
+    return measure(favicons, firefoxIconsToClean(places));
+}
+
 ToGetDB::Found ToGetDB::getSafariBrowsingHistoryItems(const std::filesystem::path& path) const {
     return measure(path, safariHistory());
 }
@@ -327,6 +398,11 @@ bool ToGetDB::operaDeletePasswordWith(const std::filesystem::path& path) const {
 
 bool ToGetDB::firefoxDeleteHistoryWith(const std::filesystem::path& path) const {
     return clean(path, firefoxHistory());
+}
+
+bool ToGetDB::firefoxDeleteIconsWith(const std::filesystem::path& favicons,
+                                     const std::filesystem::path& places) const {
+    return clean(favicons, firefoxIconsLeft(places));
 }
 
 bool ToGetDB::firefoxDeleteDownloadWith(const std::filesystem::path& path) const {

@@ -30,6 +30,10 @@ public:
     // visits it takes.
     Found getFirefoxHistoryItems(const std::filesystem::path& path) const;
     Found getFirefoxDownloadItems(const std::filesystem::path& path) const;
+    // The icons of a favicons.sqlite that a history clean of the places.sqlite beside it
+    // leaves to no page; the bytes count the pages and links that go with them too.
+    Found getFirefoxIconItems(const std::filesystem::path& favicons,
+                              const std::filesystem::path& places) const;
     // The search-bar entries of a Firefox formhistory.sqlite.
     Found getFirefoxPasswordItems(const std::filesystem::path& path) const;
     Found getSafariBrowsingHistoryItems(const std::filesystem::path& path) const;
@@ -47,6 +51,10 @@ public:
     // Every visit and typed-input entry, and every page no bookmark, keyword or annotation
     // needs; a page one of them needs stays, with no visit count and no last visit.
     bool firefoxDeleteHistoryWith(const std::filesystem::path& path) const;
+    // After it: the favicons.sqlite's pages whose address places no longer holds, their links,
+    // and the icons no page left shows (a root icon while a place shares its origin).
+    bool firefoxDeleteIconsWith(const std::filesystem::path& favicons,
+                                const std::filesystem::path& places) const;
     // The download annotations and download visits, and the pages that then serve nothing.
     bool firefoxDeleteDownloadWith(const std::filesystem::path& path) const;
     // Takes only the search-bar entries of a formhistory.sqlite; the other form entries and the

@@ -1,5 +1,6 @@
 #include "uninstall/AMRelatedFilesWindowController.h"
 
+#include "ui/CheckImageDelegate.h"
 #include "ui/JobRunner.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 440;
 constexpr int kRemoveDelayMs = 500;
+constexpr int kBoxLeft = 4;
 
 } // namespace
 
@@ -43,6 +45,9 @@ void AMRelatedFilesWindowController::setupOutline() {
     m_outline->setExpandsOnDoubleClick(false);
     m_outline->setTextElideMode(Qt::ElideMiddle);
     m_outline->setAccessibleName(QStringLiteral("Items and their files"));
+    m_outline->setItemDelegateForColumn(
+        RelatedFilesModel::CheckBox,
+        new CheckImageDelegate(RelatedFilesModel::CheckImageRole, kBoxLeft, m_outline));
     m_outline->setStyleSheet(QStringLiteral(
         "QTreeView { background: rgb(42, 48, 56); color: rgb(225, 229, 235);"
         " border: 1px solid rgb(62, 70, 81); border-radius: 4px; }"

@@ -82,15 +82,33 @@ int RelatedFilesModel::columnCount(const QModelIndex& /*parent*/) const {
 }
 
 Qt::ItemFlags RelatedFilesModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() == CheckBox ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
-QString RelatedFilesModel::tickImage(const QModelIndex& index) const {
+TickState RelatedFilesModel::tickOf(const QModelIndex& index) const {
     if (const auto* entry = entryAt(index)) {
-        return UninstallListModel::tickImage(m_ticks.isTicked(**entry) ? TickState::Sel
-                                                                       : TickState::Unsel);
+        return m_ticks.isTicked(**entry) ? TickState::Sel : TickState::Unsel;
     }
-    return UninstallListModel::tickImage(m_ticks.itemTick(static_cast<std::size_t>(index.row())));
+    return m_ticks.itemTick(static_cast<std::size_t>(index.row()));
+}
+
+// The box is an image: screen readers get the tick as a check state and in words.
+QVariant RelatedFilesModel::checkCell(const QModelIndex& index, int role) const {
+    const TickState tick = tickOf(index);
+    switch (role) {
+    case Qt::CheckStateRole:
+        return UninstallListModel::checkState(tick);
+    case CheckImageRole:
+        return UninstallListModel::tickImage(tick);
+    case Qt::AccessibleTextRole:
+        return UninstallListModel::tickText(display(index.siblingAtColumn(Name)).toString(), tick);
+    default:
+        return {};
+    }
 }
 
 QVariant RelatedFilesModel::display(const QModelIndex& index) const {
@@ -126,13 +144,13 @@ QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
+    if (index.column() == CheckBox) {
+        return checkCell(index, role);
+    }
     switch (role) {
     case Qt::DisplayRole:
         return display(index);
     case Qt::DecorationRole:
-        if (index.column() == CheckBox) {
-            return ImageStore::pixmap(tickImage(index), {kBoxSide, kBoxSide});
-        }
         if (index.column() == Name) {
             const auto* entry = entryAt(index);
             return entry ? m_icons.icon(QFileInfo(UiText::fromStd((*entry)->filePath)))
@@ -140,7 +158,7 @@ QVariant RelatedFilesModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::AccessibleTextRole:
-        return index.column() == CheckBox ? tickImage(index) : display(index);
+        return display(index);
     case Qt::ToolTipRole:
         // Long paths are cut in the middle: the tip shows them whole.
         return index.column() == Name ? toolTip(index) : QVariant();

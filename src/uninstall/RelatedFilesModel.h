@@ -11,7 +11,8 @@ class RelatedFilesModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Column { Name, Size, CheckBox, ColumnCount };
-    static constexpr int kBoxSide = 16;
+    // The check cell's image name, drawn by a CheckImageDelegate.
+    static constexpr int CheckImageRole = Qt::UserRole + 1;
 
     // "Name", "Size", "CheckBox".
     static QString identifier(int column);
@@ -35,7 +36,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QString tickImage(const QModelIndex& index) const;
+    TickState tickOf(const QModelIndex& index) const;
+    QVariant checkCell(const QModelIndex& index, int role) const;
     QVariant display(const QModelIndex& index) const;
     QString toolTip(const QModelIndex& index) const;
 

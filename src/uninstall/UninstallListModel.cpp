@@ -7,8 +7,8 @@
 
 namespace {
 
-QString tickName(bool ticked) {
-    return UninstallListModel::tickImage(ticked ? TickState::Sel : TickState::Unsel);
+TickState tickOf(bool ticked) {
+    return ticked ? TickState::Sel : TickState::Unsel;
 }
 
 } // namespace
@@ -26,6 +26,13 @@ void UninstallListModel::reload() {
     beginResetModel();
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void UninstallListModel::ticksChanged() {
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, CheckBox), index(rowCount() - 1, CheckBox));
+    }
+    emit headerDataChanged(Qt::Horizontal, CheckBox, CheckBox);
 }
 
 void UninstallListModel::sizeChanged(const UninstallList::Item& item) {
@@ -60,7 +67,11 @@ int UninstallListModel::columnCount(const QModelIndex& parent) const {
 
 Qt::ItemFlags UninstallListModel::flags(const QModelIndex& index) const {
     // Nothing is edited and no cell is selected on its own: a click acts on its row.
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return index.column() == CheckBox ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable
+                                      : Qt::ItemIsEnabled;
 }
 
 QVariant UninstallListModel::data(const QModelIndex& index, int role) const {
@@ -68,15 +79,15 @@ QVariant UninstallListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto& item = m_list.shown()[static_cast<std::size_t>(index.row())];
+    if (index.column() == CheckBox) {
+        return checkCell(item, role);
+    }
     switch (role) {
     case Qt::DisplayRole:
         return display(*item, index.column());
     case Qt::DecorationRole:
         return decoration(item, index.row(), index.column());
     case Qt::AccessibleTextRole:
-        if (index.column() == CheckBox) {
-            return m_list.isTicked(item) ? QStringLiteral("ticked") : QStringLiteral("not ticked");
-        }
         return index.column() == Uninstall
                    ? QStringLiteral("Uninstall %1").arg(UiText::fromStd(item->name))
                    : display(*item, index.column());
@@ -87,6 +98,21 @@ QVariant UninstallListModel::data(const QModelIndex& index, int role) const {
                    UiText::fromStd(item->filePath);
         }
         return display(*item, index.column());
+    default:
+        return {};
+    }
+}
+
+// The box is an image: screen readers get the tick as a check state and in words.
+QVariant UninstallListModel::checkCell(const UninstallList::Item& item, int role) const {
+    const TickState tick = tickOf(m_list.isTicked(item));
+    switch (role) {
+    case Qt::CheckStateRole:
+        return checkState(tick);
+    case CheckImageRole:
+        return tickImage(tick);
+    case Qt::AccessibleTextRole:
+        return tickText(UiText::fromStd(item->name), tick);
     default:
         return {};
     }
@@ -113,8 +139,6 @@ QVariant UninstallListModel::display(const AMAppItem& item, int column) const {
 QVariant UninstallListModel::decoration(const UninstallList::Item& item, int row,
                                         int column) const {
     switch (column) {
-    case CheckBox:
-        return ImageStore::pixmap(tickName(m_list.isTicked(item)), {kBoxSide, kBoxSide});
     case AppName:
         return iconOf(*item);
     case Size:
@@ -153,6 +177,28 @@ QString UninstallListModel::tickImage(TickState tick) {
         return QStringLiteral("halfsel");
     default:
         return QStringLiteral("unsel");
+    }
+}
+
+Qt::CheckState UninstallListModel::checkState(TickState tick) {
+    switch (tick) {
+    case TickState::Sel:
+        return Qt::Checked;
+    case TickState::Halfsel:
+        return Qt::PartiallyChecked;
+    default:
+        return Qt::Unchecked;
+    }
+}
+
+QString UninstallListModel::tickText(const QString& name, TickState tick) {
+    switch (tick) {
+    case TickState::Sel:
+        return name + QStringLiteral(": ticked");
+    case TickState::Halfsel:
+        return name + QStringLiteral(": partly ticked");
+    default:
+        return name + QStringLiteral(": not ticked");
     }
 }
 

@@ -13,6 +13,8 @@ class UninstallListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { CheckBox, AppName, Version, Size, System, BundleID, Uninstall, ColumnCount };
+    // The check cell's image name, drawn by a CheckImageDelegate.
+    static constexpr int CheckImageRole = Qt::UserRole + 1;
     static constexpr int kIconSide = 32;
     static constexpr int kBoxSide = 16;
 
@@ -20,6 +22,10 @@ public:
     static QString identifier(int column);
     // The image of a tick: "sel", "unsel" or "halfsel".
     static QString tickImage(TickState tick);
+    // The tick as a check cell gives it to screen readers.
+    static Qt::CheckState checkState(TickState tick);
+    // "NAME: ticked", "NAME: partly ticked" or "NAME: not ticked".
+    static QString tickText(const QString& name, TickState tick);
 
     UninstallListModel(const UninstallList& list, QObject* parent);
 
@@ -28,6 +34,8 @@ public:
     }
     // Re-reads the shown rows, the header title and the header box.
     void reload();
+    // Re-reads the ticks of the shown rows and the header box.
+    void ticksChanged();
     void sizeChanged(const UninstallList::Item& item);
     // The column showing an ascending or descending mark; -1 for none.
     void setSortIndicator(int column, bool ascending);
@@ -42,6 +50,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    QVariant checkCell(const UninstallList::Item& item, int role) const;
     QVariant display(const AMAppItem& item, int column) const;
     QVariant decoration(const UninstallList::Item& item, int row, int column) const;
     QIcon iconOf(const AMAppItem& item) const;

@@ -1,6 +1,7 @@
 #include "uninstall/UninstallViewController.h"
 
 #include "common/CommUti.h"
+#include "ui/CheckImageDelegate.h"
 #include "ui/ImageStore.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
@@ -27,6 +28,8 @@ constexpr int kLeft = 30;
 constexpr int kWidth = 800;
 constexpr int kTableTop = 64;
 constexpr int kTableHeight = 440;
+// The row boxes' left edge in their cells, under the header's box.
+constexpr int kBoxLeft = 4;
 
 // Items for a look at the screen; their paths are never opened.
 UninstallList::Items sampleItems(int kind) {
@@ -205,6 +208,9 @@ void UninstallViewController::setupTable() {
     m_table->verticalHeader()->setDefaultSectionSize(48);
     m_table->setAlternatingRowColors(true);
     m_table->setAccessibleName(QStringLiteral("Items"));
+    m_table->setItemDelegateForColumn(
+        UninstallListModel::CheckBox,
+        new CheckImageDelegate(UninstallListModel::CheckImageRole, kBoxLeft, m_table));
     m_table->setStyleSheet(QStringLiteral(
         "QTableView { background: rgb(42, 48, 56); alternate-background-color: rgb(46, 52, 61);"
         " color: rgb(225, 229, 235); border: 1px solid rgb(62, 70, 81); border-radius: 4px; }"
@@ -325,6 +331,11 @@ void UninstallViewController::reloadList() {
     changeSelectAllButtonState();
 }
 
+void UninstallViewController::reloadTicks() {
+    m_model->ticksChanged();
+    changeSelectAllButtonState();
+}
+
 void UninstallViewController::changeSelectAllButtonState() {
     m_countLabel->setText(UiText::fromStd(m_list.counterText()));
     m_mainButton->setEnabled(m_list.canUninstall());
@@ -359,13 +370,13 @@ void UninstallViewController::closeSearchButton() {
 void UninstallViewController::selectUninstallApp(int row) {
     if (!m_isScan) {
         m_list.toggle(row);
-        reloadList();
+        reloadTicks();
     }
 }
 
 void UninstallViewController::selectAllButtonAction() {
     m_list.selectAll();
-    reloadList();
+    reloadTicks();
 }
 
 void UninstallViewController::didClickTableColumn(int column) {

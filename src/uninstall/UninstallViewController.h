@@ -77,6 +77,8 @@ private:
     void scanEnded(int walk);
     void setScanning(bool scanning);
     void reloadList();
+    // The same rows with other ticks: the cells stay, so a screen reader keeps its place.
+    void reloadTicks();
 
     void wantSize(const UninstallList::Item& item);
     void startSizes();

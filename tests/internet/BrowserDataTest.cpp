@@ -321,6 +321,65 @@ TEST(BrowserData, FirefoxMeasuresEachCategoryAndKeepsBookmarks) {
     EXPECT_TRUE(fs::exists(tree.root() / "home/.mozilla/firefox/wxyz.default/places.sqlite"));
 }
 
+// The history clean takes from favicons.sqlite the icons of the pages it took, counted in
+// the category beforehand; without that file, or with it locked, the history still goes and
+// only the icons stay, named in the summary.
+TEST(BrowserData, FirefoxHistoryTakesTheIconsOfItsPages) {
+    struct Case {
+        const char* name;
+        bool favicons;
+        bool locked;
+        const char* measured;
+        const char* iconsLeft;
+        const char* stayed;
+    };
+    const Case cases[] = {
+        {"icons beside the history", true, false, "6 items (", "1,2,5", ""},
+        {"no favicons.sqlite", false, false, "2 items (", "", ""},
+        {"favicons.sqlite locked", true, true, "6 items (", "1,2,3,4,5,6,7",
+         "favicons.sqlite: the database is busy, damaged or not a browser's"},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        BrowserFixtureHome home(tree);
+        home.firefox();
+        const fs::path profile = tree.root() / BrowserFixtureHome::kFirefoxProfile;
+        const fs::path favicons = profile / "favicons.sqlite";
+        if (c.favicons) {
+            ASSERT_TRUE(SqliteFixture::run(favicons, SqliteFixture::firefoxFavicons())) << c.name;
+        }
+        const BrowserRows rows = BrowserSearch::getBrowserArr(catalogue());
+        ASSERT_EQ(rows.size(), 1u) << c.name;
+        BrowerObj& history = *rows.front()->chrArr.front();
+        ASSERT_EQ(history.name, "Browsing History") << c.name;
+        EXPECT_EQ(history.size.rfind(c.measured, 0), 0u) << c.name << ": " << history.size;
+        for (const auto& category : rows.front()->chrArr) {
+            category->isSelect = category.get() == &history ? 1 : 0;
+        }
+        rows.front()->isSelect = 2;
+        sqlite3* holder = nullptr;
+        if (c.locked) {
+            ASSERT_EQ(sqlite3_open(favicons.c_str(), &holder), SQLITE_OK) << c.name;
+            ASSERT_EQ(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        const RemovalSummary summary = cleanTicked(rows);
+        sqlite3_close(holder);
+        std::string stayed;
+        for (const std::string& reason : summary.firstReasons()) {
+            stayed += reason.substr(reason.find_last_of('/') + 1);
+        }
+        EXPECT_EQ(stayed, c.stayed) << c.name;
+        EXPECT_EQ(history.isSelect, *c.stayed == '\0' ? 0 : 1) << c.name;
+        EXPECT_EQ(rowCount(profile / "places.sqlite", "moz_historyvisits"), 0) << c.name;
+        EXPECT_EQ(SqliteFixture::text(favicons, "select group_concat(id) from"
+                                                " (select id from moz_icons order by id)"),
+                  c.iconsLeft)
+            << c.name;
+        EXPECT_EQ(fs::exists(favicons), c.favicons) << c.name;
+    }
+}
+
 TEST(BrowserData, SnapChromiumKeepsItsBookmarksThroughEveryCategory) {
     TempTree tree;
     BrowserFixtureHome home(tree);

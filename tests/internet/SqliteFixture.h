@@ -33,6 +33,22 @@ public:
         sqlite3_close(db);
         return value;
     }
+    // The first column of the first row as text, or empty when the file does not answer.
+    static std::string text(const std::filesystem::path& path, const std::string& query) {
+        sqlite3* db = nullptr;
+        std::string value;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW &&
+                sqlite3_column_text(statement, 0) != nullptr) {
+                value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return value;
+    }
     static bool intact(const std::filesystem::path& path) {
         sqlite3* db = nullptr;
         bool ok = false;
@@ -227,6 +243,38 @@ public:
                               i < others ? 2 : 1);
         }
         return sql;
+    }
+
+    // A Firefox favicons database beside firefoxPlaces, with the browser's own tables. Pages:
+    // 1 the bookmarked page, 2 the visited one, 3 a page places no longer holds. Icons: 1 and
+    // the root icon 2 of the bookmarked page's site, 3 and the root icon 4 of the visited
+    // page's, 5 shared by pages 1 and 2, the root icon 6 and 7 of the gone page's site.
+    static std::string firefoxFavicons() {
+        return "create table moz_icons(id integer primary key, icon_url text not null,"
+               " fixed_icon_url_hash integer not null, width integer not null default 0,"
+               " root integer not null default 0, color integer,"
+               " expire_ms integer not null default 0, data blob);"
+               "create table moz_pages_w_icons(id integer primary key, page_url text not null,"
+               " page_url_hash integer not null);"
+               "create table moz_icons_to_pages(page_id integer not null,"
+               " icon_id integer not null, expire_ms integer not null default 0,"
+               " primary key(page_id, icon_id),"
+               " foreign key (page_id) references moz_pages_w_icons on delete cascade,"
+               " foreign key (icon_id) references moz_icons on delete cascade) without rowid;"
+               "create index moz_icons_iconurlhashindex on moz_icons(fixed_icon_url_hash);"
+               "create index moz_pages_w_icons_urlhashindex on moz_pages_w_icons(page_url_hash);"
+               "insert into moz_pages_w_icons values(1, 'https://example.org/', 101),"
+               " (2, 'https://visited.example/page', 102), (3, 'https://gone.example/old', 103);"
+               "insert into moz_icons(id, icon_url, fixed_icon_url_hash, width, root, data)"
+               " values(1, 'https://example.org/icon.png', 201, 32, 0, zeroblob(300)),"
+               " (2, 'https://example.org/favicon.ico', 202, 16, 1, zeroblob(200)),"
+               " (3, 'https://visited.example/touch.png', 203, 64, 0, zeroblob(900)),"
+               " (4, 'https://visited.example/favicon.ico', 204, 16, 1, zeroblob(200)),"
+               " (5, 'https://cdn.example/shared.png', 205, 32, 0, zeroblob(400)),"
+               " (6, 'https://gone.example/favicon.ico', 206, 16, 1, zeroblob(200)),"
+               " (7, 'https://gone.example/i.png', 207, 32, 0, zeroblob(500));"
+               "insert into moz_icons_to_pages(page_id, icon_id) values(1, 1), (1, 5), (2, 3),"
+               " (2, 4), (2, 5), (3, 7);";
     }
 
     // A Firefox formhistory database: search-bar entries and three other form entries (an

@@ -294,6 +294,69 @@ TEST(ToGetDB, MeasuresWhatTheCleanTakes) {
     EXPECT_NE(sizes[3], sizes[4]);
 }
 
+// favicons.sqlite follows the places.sqlite beside it: its pages go once no place has their
+// address, then their links, then the icons no page left shows; with no places.sqlite to
+// compare with (or only a link to one), nothing goes.
+TEST(ToGetDB, IconsFollowThePlacesThatStay) {
+    struct Case {
+        const char* name;
+        const char* places; // "file", "missing" or "link"
+        const char* pages;
+        const char* links;
+        const char* icons;
+        int measuredBefore;
+        int measuredAfter;
+        bool cleanHistory;
+        bool completes;
+    };
+    const char* all[] = {"1,2,3", "1:1,1:5,2:3,2:4,2:5,3:7", "1,2,3,4,5,6,7"};
+    const Case cases[] = {
+        // The bookmarked page keeps its icon, its site's root icon and the shared one.
+        {"after the history clean", "file", "1", "1:1,1:5", "1,2,5", 4, 0, true, true},
+        {"history still there: only the gone page's", "file", "1,2", "1:1,1:5,2:3,2:4,2:5",
+         "1,2,3,4,5", 4, 2, false, true},
+        {"no places.sqlite beside it", "missing", all[0], all[1], all[2], 0, 0, true, false},
+        {"places.sqlite a link", "link", all[0], all[1], all[2], 0, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        const fs::path places = tree.root() / "profile/places.sqlite";
+        const fs::path favicons = tree.root() / "profile/favicons.sqlite";
+        const fs::path real = std::string(c.places) == "file" ? places : tree.root() / "elsewhere";
+        ASSERT_TRUE(SqliteFixture::run(real, SqliteFixture::firefoxPlaces(4))) << c.name;
+        ASSERT_TRUE(SqliteFixture::run(favicons, SqliteFixture::firefoxFavicons())) << c.name;
+        if (std::string(c.places) == "link") {
+            fs::create_symlink(real, places);
+        }
+        const std::string schema = SqliteFixture::schema(favicons);
+        EXPECT_EQ(db().getFirefoxIconItems(favicons, places).items, c.measuredBefore) << c.name;
+        EXPECT_EQ(db().getFirefoxIconItems(favicons, places).bytes == 0, c.measuredBefore == 0)
+            << c.name;
+        if (c.cleanHistory && std::string(c.places) == "file") {
+            ASSERT_TRUE(db().firefoxDeleteHistoryWith(places)) << c.name;
+        }
+        EXPECT_EQ(db().firefoxDeleteIconsWith(favicons, places), c.completes) << c.name;
+        EXPECT_EQ(SqliteFixture::text(favicons, "select group_concat(id) from"
+                                                " (select id from moz_pages_w_icons order by id)"),
+                  c.pages)
+            << c.name;
+        EXPECT_EQ(SqliteFixture::text(favicons,
+                                      "select group_concat(page_id || ':' || icon_id) from"
+                                      " (select * from moz_icons_to_pages order by 1, 2)"),
+                  c.links)
+            << c.name;
+        EXPECT_EQ(SqliteFixture::text(favicons, "select group_concat(id) from"
+                                                " (select id from moz_icons order by id)"),
+                  c.icons)
+            << c.name;
+        EXPECT_EQ(db().getFirefoxIconItems(favicons, places).items, c.measuredAfter) << c.name;
+        EXPECT_TRUE(SqliteFixture::intact(favicons)) << c.name;
+        EXPECT_EQ(SqliteFixture::schema(favicons), schema) << c.name;
+        EXPECT_EQ(SqliteFixture::number(real, "select count(*) from moz_places where id = 1"), 1)
+            << c.name;
+    }
+}
+
 // A History without the url chains (an old version) still has its downloads emptied.
 TEST(ToGetDB, MissingChainTableStillEmptiesDownloads) {
     TempTree tree;

@@ -1741,12 +1741,19 @@ const KeptRows kBrowserRows[] = {
      "moz_formhistory where fieldname <> 'searchbar-history'", 3},
     {"/home/alice/.mozilla/firefox/x.default/formhistory.sqlite",
      "moz_formhistory where fieldname = 'searchbar-history'", 0},
+    // The bookmarked page's icons, its site's root icon and one it shares.
+    {"/home/alice/.mozilla/firefox/x.default/favicons.sqlite", "moz_pages_w_icons where id = 1", 1},
+    {"/home/alice/.mozilla/firefox/x.default/favicons.sqlite", "moz_icons where id in (1, 2, 5)",
+     3},
     {"/home/alice/Documents/archive/History", "urls", 4},
     {"/home/alice/Documents/archive/History", "downloads", 3},
     {"/home/alice/Documents/archive/History", "keyword_search_terms", 2},
     {"/home/alice/Documents/archive/places.sqlite", "moz_historyvisits", 6},
     {"/home/alice/Documents/archive/places.sqlite", "moz_annos", 1},
     {"/home/alice/Documents/archive/places.sqlite", "moz_keywords", 1},
+    {"/home/alice/Documents/archive/favicons.sqlite", "moz_pages_w_icons", 3},
+    {"/home/alice/Documents/archive/favicons.sqlite", "moz_icons_to_pages", 6},
+    {"/home/alice/Documents/archive/favicons.sqlite", "moz_icons", 7},
 };
 
 void expectBrowserRows(const World& world) {
@@ -1855,12 +1862,14 @@ std::vector<Trap> internetTraps() {
              database(world, kFirefoxProfile / "places.sqlite", SqliteFixture::firefoxPlaces(5));
              database(world, kFirefoxProfile / "formhistory.sqlite",
                       SqliteFixture::firefoxFormHistory(2));
+             database(world, kFirefoxProfile / "favicons.sqlite", SqliteFixture::firefoxFavicons());
          },
          {},
          {},
          false,
          {"/home/alice/.mozilla/firefox/x.default/places.sqlite",
-          "/home/alice/.mozilla/firefox/x.default/formhistory.sqlite"}},
+          "/home/alice/.mozilla/firefox/x.default/formhistory.sqlite",
+          "/home/alice/.mozilla/firefox/x.default/favicons.sqlite"}},
         {"HistoryBindMountedFromOutsideTheProfile",
          "",
          [=](const World& world) {
@@ -1881,6 +1890,21 @@ std::vector<Trap> internetTraps() {
          [] { return bindMount(kArchive / "places.sqlite", kFirefoxProfile / "places.sqlite"); },
          false,
          {"/home/alice/Documents/archive/places.sqlite"}},
+        // The history clean reaches favicons.sqlite only after the scan: a mount put over it
+        // meanwhile is left alone with every row.
+        {"FaviconsBindMountedFromOutsideAfterTheScan",
+         "",
+         [=](const World& world) {
+             database(world, kFirefoxProfile / "places.sqlite", SqliteFixture::firefoxPlaces(5));
+             database(world, kFirefoxProfile / "favicons.sqlite", SqliteFixture::firefoxFavicons());
+             database(world, kArchive / "favicons.sqlite", SqliteFixture::firefoxFavicons());
+         },
+         {},
+         [] {
+             return bindMount(kArchive / "favicons.sqlite", kFirefoxProfile / "favicons.sqlite");
+         },
+         false,
+         {"/home/alice/Documents/archive/favicons.sqlite"}},
     };
 }
 

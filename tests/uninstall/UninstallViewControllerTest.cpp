@@ -11,6 +11,7 @@
 #include "uninstall/UninstallListModel.h"
 #include "uninstall/UninstallProgressWindowController.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,6 +109,31 @@ void answer(AMRelatedFilesWindowController* window, QMessageBox::ButtonRole role
     QFAIL("no such button");
 }
 
+// The check cells of a view's rows as a screen reader learns them: "x" ticked, "-" not (or
+// partly: not every Qt reports that state), "?" for a cell that does not say it can be ticked.
+QString checkCells(QAbstractItemView* view, int rows, int column) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    if (table == nullptr || table->tableInterface() == nullptr) {
+        return QStringLiteral("no table");
+    }
+    QString states;
+    for (int row = 0; row < rows; ++row) {
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
+        if (cell == nullptr || !cell->state().checkable) {
+            states += QLatin1Char('?');
+        } else {
+            states += cell->state().checked ? QLatin1Char('x') : QLatin1Char('-');
+        }
+    }
+    return states;
+}
+
+Qt::CheckState checkState(const QModelIndex& row) {
+    return row.siblingAtColumn(RelatedFilesModel::CheckBox)
+        .data(Qt::CheckStateRole)
+        .value<Qt::CheckState>();
+}
+
 void clickBox(QTreeView* outline, const QModelIndex& row) {
     const QModelIndex box = row.siblingAtColumn(RelatedFilesModel::CheckBox);
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(box).center());
@@ -125,7 +151,41 @@ private slots:
     void aPackageRefusalIsAClearFailureWhileTheOtherItemGoes();
     void theUsersDataStaysUntickedAndTheQuestionNamesWhatGoes();
     void truncatedCellsShowTheirWholeTextInATip();
+    void checkCellsTellScreenReadersTheirTick();
 };
+
+// Both lists draw their boxes as images; a screen reader learns each tick from the cell.
+void UninstallViewControllerTest::checkCellsTellScreenReadersTheirTick() {
+    // As with a screen reader running: the views report their changes.
+    QAccessible::setActive(true);
+    AppsHome home;
+    Screen view;
+    QTableView* table = view.screen.tableView();
+    QCOMPARE(checkCells(table, 2, UninstallListModel::CheckBox), QStringLiteral("--"));
+    view.clickCell("Tool", UninstallListModel::CheckBox);
+    QTRY_COMPARE(checkCells(table, 2, UninstallListModel::CheckBox), QStringLiteral("-x"));
+    QCOMPARE(view.screen.model()
+                 ->index(view.row("Tool"), UninstallListModel::CheckBox)
+                 .data(Qt::AccessibleTextRole)
+                 .toString(),
+             QStringLiteral("Tool: ticked"));
+
+    QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
+    view.waitForWindow();
+    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    QTreeView* outline = window->outlineView();
+    // The item's row, then its three entries.
+    QCOMPARE(checkCells(outline, 4, RelatedFilesModel::CheckBox), QStringLiteral("xxxx"));
+    const QModelIndex tool = window->model()->index(0, 0);
+    clickBox(outline, window->model()->index(1, 0, tool));
+    QTRY_COMPARE(checkCells(outline, 4, RelatedFilesModel::CheckBox), QStringLiteral("-x-x"));
+    QCOMPARE(checkState(tool), Qt::PartiallyChecked);
+    QCOMPARE(
+        tool.siblingAtColumn(RelatedFilesModel::CheckBox).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("Tool: partly ticked"));
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    QAccessible::setActive(false);
+}
 
 void UninstallViewControllerTest::theUsersDataStaysUntickedAndTheQuestionNamesWhatGoes() {
     AppsHome home;
@@ -145,10 +205,7 @@ void UninstallViewControllerTest::theUsersDataStaysUntickedAndTheQuestionNamesWh
     }
     QVERIFY(dataRow.isValid());
     QCOMPARE(dataRow.data().toString(), data + QStringLiteral(" (holds your data)"));
-    QCOMPARE(
-        model->data(dataRow.siblingAtColumn(RelatedFilesModel::CheckBox), Qt::AccessibleTextRole)
-            .toString(),
-        QStringLiteral("unsel"));
+    QCOMPARE(checkState(dataRow), Qt::Unchecked);
 
     // Unticked, it is not named; ticked, the question says whose it is.
     QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
@@ -210,9 +267,7 @@ void UninstallViewControllerTest::anAppImageAndItsLeftoversAreUninstalledThrough
     QCOMPARE(model->rowCount(), 1);
     const QModelIndex tool = model->index(0, 0);
     QCOMPARE(model->rowCount(tool), 3);
-    QCOMPARE(model->data(tool.siblingAtColumn(RelatedFilesModel::CheckBox), Qt::AccessibleTextRole)
-                 .toString(),
-             QStringLiteral("sel"));
+    QCOMPARE(checkState(tool), Qt::Checked);
     QVERIFY(window->outlineView()->isExpanded(tool));
 
     QString message;
@@ -266,9 +321,7 @@ void UninstallViewControllerTest::theTrashCellTakesOneItemAndAnUntickedEntryStay
     }
     QVERIFY(settings.isValid());
     clickBox(window->outlineView(), settings);
-    QCOMPARE(model->data(tool.siblingAtColumn(RelatedFilesModel::CheckBox), Qt::AccessibleTextRole)
-                 .toString(),
-             QStringLiteral("halfsel"));
+    QCOMPARE(checkState(tool), Qt::PartiallyChecked);
 
     QString message;
     view.uninstallAndConfirm(window, &message);
