@@ -10,6 +10,7 @@
 #include "internet/CloseInterViewEndWindowController.h"
 #include "internet/InternetClean.h"
 #include "internet/RunningBrowsers.h"
+#include "ui/CheckImageDelegate.h"
 #include "ui/ImageStore.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
@@ -36,11 +37,10 @@ QIcon browserIcon(const std::string& name) {
                            : themed;
 }
 
-QPixmap tickImage(int tick) {
-    static const char* kImages[] = {"unsel", "sel", "halfsel"};
-    return ImageStore::pixmap(QString::fromLatin1(kImages[tick == 1 || tick == 2 ? tick : 0]),
-                              {16, 16});
-}
+// The tick cell's image name; the tick itself is under Qt::CheckStateRole for screen readers.
+constexpr int kTickImageRole = Qt::UserRole + 1;
+// Where the drawn box sits in its cell.
+constexpr int kTickLeft = 12;
 
 QTableWidgetItem* cell(const QString& text, const QIcon& icon = {}) {
     auto* item = new QTableWidgetItem(icon, text);
@@ -48,9 +48,15 @@ QTableWidgetItem* cell(const QString& text, const QIcon& icon = {}) {
     return item;
 }
 
-// A tick cell that screen readers read as "NAME: ticked".
+// A tick cell that screen readers read as "NAME: ticked", with its checked state.
 QTableWidgetItem* tickCell(const BrowerObj& row) {
-    auto* tick = cell({}, QIcon(tickImage(row.isSelect)));
+    static const char* kImages[] = {"unsel", "sel", "halfsel"};
+    static const Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    const int state = row.isSelect == 1 || row.isSelect == 2 ? row.isSelect : 0;
+    auto* tick = cell({});
+    tick->setFlags(tick->flags() | Qt::ItemIsUserCheckable);
+    tick->setData(kTickImageRole, QString::fromLatin1(kImages[state]));
+    tick->setData(Qt::CheckStateRole, kStates[state]);
     tick->setData(Qt::AccessibleTextRole,
                   QStringLiteral("%1: %2").arg(QString::fromStdString(row.name),
                                                row.isSelect == 0 ? QStringLiteral("unticked")
@@ -77,6 +83,7 @@ QTableWidget* makeTable(QWidget* parent, const QList<int>& widths) {
     for (int column = 0; column < widths.size(); ++column) {
         table->setColumnWidth(column, widths[column]);
     }
+    table->setItemDelegateForColumn(0, new CheckImageDelegate(kTickImageRole, kTickLeft, table));
     return table;
 }
 

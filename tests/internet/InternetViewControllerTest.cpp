@@ -4,6 +4,7 @@
 #include "internet/CloseBrowerWindowController.h"
 #include "internet/CloseInterViewEndWindowController.h"
 #include "internet/FakeBrowser.h"
+#include "support/AccessibleTicks.h"
 #include "ui/MLCircularIndicator.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ private slots:
                  QStringLiteral("Save Password\nTyped search terms; saved logins are kept"));
         QCOMPARE(screen.rightTableView()->item(2, 0)->data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Save Password: unticked"));
+        QCOMPARE(accessibleTicks(*screen.rightTableView(), 0, 3), QStringLiteral("xx-"));
         QCOMPARE(cellText(screen.rightTableView(), 0, 1), QStringLiteral("Browsing History"));
         for (const auto& browser : screen.browserArr()) {
             QCOMPARE(browser->isSelect, 2);

@@ -13,12 +13,12 @@
 #include "junk/FastTypeView.h"
 #include "platform/LinuxFileRemover.h"
 #include "shell/ShellFixture.h"
+#include "support/AccessibleTicks.h"
 #include "support/LogLineHold.h"
 #include "support/TempTree.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -650,25 +650,14 @@ private slots:
 
     // A screen reader hears each row's tick from its check cell.
     void checkCellsTellScreenReadersTheirState() {
-        // As with a screen reader running: the views report their changes.
-        QAccessible::setActive(true);
         ScreenOnHome fixture;
         const FastCleanViewController& screen = fixture.screen;
         scan(screen);
         openCategory(screen, 0);
         clickItemBox(screen, 1);
-        QAccessibleInterface* table =
-            QAccessible::queryAccessibleInterface(screen.subDetailView()->subDetailTableView());
-        QVERIFY(table && table->tableInterface());
-        QString states;
-        for (int row = 0; row < 3; ++row) {
-            QAccessibleInterface* cell =
-                table->tableInterface()->cellAt(row, FastCleanItemsModel::CheckBox);
-            QVERIFY(cell && cell->state().checkable);
-            states += cell->state().checked ? QLatin1Char('x') : QLatin1Char('-');
-        }
-        QCOMPARE(states, QStringLiteral("x-x"));
-        QAccessible::setActive(false);
+        QCOMPARE(accessibleTicks(*screen.subDetailView()->subDetailTableView(),
+                                 FastCleanItemsModel::CheckBox, 3),
+                 QStringLiteral("x-x"));
     }
 
     // The keyboard alone takes the screen from the scan to a clean: Tab to the round button
