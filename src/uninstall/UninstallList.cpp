@@ -46,14 +46,21 @@ void UninstallList::replace(int kind, Items items) {
 void UninstallList::showKind(int kind) {
     m_appsType = std::clamp(kind, 0, kKindCount - 1);
     m_search.clear();
-    m_showListArr = all(m_appsType);
+    refreshShown();
 }
 
 void UninstallList::search(const std::string& text) {
     m_search = lowerCase(text);
+    refreshShown();
+}
+
+void UninstallList::refreshShown() {
     m_showListArr.clear();
     std::copy_if(all(m_appsType).begin(), all(m_appsType).end(), std::back_inserter(m_showListArr),
                  [this](const Item& item) { return matches(*item); });
+    if (m_sort) {
+        applySort(*m_sort);
+    }
 }
 
 bool UninstallList::isTicked(const Item& item) const {
@@ -86,17 +93,22 @@ void UninstallList::selectAll() {
 
 bool UninstallList::sortBy(SortColumn column) {
     const bool ascending = m_isSort;
-    if (column == SortColumn::Size) {
-        sortRows(m_showListArr, ascending, [](const AMAppItem& left, const AMAppItem& right) {
+    m_sort = Sort{column, ascending};
+    applySort(*m_sort);
+    m_isSort = !m_isSort;
+    return ascending;
+}
+
+void UninstallList::applySort(const Sort& sort) {
+    if (sort.column == SortColumn::Size) {
+        sortRows(m_showListArr, sort.ascending, [](const AMAppItem& left, const AMAppItem& right) {
             return CommUti::volSpaceFromString(left.size) < CommUti::volSpaceFromString(right.size);
         });
     } else {
-        sortRows(m_showListArr, ascending, [](const AMAppItem& left, const AMAppItem& right) {
+        sortRows(m_showListArr, sort.ascending, [](const AMAppItem& left, const AMAppItem& right) {
             return left.name < right.name;
         });
     }
-    m_isSort = !m_isSort;
-    return ascending;
 }
 
 void UninstallList::removeItems(const Items& items) {
@@ -107,7 +119,8 @@ void UninstallList::removeItems(const Items& items) {
         std::erase_if(m_all.at(static_cast<std::size_t>(kind)), uninstalled);
         std::erase_if(m_ticked.at(static_cast<std::size_t>(kind)), uninstalled);
     }
-    showKind(m_appsType);
+    // The rest stays as the user filtered and ordered it.
+    refreshShown();
 }
 
 std::string UninstallList::headerTitle() const {

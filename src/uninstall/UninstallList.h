@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ private:
     Items& currentTicks() { return m_ticked.at(static_cast<std::size_t>(m_appsType)); }
     const Items& currentTicks() const { return m_ticked.at(static_cast<std::size_t>(m_appsType)); }
     bool matches(const AMAppItem& item) const;
+    struct Sort {
+        SortColumn column;
+        bool ascending;
+    };
+    void applySort(const Sort& sort);
+    // The shown rows again from the current kind, search and last sort.
+    void refreshShown();
 
     std::array<Items, kKindCount> m_all;
     std::array<Items, kKindCount> m_ticked;
@@ -64,4 +72,5 @@ private:
     std::string m_search;
     int m_appsType = 0;
     bool m_isSort = false;
+    std::optional<Sort> m_sort;
 };

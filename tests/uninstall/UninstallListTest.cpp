@@ -119,13 +119,18 @@ TEST_F(UninstallListTest, TicksBelongToTheirKindAndSurviveSwitching) {
     EXPECT_EQ(names(m_list.ticked(1)), std::vector<std::string>{"Clock"});
 }
 
-TEST_F(UninstallListTest, RemovedItemsLeaveTheirKindAndTicksAndTheWholeKindIsShown) {
+TEST_F(UninstallListTest, RemovedItemsLeaveTheirKindAndTicksWhileSearchAndOrderStay) {
     m_list.toggle(0);
     m_list.toggle(2);
-    m_list.search("files");
+    m_list.sortBy(UninstallList::SortColumn::Size);
+    m_list.sortBy(UninstallList::SortColumn::Size); // smallest first
     m_list.removeItems({m_list.all(0)[2]});
-    EXPECT_EQ(names(m_list.shown()), (std::vector<std::string>{"Google Chrome", "Files"}));
+    EXPECT_EQ(names(m_list.shown()), (std::vector<std::string>{"Files", "Google Chrome"}));
     EXPECT_EQ(names(m_list.ticked(0)), std::vector<std::string>{"Google Chrome"});
+    // The search box still holds its text: the list still shows what matches it.
+    m_list.search("files");
+    m_list.removeItems({});
+    EXPECT_EQ(names(m_list.shown()), std::vector<std::string>{"Files"});
 }
 
 TEST_F(UninstallListTest, AFreshWalkReplacesTheKindAndItsTicks) {
