@@ -46,6 +46,8 @@ public:
 
     // "1 item", "2 items", "0 items".
     static std::string counted(std::size_t count, const Wording& wording);
+    // The same with any noun: "1 folder", "3 folders".
+    static std::string counted(std::size_t count, const char* one, const char* many);
     // What a removal's question names: the first kNamesShown names, then "and N more".
     static std::vector<std::string> firstNames(const std::vector<std::string>& names);
 
