@@ -175,9 +175,8 @@ void SameFileDeleteViewController::updatePathString(const QString& path) {
     m_isStopScan = false;
     m_searchProgress = {};
     m_delegate->toProWithValue(0.0);
-    m_pathLabel->setText(path.size() > kTitlePathLength
-                             ? path.left(kTitlePathLength) + QStringLiteral("...")
-                             : path);
+    m_pathLabel->setText(
+        path.size() > kTitlePathLength ? path.left(kTitlePathLength) + QStringLiteral("…") : path);
     m_pathLabel->setToolTip(path);
     m_searchPath = path;
 }
