@@ -34,6 +34,8 @@ public:
     std::size_t stayedCount() const { return m_reasons.size(); }
     std::uint64_t stayedBytes() const { return m_stayedBytes; }
     bool anyStayed() const { return !m_reasons.empty(); }
+    // Why each item stayed, every one of them.
+    const std::vector<std::string>& reasons() const { return m_reasons; }
 
     std::string heading(const Wording& wording) const;
     // "12.00 KB", what the removal really freed.
