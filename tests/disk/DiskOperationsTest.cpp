@@ -114,7 +114,8 @@ TEST_F(DiskCommands, ANameIsRefusedWholeWhenItsFileSystemCannotTakeIt) {
         {"vfat", "M\xC3\x9CLLER",
          "On vfat, a volume name can hold only unaccented letters, digits and plain "
          "signs."},
-        {"exfat", std::string(15 * 2, '\0'), nullptr}, // replaced below: 15 two-byte letters
+        {"exfat", std::string(std::size_t{15} * 2, '\0'),
+         nullptr}, // replaced below: 15 two-byte letters
         {"btrfs", "$(rm -rf ~) 'quoted' \"name\" that is much longer than sixty-four bytes",
          nullptr},
         {"xfs", "line\nbreak", "A volume name cannot hold control characters."},
@@ -270,7 +271,7 @@ TEST(WatchMountUnmount, PostsMountsAndUnmountsOfStorage) {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> posted;
-    std::jthread watcher([&, known = MountTable::read()](std::stop_token stop) {
+    std::jthread watcher([&, known = MountTable::read()](const std::stop_token& stop) {
         WatchMountUnmount::registerNotifications(
             stop, known, [&](const std::string& name, const MountWatcher::Change& change) {
                 std::lock_guard lock(mutex);
