@@ -1,5 +1,7 @@
 #include "common/PowerCountdown.h"
 
+#include "common/RemovalSummary.h"
+
 namespace {
 
 struct Words {
@@ -43,6 +45,7 @@ std::string PowerCountdown::question() const {
 }
 
 std::string PowerCountdown::countdownText() const {
-    return wordsOf(m_action).countdown + std::to_string(m_remaining) +
-           (m_remaining == 1 ? " second." : " seconds.");
+    return wordsOf(m_action).countdown +
+           RemovalSummary::counted(static_cast<std::size_t>(m_remaining), "second", "seconds") +
+           ".";
 }

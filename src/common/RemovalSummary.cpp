@@ -53,7 +53,11 @@ std::vector<std::string> RemovalSummary::firstReasons() const {
 }
 
 std::string RemovalSummary::counted(std::size_t count, const Wording& wording) {
-    return std::to_string(count) + " " + (count == 1 ? wording.one : wording.many);
+    return counted(count, wording.one, wording.many);
+}
+
+std::string RemovalSummary::counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::vector<std::string> RemovalSummary::firstNames(const std::vector<std::string>& names) {

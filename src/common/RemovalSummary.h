@@ -34,6 +34,8 @@ public:
     std::size_t stayedCount() const { return m_reasons.size(); }
     std::uint64_t stayedBytes() const { return m_stayedBytes; }
     bool anyStayed() const { return !m_reasons.empty(); }
+    // Why each item stayed, every one of them.
+    const std::vector<std::string>& reasons() const { return m_reasons; }
 
     std::string heading(const Wording& wording) const;
     // "12.00 KB", what the removal really freed.
@@ -46,6 +48,8 @@ public:
 
     // "1 item", "2 items", "0 items".
     static std::string counted(std::size_t count, const Wording& wording);
+    // The same with any noun: "1 folder", "3 folders".
+    static std::string counted(std::size_t count, const char* one, const char* many);
     // What a removal's question names: the first kNamesShown names, then "and N more".
     static std::vector<std::string> firstNames(const std::vector<std::string>& names);
 

@@ -27,8 +27,19 @@ constexpr int kButtonHeight = 26;
 constexpr int kButtonTop = ModuleStyle::kModuleAreaHeight - 544 - kButtonHeight;
 constexpr int kNodeRole = Qt::UserRole + 1;
 
-QString orUnknow(const std::string& text, const char* fallback = "Unknow") {
+QString orUnknown(const std::string& text, const char* fallback = "Unknown") {
     return text.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(text);
+}
+
+// The words that are known, one space apart: a missing one leaves no gap.
+QString knownWords(const QStringList& words) {
+    QStringList known;
+    for (const QString& word : words) {
+        if (!word.trimmed().isEmpty()) {
+            known << word;
+        }
+    }
+    return known.join(QLatin1Char(' '));
 }
 
 QString iconName(const DiskAndVolumeObj& node) {
@@ -235,7 +246,7 @@ void DiskViewController::reloadTree() {
     m_tree->clear();
     const auto addRow = [this](QTreeWidgetItem* item,
                                const std::shared_ptr<DiskAndVolumeObj>& node) {
-        item->setText(0, orUnknow(node->volumeName));
+        item->setText(0, orUnknown(node->volumeName));
         item->setIcon(
             0, QIcon(ImageStore::pixmap(iconName(*node), QSize(32, 32), devicePixelRatioF())));
         item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(node.get())));
@@ -286,7 +297,7 @@ void DiskViewController::setDetailViewValue() {
         return;
     }
     const DiskAndVolumeObj& node = *m_selectVolumes;
-    m_dNameLabel->setText(orUnknow(node.volumeName));
+    m_dNameLabel->setText(orUnknown(node.volumeName));
     m_detailDiskImageView->setPixmap(
         ImageStore::pixmap(iconName(node), QSize(64, 64), devicePixelRatioF()));
     const QString location = node.isInter ? QStringLiteral("Internal") : QStringLiteral("External");
@@ -301,25 +312,24 @@ void DiskViewController::setDetailViewValue() {
     m_ejectButton->setVisible(offers.eject);
     layoutButtons();
     m_dSubNameLabel->setText(
-        QStringLiteral("%1 %2 %3 %4 %5 %6")
-            .arg(QString::fromStdString(node.totalSpace), orUnknow(node.diskType, " "), location,
-                 orUnknow(node.vORpStr, " "),
-                 node.isDisk ? QStringLiteral("Disk") : QStringLiteral("Volumes"),
-                 orUnknow(node.diskEx, " ")));
+        knownWords({QString::fromStdString(node.totalSpace), QString::fromStdString(node.diskType),
+                    location, QString::fromStdString(node.vORpStr),
+                    node.isDisk ? QStringLiteral("Disk") : QStringLiteral("Volume"),
+                    QString::fromStdString(node.diskEx)}));
 }
 
 void DiskViewController::fillDiskRows(const DiskAndVolumeObj& node, const QString& location) {
     showRenameField(false);
     m_freeGroup->hide();
     setRow(0, QStringLiteral("Location:"), location);
-    setRow(1, QStringLiteral("Connection:"), orUnknow(node.diskType));
-    setRow(2, QStringLiteral("Partition Map:"), orUnknow(node.diskContent));
-    setRow(3, QStringLiteral("S.M.A.R.T. status:"), orUnknow(node.diskSMARTStatus, " "));
-    setRow(4, QStringLiteral("Capacity:"), orUnknow(node.totalSpace));
+    setRow(1, QStringLiteral("Connection:"), orUnknown(node.diskType));
+    setRow(2, QStringLiteral("Partition Map:"), orUnknown(node.diskContent));
+    setRow(3, QStringLiteral("S.M.A.R.T. status:"), orUnknown(node.diskSMARTStatus, " "));
+    setRow(4, QStringLiteral("Capacity:"), orUnknown(node.totalSpace));
     setRow(5, QStringLiteral("Child count:"), QString::number(node.chrCount));
     setRow(6, QStringLiteral("Type:"),
            node.isSolidState ? QStringLiteral("Solid state") : QStringLiteral("Disk"));
-    setRow(7, QStringLiteral("Device:"), orUnknow(node.diskId));
+    setRow(7, QStringLiteral("Device:"), orUnknown(node.diskId));
     m_dTotalNameLabel->setText(QStringLiteral("Total"));
     m_proSizeView->setPercent(100);
     m_dTotalValueLabel->setText(QString::fromStdString(node.totalSpace));
@@ -327,21 +337,20 @@ void DiskViewController::fillDiskRows(const DiskAndVolumeObj& node, const QStrin
 
 void DiskViewController::fillVolumeRows(const DiskAndVolumeObj& node, const QString& location) {
     m_freeGroup->show();
-    m_dFreeValueLabel->setText(orUnknow(node.freeSpace));
+    m_dFreeValueLabel->setText(orUnknown(node.freeSpace));
     const QString usedText = QString::fromStdString(CommUti::convertVolSpace(node.nUsedSize));
-    setRow(0, QStringLiteral("Mount Point:"), orUnknow(node.diskMount));
-    setRow(1, QStringLiteral("Capacity:"), orUnknow(node.totalSpace));
+    setRow(0, QStringLiteral("Mount Point:"), orUnknown(node.diskMount, "Not mounted"));
+    setRow(1, QStringLiteral("Capacity:"), orUnknown(node.totalSpace));
     setRow(2, QStringLiteral("Used:"), usedText);
-    setRow(3, QStringLiteral("Device:"), orUnknow(node.diskId));
+    setRow(3, QStringLiteral("Device:"), orUnknown(node.diskId));
     setRow(4, QStringLiteral("Type:"),
-           QStringLiteral("%1 %2 %3 %4")
-               .arg(orUnknow(node.diskType, " "), location, orUnknow(node.vORpStr, " "),
-                    QStringLiteral("Volumes")));
-    setRow(5, QStringLiteral("Available:"), orUnknow(node.freeSpace));
-    // Ownership honoured means owners are in force.
-    setRow(6, QStringLiteral("Owners:"),
-           node.isOeners ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
-    setRow(7, QStringLiteral("Connection:"), orUnknow(node.diskType));
+           knownWords({QString::fromStdString(node.diskType), location,
+                       QString::fromStdString(node.vORpStr), QStringLiteral("Volume")}));
+    setRow(5, QStringLiteral("Available:"), orUnknown(node.freeSpace));
+    // Whether the file system keeps each file's owner and permissions (FAT and NTFS do not).
+    setRow(6, QStringLiteral("File owners:"),
+           node.isOeners ? QStringLiteral("Kept") : QStringLiteral("Not kept"));
+    setRow(7, QStringLiteral("Connection:"), orUnknown(node.diskType));
     m_dTotalNameLabel->setText(QStringLiteral("Used"));
     // The bar shows the same share as the figure beside it.
     m_proSizeView->setPercent(ProSizeView::usedPercent(

@@ -10,7 +10,7 @@
 DuplicateProgressView::DuplicateProgressView(QWidget* parent) : QWidget(parent) {
     ModuleStyle::usePageColours(*this);
 
-    auto* headline = new QLabel(QStringLiteral("Looking for identical files..."), this);
+    auto* headline = new QLabel(QStringLiteral("Looking for identical files…"), this);
     headline->setGeometry(0, 96, ModuleStyle::kModuleAreaWidth, 36);
     headline->setAlignment(Qt::AlignCenter);
     headline->setFont(ModuleStyle::lightFont(24));

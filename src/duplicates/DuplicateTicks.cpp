@@ -1,5 +1,6 @@
 #include "duplicates/DuplicateTicks.h"
 
+#include "common/RemovalSummary.h"
 #include "duplicates/DuplicateTrees.h"
 #include "duplicates/SimpleNodeData.h"
 
@@ -110,7 +111,7 @@ std::string DuplicateTicks::lostGroupsText(std::size_t groups) {
     if (groups == 0) {
         return {};
     }
-    return std::to_string(groups) + (groups == 1 ? " group" : " groups") + " will lose every copy.";
+    return RemovalSummary::counted(groups, "group", "groups") + " will lose every copy.";
 }
 
 std::size_t DuplicateTicks::groupsLosingEveryCopy() const {

@@ -2,6 +2,7 @@
 
 #include "common/KaAuthorization.h"
 #include "common/Log.h"
+#include "common/RemovalSummary.h"
 #include "duplicates/DuplicateFilesOpt.h"
 #include "duplicates/DuplicateOutlineModel.h"
 #include "duplicates/DuplicateProgressView.h"
@@ -51,8 +52,7 @@ QMessageBox* sheet(QMessageBox* box) {
 
 // "1 file", "0 files", "2 files".
 QString filesText(std::size_t count) {
-    return QStringLiteral("%1 %2").arg(
-        QString::number(count), count == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+    return UiText::fromStd(RemovalSummary::counted(count, "file", "files"));
 }
 
 QMessageBox* warning(const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent) {
@@ -175,9 +175,8 @@ void SameFileDeleteViewController::updatePathString(const QString& path) {
     m_isStopScan = false;
     m_searchProgress = {};
     m_delegate->toProWithValue(0.0);
-    m_pathLabel->setText(path.size() > kTitlePathLength
-                             ? path.left(kTitlePathLength) + QStringLiteral("...")
-                             : path);
+    m_pathLabel->setText(
+        path.size() > kTitlePathLength ? path.left(kTitlePathLength) + QStringLiteral("…") : path);
     m_pathLabel->setToolTip(path);
     m_searchPath = path;
 }

@@ -2,6 +2,7 @@
 
 #include "common/CommUti.h"
 #include "common/Log.h"
+#include "common/RemovalSummary.h"
 #include "common/TreeSizeWalker.h"
 #include "junk/JunkRootFolder.h"
 #include "platform/DirectoryReader.h"
@@ -204,7 +205,8 @@ std::string FastCleanScanFile::inUse(int rootFd, const std::string& name, const 
     bytes = measure.bytes;
     // What could not be read could not be checked for files in use either.
     if (why.empty() && measure.unread != 0) {
-        why = std::to_string(measure.unread) + " folders inside could not be read";
+        why = RemovalSummary::counted(measure.unread, "folder", "folders") +
+              " inside could not be read";
     }
     return why;
 }

@@ -285,11 +285,11 @@ void FastCleanViewController::cleanAnswered(bool remove, bool dontAskAgain) {
 }
 
 void FastCleanViewController::beginCleanFile() {
-    setMainButton(QStringLiteral("..."), false, false);
+    setMainButton(QStringLiteral("…"), false, false);
     m_isCanClick = false;
     m_cleanTotalSize = 0;
     m_cleanEndView->backHomeButton()->setEnabled(false);
-    m_detailView->setHeadline(QStringLiteral("Cleaning junk files, please wait..."));
+    m_detailView->setHeadline(QStringLiteral("Cleaning junk files, please wait…"));
     for (FastTypeView* row : m_detailView->allListViewArr()) {
         row->checkBox()->hide();
         row->checkBox()->setEnabled(false);

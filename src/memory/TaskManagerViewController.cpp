@@ -234,8 +234,8 @@ QuestionWindowController* TaskManagerViewController::quitQuestion(QWidget* paren
         }
     }
     QStringList lines{QStringLiteral("Close %1?")
-                          .arg(UiText::fromStd(RemovalSummary::counted(
-                              names.size(), {"", "", "application", "applications"})))};
+                          .arg(UiText::fromStd(RemovalSummary::counted(names.size(), "application",
+                                                                       "applications")))};
     for (const std::string& name : RemovalSummary::firstNames(names)) {
         lines << UiText::fromStd(name);
     }

@@ -57,17 +57,18 @@ std::string DiskLabelRules::check(const std::string& fsType, const std::string& 
     const Limit& limit = found->second;
     if (limit.asciiOnly &&
         std::any_of(label.begin(), label.end(), [](unsigned char c) { return c >= 0x80; })) {
-        return "A " + fsType + " volume name can only hold letters, digits and plain signs.";
+        return "On " + fsType +
+               ", a volume name can hold only unaccented letters, digits and plain signs.";
     }
     for (const char c : label) {
         if (std::string_view(limit.refused).find(c) != std::string_view::npos) {
-            return "A " + fsType + " volume name cannot hold the character " + std::string(1, c) +
-                   ".";
+            return "On " + fsType + ", a volume name cannot hold the character \u201c" +
+                   std::string(1, c) + "\u201d.";
         }
     }
     const std::size_t length = limit.unit == Unit::Bytes ? label.size() : utf16Units(label);
     if (length > limit.most) {
-        return "The name is too long: a " + fsType + " volume name holds at most " +
+        return "The name is too long: on " + fsType + ", a volume name holds at most " +
                std::to_string(limit.most) +
                (limit.unit == Unit::Bytes ? " bytes." : " characters.");
     }

@@ -51,11 +51,14 @@ AutostartEntry sampleEntry(const Sample& sample) {
 }
 
 // The engine's reasons may start in lower case, as the middle of the command line's
-// "tidewell-cli: ..."; under the list they start a sentence.
+// "tidewell-cli: ..."; under the list they make a sentence, ended by a full stop.
 QString asSentence(const std::string& message) {
     QString text = UiText::fromStd(message);
     if (!text.isEmpty()) {
         text[0] = text[0].toUpper();
+    }
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) {
+        text += QLatin1Char('.');
     }
     return text;
 }

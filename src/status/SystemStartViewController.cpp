@@ -3,6 +3,7 @@
 #include "common/CommUti.h"
 #include "common/Log.h"
 #include "common/PowerActions.h"
+#include "common/RemovalSummary.h"
 #include "platform/BluetoothRadio.h"
 #include "platform/DesktopPanels.h"
 #include "platform/NetworkRadio.h"
@@ -87,8 +88,9 @@ SystemStartViewController::SystemStartViewController(QWidget* parent)
     setupMachine();
     m_cpuCount = m_cpuMonitor->getNumCPUs();
     const auto frequency = SSCpuMonitor::maxFrequencyGHz();
-    m_cpuUpperText = frequency ? QString::asprintf("%.1f GHz", *frequency)
-                               : QString::asprintf("%u CPUs", m_cpuCount);
+    m_cpuUpperText =
+        frequency ? QString::asprintf("%.1f GHz", *frequency)
+                  : QString::fromStdString(RemovalSummary::counted(m_cpuCount, "CPU", "CPUs"));
     setupItems();
     setupShortcuts();
     // The first CPU figure measures a second: one taken right after the first sample would

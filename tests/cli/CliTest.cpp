@@ -75,15 +75,25 @@ TEST(Cli, WalksSayWhatTheyCouldNotRead) {
     EXPECT_TRUE(size.out.starts_with("77\t")) << size.out;
 }
 
+// Bad input exits with 2, prints nothing on standard output and names what was wrong.
 TEST(Cli, BadInputExitsWithTwo) {
     TempTree tree;
-    const char* cases[] = {
-        "size '/nonexistent/tidewell/path'", "size", "size --bogus .", "", "frobnicate",
+    const std::string again = "\nRun with --help for more information.\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"size '/nonexistent/tidewell/path'",
+         "tidewell-cli: no such file or folder: /nonexistent/tidewell/path\n"},
+        {"size", "PATH is required" + again},
+        {"size --bogus .", "The following argument was not expected: --bogus" + again},
+        {"", "tidewell-cli: a subcommand is missing (tidewell-cli --help lists them)\n"},
+        {"--bogus", "The following argument was not expected: --bogus" + again},
+        {"frobnicate", "The following argument was not expected: frobnicate" + again},
+        {"junk", "tidewell-cli: a subcommand is missing (tidewell-cli junk --help lists them)\n"},
     };
-    for (const char* arguments : cases) {
+    for (const auto& [arguments, message] : cases) {
         const ShellCommand run = runCli(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_EQ(runCli(arguments, true).out, message) << arguments;
     }
     EXPECT_EQ(runCli("--version").out, std::string("tidewell-cli ") + TIDEWELL_VERSION + "\n");
 }

@@ -65,14 +65,17 @@ TEST_F(DisksCli, RefusesWhatTheScreenWouldNotOffer) {
         {"eject", 2, "tidewell-cli: disks eject needs the identifier of a disk or volume\n"},
         {"rename sda1 ' '", 2, "tidewell-cli: disks rename needs a new name\n"},
         {"rename sda1 'A:B' --yes", 2,
-         "tidewell-cli: A vfat volume name cannot hold the character :.\n"},
+         "tidewell-cli: On vfat, a volume name cannot hold the character \u201c:\u201d.\n"},
         {"format dm-1 --yes", 2,
          "tidewell-cli: dm-1 cannot be formatted: only volumes mounted under a removable-media "
-         "folder are, never the startup volume\n"},
+         "folder can be, never the startup volume\n"},
         {"eject nvme0n1", 2, "tidewell-cli: nvme0n1 cannot be ejected\n"},
+        {"rename nvme0n1 DATA", 2,
+         "tidewell-cli: nvme0n1 cannot be renamed: only volumes mounted under a removable-media "
+         "folder can be, never the startup volume\n"},
         {"format loop0", 2,
          "tidewell-cli: loop0 cannot be formatted: only volumes mounted under a removable-media "
-         "folder are, never the startup volume\n"},
+         "folder can be, never the startup volume\n"},
     };
     for (const auto& test : cases) {
         const ShellCommand result = run(test.arguments);

@@ -74,15 +74,22 @@ TEST(LargeCommand, EqualSizesListTheNewerFirst) {
     EXPECT_EQ(object["files"][4]["path"], pick + "/photos/old.jpg");
 }
 
-TEST(LargeCommand, BadInputExitsWithTwo) {
+TEST(LargeCommand, BadInputExitsWithTwoAndSaysWhy) {
     TempTree tree;
     const std::string file = tree.write("file").string();
-    for (const std::string& arguments :
-         {std::string("large /nonexistent/tidewell"), "large '" + file + "'", std::string("large"),
-          "large --top -3 '" + tree.root().string() + "'",
-          "large --depth x '" + tree.root().string() + "'"}) {
-        const ShellCommand run = runCli(arguments);
+    const std::string root = "'" + tree.root().string() + "'";
+    const std::string again = "Run with --help for more information.\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"large /nonexistent/tidewell", "tidewell-cli: no such folder: /nonexistent/tidewell\n"},
+        {"large '" + file + "'", "tidewell-cli: not a folder: " + file + "\n"},
+        {"large", "DIR is required\n" + again},
+        {"large --top -3 " + root, "--top: '-3' is not a whole number of 0 or more\n" + again},
+        {"large --depth x " + root, "--depth: 'x' is not a whole number of 0 or more\n" + again},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ShellCommand run =
+            ShellCommand::run(std::string("'") + TIDEWELL_CLI + "' " + arguments + " 2>&1");
         EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_EQ(run.out, message) << arguments;
     }
 }

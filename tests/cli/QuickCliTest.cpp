@@ -33,8 +33,18 @@ TEST(QuickCli, ListsAndSetsSwitches) {
     // A switch this desktop lacks fails with a reason; bad input is a usage error.
     EXPECT_EQ(runCli("quick dock-autohide on").status, 1);
     EXPECT_EQ(runCli("quick prevent-sleep on").status, 1);
-    for (const char* bad : {"quick wifi on", "quick do-not-disturb maybe", "quick dark-mode"}) {
-        EXPECT_EQ(runCli(bad).status, 2) << bad;
+    const std::pair<const char*, const char*> bad[] = {
+        {"quick wifi on",
+         "tidewell-cli: no quick switch wifi (tidewell-cli quick --help lists them)\n"},
+        {"quick do-not-disturb maybe",
+         "tidewell-cli: say on or off: tidewell-cli quick do-not-disturb on|off\n"},
+        {"quick dark-mode", "tidewell-cli: say on or off: tidewell-cli quick dark-mode on|off\n"},
+    };
+    for (const auto& [arguments, message] : bad) {
+        const ShellCommand run =
+            ShellCommand::run(std::string("'") + TIDEWELL_CLI + "' " + arguments + " 2>&1");
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out, message) << arguments;
     }
 }
 
@@ -55,8 +65,10 @@ TEST(QuickCli, UpdateCheckAnswersEachOutcome) {
     EXPECT_EQ(runCli("update-check --feed " + ShellCommand::quoted(server.url("latest.plist"))).out,
               "New features of version 2.1:\n1:One.\n2:Two.\n");
 
-    const ShellCommand offline = runCli("update-check --feed " + ReleaseServer::deadUrl());
+    const ShellCommand offline =
+        ShellCommand::run(std::string("'") + TIDEWELL_CLI + "' update-check --feed " +
+                          ReleaseServer::deadUrl() + " 2>&1 >/dev/null");
     EXPECT_EQ(offline.status, 1);
-    EXPECT_EQ(offline.out, "no network\n");
+    EXPECT_EQ(offline.out, "tidewell-cli: no network\n");
     EXPECT_EQ(runCli("update-check --feed file:///etc/passwd").status, 2);
 }

@@ -47,6 +47,13 @@ TEST(StatusCli, JsonCarriesTheDashboardsFigures) {
     EXPECT_EQ(json.at("battery"), nlohmann::json::parse(R"({"percent": 40, "charging": true})"));
     EXPECT_GT(json.at("disk").at("total_bytes").get<std::uint64_t>(), 0u);
     EXPECT_LE(json.at("disk").at("free_bytes"), json.at("disk").at("total_bytes"));
+
+    // Plain text counts the CPUs and sizes the memory in the window's decimal units.
+    const ShellCommand plain = status("");
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    EXPECT_NE(plain.out.find("CPU\t3 CPUs, "), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("Memory\t614.40 MB of 1.02 GB used (60.0%)\n"), std::string::npos)
+        << plain.out;
 }
 
 TEST(StatusCli, MissingProbesReadAsNull) {

@@ -104,17 +104,18 @@ TEST_F(DiskCommands, ANameIsRefusedWholeWhenItsFileSystemCannotTakeIt) {
     const Case cases[] = {
         {"ext4", "My Backups 2024", nullptr},
         {"ext4", "A name far longer than sixteen",
-         "The name is too long: a ext4 volume name "
+         "The name is too long: on ext4, a volume name "
          "holds at most 16 bytes."},
         {"vfat", "STICK 2", nullptr},
         {"vfat", "TWELVE BYTES",
-         "The name is too long: a vfat volume name holds at most 11 "
+         "The name is too long: on vfat, a volume name holds at most 11 "
          "bytes."},
-        {"vfat", "A:B", "A vfat volume name cannot hold the character :."},
+        {"vfat", "A:B", "On vfat, a volume name cannot hold the character \u201c:\u201d."},
         {"vfat", "M\xC3\x9CLLER",
-         "A vfat volume name can only hold letters, digits and plain "
+         "On vfat, a volume name can hold only unaccented letters, digits and plain "
          "signs."},
-        {"exfat", std::string(15 * 2, '\0'), nullptr}, // replaced below: 15 two-byte letters
+        {"exfat", std::string(std::size_t{15} * 2, '\0'),
+         nullptr}, // replaced below: 15 two-byte letters
         {"btrfs", "$(rm -rf ~) 'quoted' \"name\" that is much longer than sixty-four bytes",
          nullptr},
         {"xfs", "line\nbreak", "A volume name cannot hold control characters."},
@@ -270,7 +271,7 @@ TEST(WatchMountUnmount, PostsMountsAndUnmountsOfStorage) {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> posted;
-    std::jthread watcher([&, known = MountTable::read()](std::stop_token stop) {
+    std::jthread watcher([&, known = MountTable::read()](const std::stop_token& stop) {
         WatchMountUnmount::registerNotifications(
             stop, known, [&](const std::string& name, const MountWatcher::Change& change) {
                 std::lock_guard lock(mutex);

@@ -87,7 +87,7 @@ private slots:
         QVERIFY(screen.nameLabel()->isVisibleTo(&screen));
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("SanDisk Cruzer Blade"));
         QCOMPARE(screen.subNameLabel()->text(),
-                 QStringLiteral("8.00 GB USB External Physical Disk  "));
+                 QStringLiteral("8.00 GB USB External Physical Disk"));
         const char* const labels[] = {
             "Location:", "Connection:",  "Partition Map:", "S.M.A.R.T. status:",
             "Capacity:", "Child count:", "Type:",          "Device:"};
@@ -112,8 +112,8 @@ private slots:
         select(screen, 0, 0);
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("STICK"));
         const char* const values[] = {
-            "/media/user/STICK", "8.00 GB",  "2.00 GB", "sda1", "USB External Physical Volumes",
-            "6.00 GB",           "Disabled", "USB"};
+            "/media/user/STICK", "8.00 GB",  "2.00 GB", "sda1", "USB External Physical Volume",
+            "6.00 GB",           "Not kept", "USB"};
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(screen.rowValue(i), QString::fromUtf8(values[i]));
         }
@@ -124,8 +124,8 @@ private slots:
 
         select(screen, 1, 0);
         QCOMPARE(screen.rowValue(0), QStringLiteral("/"));
-        QCOMPARE(screen.rowValue(4), QStringLiteral("LUKS Internal Virtual Volumes"));
-        QCOMPARE(screen.rowValue(6), QStringLiteral("Enabled"));
+        QCOMPARE(screen.rowValue(4), QStringLiteral("LUKS Internal Virtual Volume"));
+        QCOMPARE(screen.rowValue(6), QStringLiteral("Kept"));
         QVERIFY(screen.renameButton()->isHidden());
         QVERIFY(screen.formatButton()->isHidden());
         QVERIFY(screen.ejectButton()->isHidden());
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(screen.nameLabel()->text(), QStringLiteral("STICK"));
         QCOMPARE(
             screen.messageLabel()->text(),
-            QStringLiteral("The name is too long: a vfat volume name holds at most 11 bytes."));
+            QStringLiteral("The name is too long: on vfat, a volume name holds at most 11 bytes."));
 
         QTest::mouseClick(screen.renameButton(), Qt::LeftButton);
         QCOMPARE(screen.renameField()->text(), QStringLiteral("HOLIDAY PHOTOS"));

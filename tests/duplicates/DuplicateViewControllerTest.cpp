@@ -896,7 +896,7 @@ private slots:
         QTest::newRow("25 characters") << QStringLiteral("/home/someone/Documents/x")
                                        << QStringLiteral("/home/someone/Documents/x");
         QTest::newRow("26 characters") << QStringLiteral("/home/someone/Documents/xy")
-                                       << QStringLiteral("/home/someone/Documents/x...");
+                                       << QStringLiteral("/home/someone/Documents/x…");
     }
     void longPathsAreCutInTheTitle() {
         QFETCH(QString, path);

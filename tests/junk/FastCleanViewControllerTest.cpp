@@ -339,9 +339,9 @@ private slots:
 
         clean(screen);
         QVERIFY(!screen.isCanClick());
-        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("..."));
+        QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("…"));
         QVERIFY(!screen.mainButton()->isEnabled());
-        QCOMPARE(headline(screen), QStringLiteral("Cleaning junk files, please wait..."));
+        QCOMPARE(headline(screen), QStringLiteral("Cleaning junk files, please wait…"));
         QVERIFY(screen.typeView(0)->loadingView()->isVisible());
         QVERIFY(!screen.typeView(4)->loadingView()->isVisible());
         QVERIFY(!screen.typeView(0)->checkBox()->isVisible());

@@ -336,7 +336,8 @@ TEST(SrmTool, RefusesWhereACopyingVolumeLacksTheRoomForAPass) {
         GTEST_SKIP() << "loop devices cannot be mounted here";
     }
     EXPECT_TRUE(outcome->starts_with("1 1\n")) << *outcome;
-    EXPECT_NE(outcome->find("a pass needs; left alone"), std::string::npos) << *outcome;
+    EXPECT_NE(outcome->find(" free of the 41.94 MB a pass needs; left alone"), std::string::npos)
+        << *outcome;
 }
 
 } // namespace

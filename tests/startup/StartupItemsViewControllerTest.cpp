@@ -299,7 +299,7 @@ void StartupItemsViewControllerTest::aLinkedAutostartFolderIsListedAndLeftAsItIs
     QTRY_VERIFY(view.names() == Names{"Mine"});
     const QString refusal = QStringLiteral("The autostart folder is a link to ") +
                             UiText::fromStd(mine.parent_path().string()) +
-                            QStringLiteral("; Tidewell changes only a real folder");
+                            QStringLiteral("; Tidewell changes only a real folder.");
     view.clickCell("Mine", LoginItemsModel::Hide);
     QTRY_COMPARE(view.screen.messageLabel()->text(), refusal);
     view.screen.messageLabel()->clear();

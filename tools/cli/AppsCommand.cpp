@@ -44,7 +44,7 @@ std::string ownerText(const PackageOwner& owner) {
 AppsCommand::AppsCommand(CLI::App& app) {
     CLI::App* apps =
         app.add_subcommand("apps", "List and uninstall applications, widgets and plug-ins");
-    apps->add_option("--kind", m_kind, "applications, widgets or plugins")
+    apps->add_option("--kind", m_kind, "What to list: applications (default), widgets or plugins")
         ->check(CLI::IsMember(kKinds));
     apps->add_flag("--json", m_json, "Print a JSON object");
     apps->callback([this, apps] {
@@ -53,11 +53,13 @@ AppsCommand::AppsCommand(CLI::App& app) {
         }
     });
     CLI::App* related = apps->add_subcommand("related", "Show an item's leftovers");
-    related->add_option("item", m_item, "Desktop-file ID, Flatpak or Snap ID, or path")->required();
+    related->add_option("ID-OR-PATH", m_item, "Desktop-file ID, Flatpak or Snap ID, or path")
+        ->required();
     related->add_flag("--json", m_json, "Print a JSON object");
     related->callback([this] { throw CliExit(this->related()); });
     CLI::App* remove = apps->add_subcommand("remove", "Uninstall an item and its leftovers");
-    remove->add_option("item", m_item, "Desktop-file ID, Flatpak or Snap ID, or path")->required();
+    remove->add_option("ID-OR-PATH", m_item, "Desktop-file ID, Flatpak or Snap ID, or path")
+        ->required();
     remove->add_flag("--keep-related", m_keepRelated, "Remove only the item itself");
     remove->add_flag("--yes", m_yes, "Really remove; without it only show what would go");
     remove->callback([this] { throw CliExit(this->remove()); });

@@ -45,7 +45,7 @@ AppsRunningCommand::AppsRunningCommand(CLI::App& app) {
         }
     });
     CLI::App* quit = running->add_subcommand("quit", "Quit a running application");
-    quit->add_option("id", m_target, "Its desktop-file ID or process ID")->required();
+    quit->add_option("ID", m_target, "Its desktop-file ID or process ID")->required();
     quit->add_flag("--yes", m_yes, "Quit without asking");
     quit->callback([this] { throw CliExit(this->quit()); });
 }

@@ -67,7 +67,7 @@ BrowsersCommand::BrowsersCommand(CLI::App& app) {
     browsers->add_flag("--json", m_json, "Print a JSON object");
     browsers->callback([this] { throw CliExit(this->list()); });
     CLI::App* clean = browsers->add_subcommand("clean", "Clean one browser's data");
-    clean->add_option("key", m_key, "The browser's key (\"Google Chrome\", \"Firefox\", ...)")
+    clean->add_option("KEY", m_key, "The browser's key (\"Google Chrome\", \"Firefox\", ...)")
         ->required();
     clean->add_option("--install", m_install, "Which install: native, flatpak or snap")
         ->check(CLI::IsMember({"native", "flatpak", "snap"}));
@@ -156,7 +156,7 @@ int BrowsersCommand::clean() const {
             return authorization.removePath(path, found);
         });
     authorization.freeAuthorization();
-    for (const std::string& reason : summary.firstReasons()) {
+    for (const std::string& reason : summary.reasons()) {
         std::cerr << "tidewell-cli: could not clean " << reason << '\n';
     }
     for (const auto& row : chosen) {

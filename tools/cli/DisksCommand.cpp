@@ -128,10 +128,13 @@ int DisksCommand::act() const {
                          : m_action == "rename" ? offers.rename
                                                 : offers.format;
     if (!offered) {
-        return usage(m_id + " cannot be " + (m_action == "eject" ? "ejected" : m_action + "ted") +
+        const char* done = m_action == "eject"    ? "ejected"
+                           : m_action == "rename" ? "renamed"
+                                                  : "formatted";
+        return usage(m_id + " cannot be " + done +
                      (m_action == "eject" ? ""
                                           : ": only volumes mounted under a removable-media "
-                                            "folder are, never the startup volume"));
+                                            "folder can be, never the startup volume"));
     }
     if (m_action == "rename") {
         if (std::string refused = DiskLabelRules::check(node->m_identity.fsType, m_name);

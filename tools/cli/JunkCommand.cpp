@@ -48,7 +48,7 @@ void printPlain(const FastCleanScanFile::Categories& categories) {
 
 JunkCommand::JunkCommand(CLI::App& app) {
     CLI::App* junk = app.add_subcommand("junk", "Find and remove junk files");
-    junk->require_subcommand(1);
+    junk->require_subcommand(0, 1);
     CLI::App* scan = junk->add_subcommand("scan", "List the junk categories and their items");
     scan->add_flag("--json", m_json, "Print a JSON object");
     scan->callback([this] { throw CliExit(this->scan()); });

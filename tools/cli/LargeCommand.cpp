@@ -6,6 +6,7 @@
 #include "largefiles/EumeRoot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -65,16 +66,27 @@ std::string shown(const std::string& path) {
     return quoted.size() == path.size() + 2 ? path : quoted;
 }
 
+// A count written in digits. CLI11's own check would print its whole range, and reading a
+// negative number into an unsigned one would wrap it.
+CLI::Validator countOnly() {
+    return {[](const std::string& text) {
+                const bool digits =
+                    !text.empty() && std::all_of(text.begin(), text.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; });
+                return digits ? std::string() : "'" + text + "' is not a whole number of 0 or more";
+            },
+            ""};
+}
+
 } // namespace
 
 LargeCommand::LargeCommand(CLI::App& app) {
     CLI::App* command =
         app.add_subcommand("large", "List the largest files below a folder, largest first");
     command->add_option("DIR", m_path, "Folder to scan")->required();
-    command->add_option("--top", m_top, "How many files to list (default 20)")
-        ->check(CLI::NonNegativeNumber);
+    command->add_option("--top", m_top, "How many files to list (default 20)")->check(countOnly());
     command->add_option("--depth", m_depth, "Depth of the folder tree in JSON (default 1)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(countOnly());
     command->add_flag("--json", m_json, "Print a JSON object");
     command->callback([this] { throw CliExit(run()); });
 }
@@ -82,7 +94,8 @@ LargeCommand::LargeCommand(CLI::App& app) {
 int LargeCommand::run() const {
     struct stat info {};
     if (::lstat(m_path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        std::cerr << "tidewell-cli: no such folder: " << m_path << '\n';
+        std::cerr << "tidewell-cli: " << (errno == ENOENT ? "no such folder: " : "not a folder: ")
+                  << m_path << '\n';
         return CliExit::kUsage;
     }
     auto roots = std::make_shared<FileNode::List>();

@@ -10,11 +10,11 @@
 QuickCommand::QuickCommand(CLI::App& app) {
     CLI::App* quick = app.add_subcommand("quick", "List or set the tray panel's quick switches");
     quick->add_flag("--json", m_json, "Print a JSON object");
-    quick->add_option("name", m_name,
+    quick->add_option("NAME", m_name,
                       "A switch: desktop-icons, dark-mode, hidden-files, "
                       "screen-saver, prevent-sleep, do-not-disturb, night-shift "
                       "or dock-autohide");
-    quick->add_option("state", m_state, "on or off");
+    quick->add_option("STATE", m_state, "on or off");
     quick->callback([this] { throw CliExit(m_name.empty() ? list() : set()); });
 }
 
@@ -37,8 +37,13 @@ int QuickCommand::list() const {
 
 int QuickCommand::set() const {
     const std::optional<QuickSwitchId> id = QuickActions::fromName(m_name);
-    if (!id || (m_state != "on" && m_state != "off")) {
-        std::cerr << "tidewell-cli: usage: quick NAME on|off (see quick --help for the names)\n";
+    if (!id) {
+        std::cerr << "tidewell-cli: no quick switch " << m_name
+                  << " (tidewell-cli quick --help lists them)\n";
+        return CliExit::kUsage;
+    }
+    if (m_state != "on" && m_state != "off") {
+        std::cerr << "tidewell-cli: say on or off: tidewell-cli quick " << m_name << " on|off\n";
         return CliExit::kUsage;
     }
     if (*id == QuickSwitchId::SleepPrevention) {

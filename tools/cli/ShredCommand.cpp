@@ -2,6 +2,7 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
+#include "common/RemovalSummary.h"
 #include "shredder/RemoveFileAndFolder.h"
 #include "shredder/ShredExpansion.h"
 
@@ -106,8 +107,9 @@ int ShredCommand::run() const {
     const std::vector<FileObj> results =
         m_yes && !items.empty() ? erase(items, m_passes, interrupted) : std::vector<FileObj>{};
     if (interrupted) {
-        std::cerr << "tidewell-cli: stopped; " << items.size() - results.size()
-                  << " items were not reached\n";
+        const std::size_t left = items.size() - results.size();
+        std::cerr << "tidewell-cli: stopped; " << RemovalSummary::counted(left, "item", "items")
+                  << (left == 1 ? " was" : " were") << " not reached\n";
     }
 
     auto output = nlohmann::ordered_json::array();

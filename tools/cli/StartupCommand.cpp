@@ -34,17 +34,17 @@ StartupCommand::StartupCommand(CLI::App& app) {
         }
     });
     CLI::App* add = startup->add_subcommand("add", "Open a program, document or folder at login");
-    add->add_option("path", m_target, "The program, document or folder")->required();
+    add->add_option("PATH", m_target, "The program, document or folder")->required();
     add->add_flag("--hidden", m_hidden, "Add it switched off");
     add->callback([this] { throw CliExit(this->add()); });
     CLI::App* remove = startup->add_subcommand("remove", "Remove a startup item of yours");
-    remove->add_option("entry", m_target, "The autostart entry: its file, name or ID")->required();
+    remove->add_option("ENTRY", m_target, "The autostart entry: its file, name or ID")->required();
     remove->callback([this] { throw CliExit(this->remove()); });
     for (const bool hidden : {true, false}) {
         CLI::App* each = startup->add_subcommand(hidden ? "hide" : "show",
                                                  hidden ? "Keep an item from starting"
                                                         : "Let a hidden item start again");
-        each->add_option("entry", m_target, "The autostart entry: its file, name or ID")
+        each->add_option("ENTRY", m_target, "The autostart entry: its file, name or ID")
             ->required();
         each->callback([this, hidden] { throw CliExit(setHidden(hidden)); });
     }

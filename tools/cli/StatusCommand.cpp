@@ -3,6 +3,7 @@
 #include "CliExit.h"
 #include "JsonText.h"
 #include "common/CommUti.h"
+#include "common/RemovalSummary.h"
 #include "status/DashboardDisk.h"
 #include "status/SSCpuMonitor.h"
 #include "status/SSMemoryMonitor.h"
@@ -94,10 +95,11 @@ void printPlain(const Json& status) {
     const Json& load = cpu["load_percent"];
     std::cout << "Model\t" << orUnknown(status["model"]) << '\n'
               << "System\t" << orUnknown(status["os"]) << '\n'
-              << "CPU\t" << cpu["count"].get<std::uint32_t>() << " CPUs, "
+              << "CPU\t"
+              << RemovalSummary::counted(cpu["count"].get<std::uint32_t>(), "CPU", "CPUs") << ", "
               << (load.is_null() ? std::string("unknown") : load.dump()) << "% busy\n"
-              << "Memory\t" << SSMemoryInfo::covertMemory(memory["used_bytes"].get<std::uint64_t>())
-              << " of " << SSMemoryInfo::covertMemory(memory["total_bytes"].get<std::uint64_t>())
+              << "Memory\t" << CommUti::convertVolSpace(memory["used_bytes"].get<std::uint64_t>())
+              << " of " << CommUti::convertVolSpace(memory["total_bytes"].get<std::uint64_t>())
               << " used (" << memory["percent"].dump() << "%)\n"
               << "Battery\t" << batteryLine(status["battery"]) << '\n'
               << "Disk\t" << diskLine(status["disk"]) << '\n';
@@ -107,8 +109,8 @@ void printPlain(const Json& status) {
 
 StatusCommand::StatusCommand(CLI::App& app) {
     CLI::App* command =
-        app.add_subcommand("status", "Show the machine's model, system, CPU, memory, battery "
-                                     "and main volume as the System Status screen does");
+        app.add_subcommand("status", "Show the System Status figures: model, system, CPU, "
+                                     "memory, battery and main volume");
     command->add_flag("--json", m_json, "Print a JSON object");
     command->callback([this] { throw CliExit(run()); });
 }

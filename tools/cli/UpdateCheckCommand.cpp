@@ -41,6 +41,9 @@ int UpdateCheckCommand::run() const {
         return CliExit::kUsage;
     }
     const ReleaseOutcome outcome = ReleaseFeed::check(feed, ReleaseCheck::installedRelease());
+    // A check that learnt nothing is not a success, and says so as an error.
+    const bool learnt = outcome.kind == ReleaseOutcome::Kind::UpToDate ||
+                        outcome.kind == ReleaseOutcome::Kind::NewRelease;
     if (m_json) {
         nlohmann::ordered_json json{{"result", kindName(outcome.kind)}};
         if (outcome.kind == ReleaseOutcome::Kind::NewRelease) {
@@ -48,11 +51,10 @@ int UpdateCheckCommand::run() const {
             json["features"] = outcome.features;
         }
         std::cout << JsonText::dump(json) << '\n';
-    } else {
+    } else if (learnt) {
         std::cout << ReleaseCheck::describe(outcome) << '\n';
+    } else {
+        std::cerr << "tidewell-cli: " << ReleaseCheck::describe(outcome) << '\n';
     }
-    // A check that learnt nothing is not a success.
-    const bool learnt = outcome.kind == ReleaseOutcome::Kind::UpToDate ||
-                        outcome.kind == ReleaseOutcome::Kind::NewRelease;
     return learnt ? 0 : 1;
 }

@@ -17,11 +17,28 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+namespace {
+
+// The command line stopped where a subcommand was needed: say where the choices are listed.
+int missingSubcommand(const CLI::App& app) {
+    std::string named = "tidewell-cli";
+    const CLI::App* chosen = &app;
+    while (!chosen->get_subcommands().empty()) {
+        chosen = chosen->get_subcommands().front();
+        named += " " + chosen->get_name();
+    }
+    std::cerr << "tidewell-cli: a subcommand is missing (" << named << " --help lists them)\n";
+    return CliExit::kUsage;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     LinuxPlatform::install();
     CLI::App app{"Tidewell command-line tool", "tidewell-cli"};
     app.set_version_flag("--version", std::string("tidewell-cli ") + TIDEWELL_VERSION);
-    app.require_subcommand(1);
+    // At most one; none is reported below, after an unknown word has had its own message.
+    app.require_subcommand(0, 1);
     const SizeCommand size(app);
     const JunkCommand junk(app);
     const DuplicatesCommand duplicates(app);
@@ -47,5 +64,6 @@ int main(int argc, char** argv) {
         app.exit(error);
         return CliExit::kUsage;
     }
-    return 0;
+    // Every complete command ends in its callback; reaching here means one was left unsaid.
+    return missingSubcommand(app);
 }

@@ -1,5 +1,6 @@
 #include "SecureRemover.h"
 
+#include "common/CommUti.h"
 #include "platform/BeneathOpener.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FolderPathOpener.h"
@@ -219,8 +220,10 @@ std::string SecureRemover::lackOfRoom(int fd, std::uint64_t dataBytes) {
     if (free >= dataBytes) {
         return {};
     }
-    return "its volume writes each pass to new blocks and has " + std::to_string(free) +
-           " bytes free of the " + std::to_string(dataBytes) + " a pass needs; left alone";
+    return "its volume writes each pass to new blocks and has " +
+           CommUti::longlongDiskSize(static_cast<std::int64_t>(free)) + " free of the " +
+           CommUti::longlongDiskSize(static_cast<std::int64_t>(dataBytes)) +
+           " a pass needs; left alone";
 }
 
 std::string SecureRemover::scrambleName(int parentFd, std::string name) {
