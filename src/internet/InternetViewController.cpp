@@ -296,7 +296,9 @@ void InternetViewController::cleanBrowerFiles(const std::vector<int>& ended) {
         if (RunningBrowsers::waitForExit(ended, kExitWait, stop)) {
             summary = InternetClean::cleanBrowerFiles(rows, remove, onProtected, stop);
         } else {
-            summary.addStayed("The browsers did not close; nothing was cleaned", 0);
+            summary.addStayed("The browsers did not close, so nothing was cleaned. Close them and "
+                              "press Clean again.",
+                              0);
         }
         // Administrator rights last only as long as the clean.
         KaAuthorization::shareKaAuthorization().freeAuthorization();

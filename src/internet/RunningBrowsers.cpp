@@ -21,7 +21,7 @@ bool isAlive(int pid) {
 std::string RunningBrowsers::Found::message() const {
     std::string list;
     for (const std::string& name : names) {
-        list += (list.empty() ? "" : ",") + name;
+        list += (list.empty() ? "" : ", ") + name;
     }
     return "Please close " + list + " to start clean!";
 }

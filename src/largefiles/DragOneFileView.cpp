@@ -17,7 +17,7 @@ DragOneFileView::DragOneFileView(DragOneFileViewDelegate* delegate, QWidget* par
     : QWidget(parent), m_delegate(delegate) {
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("Drop a folder here or click to choose one"));
+    setAccessibleName(QStringLiteral("Drop a folder here, or click to choose one"));
 }
 
 void DragOneFileView::dragEnterEvent(QDragEnterEvent* event) {

@@ -46,9 +46,9 @@ std::string UninstallProgress::message() const {
         return "Tidewell has removed " + RemovalSummary::counted(m_chosen, wordingOf(m_kind)) +
                " and the files you ticked. Freed " + freed + " of disk space.";
     }
-    std::string text = "Tidewell could not remove " + std::to_string(m_failures.size()) +
-                       (m_failures.size() == 1 ? " entry" : " entries") + ". Freed " + freed +
-                       " of disk space.";
+    std::string text = "Tidewell could not remove " +
+                       RemovalSummary::counted(m_failures.size(), "entry", "entries") + ". Freed " +
+                       freed + " of disk space.";
     for (const auto& failure : m_failures) {
         text += "\n" + failure.path + ": " + failure.reason;
     }

@@ -146,7 +146,7 @@ private slots:
             ask->cancelButton()->click();
         });
         screen.checkOpenBrower();
-        QCOMPARE(message, QStringLiteral("Please close Google Chrome,Firefox ESR to start clean!"));
+        QCOMPARE(message, QStringLiteral("Please close Google Chrome, Firefox ESR to start clean!"));
         QCOMPARE(screen.indePage(), 0);
         QVERIFY(chrome.running() && firefox.running());
 

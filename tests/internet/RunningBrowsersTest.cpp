@@ -76,5 +76,5 @@ TEST(RunningBrowsers, LaunchedEntryCountsOnlyForTheProcessItWasSetFor) {
 
 TEST(RunningBrowsers, MessageNamesEachBrowserOnceCommaSeparated) {
     const RunningBrowsers::Found found{{"Safari", "Firefox"}, {10, 11, 12}};
-    EXPECT_EQ(found.message(), "Please close Safari,Firefox to start clean!");
+    EXPECT_EQ(found.message(), "Please close Safari, Firefox to start clean!");
 }
