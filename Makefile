@@ -10,7 +10,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 endif
 
-.PHONY: all deps build run test deb bench fuzz tidy screenshots format clean
+.PHONY: all deps build run test test-browsers deb bench fuzz tidy screenshots format clean
 
 all: build
 
@@ -28,6 +28,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Internet Cleaner on databases written by the real Firefox ESR and Chromium (installs them).
+test-browsers: build
+	tests/browsers/real-browser-check.sh $(BUILD)/bin/tidewell-cli
 
 # The Debian package, built from $(BUILD) configured for /usr (a tree already built for /usr
 # is only packaged, not rebuilt).

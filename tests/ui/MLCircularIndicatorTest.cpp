@@ -253,18 +253,39 @@ private slots:
         QVERIFY(renderButton(button).pixelColor(40, 60) != kHoverColor);
     }
 
-    // Solid block glyphs fill the caption box so its colour and clipping can be read off.
+    // Solid block glyphs, more than fit the caption box even squeezed, fill it so that its
+    // colour and clipping can be read off. Which face draws them, and how wide and tall they
+    // are, depends on the fonts installed, so only the box is taken as given.
     void captionIsDrawnInItsBoxOnly() {
         MLCircularIndicator button;
-        button.setTextStr(QString(12, kFullBlock));
+        button.setTextStr(QString(24, kFullBlock));
         const QImage image = renderButton(button);
+        const QRect box(10, 31, 60, 19);
 
-        QVERIFY(near(image.pixelColor(40, 40), kCaptionColor, 2));
-        QVERIFY(near(image.pixelColor(12, 40), kCaptionColor, 2));
-        QVERIFY(!near(image.pixelColor(8, 40), kCaptionColor, 40));
-        QVERIFY(!near(image.pixelColor(71, 40), kCaptionColor, 40));
-        QVERIFY(!near(image.pixelColor(40, 29), kCaptionColor, 40));
-        QVERIFY(!near(image.pixelColor(40, 51), kCaptionColor, 40));
+        // Inside the idle ring, whose inner edge is 34.5 pixels from the centre; the
+        // antialiased rim outside blends with what lies behind the widget.
+        const auto insideRing = [](int x, int y) {
+            return QLineF(40, 40, x + 0.5, y + 0.5).length() < 33;
+        };
+        QRect inked;
+        bool solid = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (insideRing(x, y) && near(pixel, kCaptionColor, 40)) {
+                    inked |= QRect(x, y, 1, 1);
+                    solid = solid || near(pixel, kCaptionColor, 2);
+                }
+            }
+        }
+
+        QVERIFY(solid);
+        const QString ink = QString::asprintf("ink at %d,%d %dx%d", inked.x(), inked.y(),
+                                              inked.width(), inked.height());
+        QVERIFY2(box.contains(inked), qPrintable(ink));
+        // Cut at both sides rather than shrunk to fit, and centred on the middle line.
+        QVERIFY(inked.left() <= box.left() + 1 && inked.right() >= box.right() - 1);
+        QVERIFY(inked.top() < 40 && inked.bottom() > 40);
     }
 };
 
