@@ -66,7 +66,3 @@ RemovalResult AsMDeleteExecutor::removeItem(const AsMDeleteItem& item) {
     }
     return result;
 }
-
-bool AsMDeleteExecutor::authDeleteAtPath(const std::string& path) {
-    return m_rights.privilegedRemove(path, {}).removed;
-}

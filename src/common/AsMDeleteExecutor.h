@@ -29,7 +29,6 @@ public:
     bool removeTrahFile(const AsMDeleteItem& item);
     // The same, answering how the removal ended (what it freed, or why the item stayed).
     RemovalResult removeItem(const AsMDeleteItem& item);
-    bool authDeleteAtPath(const std::string& path);
     bool allocAuthorization() { return m_rights.allocAuthorization(); }
     bool freeAuthorization() { return m_rights.freeAuthorization(); }
 

@@ -31,11 +31,6 @@ bool KaAuthorization::synFastRemovePath(const std::filesystem::path& path) {
     return removePath(path).removed;
 }
 
-bool KaAuthorization::removeItemAtPath(const std::filesystem::path& path) {
-    std::lock_guard lock(m_mutex);
-    return m_rights.allocAuthorization() && m_rights.privilegedRemove(path, {}).removed;
-}
-
 bool KaAuthorization::allocAuthorization() {
     std::lock_guard lock(m_mutex);
     return m_rights.allocAuthorization();

@@ -21,8 +21,6 @@ public:
                              const RemovalExpectation& expect = {});
     // True when the item no longer exists at the end, removed by either route.
     bool synFastRemovePath(const std::filesystem::path& path);
-    // The privileged route alone: obtains rights if needed, then the helper.
-    bool removeItemAtPath(const std::filesystem::path& path);
     bool allocAuthorization();
     bool freeAuthorization();
     bool isValidAuth() const;
