@@ -45,6 +45,9 @@ SpawnedChild::SpawnedChild(std::map<std::string, std::string> environment,
     }
     m_pid = ::fork();
     if (m_pid == 0) {
+        // A group of its own, so the end takes whatever the program started too: an orphan
+        // holding the test's output open would keep the test runner waiting for it.
+        ::setpgid(0, 0);
         ::execve(args[0], args.data(), envp.data());
         ::_exit(127);
     }
@@ -74,7 +77,7 @@ void SpawnedChild::waitForExec(const std::string& program) {
 
 SpawnedChild::~SpawnedChild() {
     if (m_pid > 0 && !m_reaped) {
-        ::kill(m_pid, SIGKILL);
+        ::kill(-m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
     }
 }
