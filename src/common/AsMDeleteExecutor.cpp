@@ -49,7 +49,7 @@ bool AsMDeleteExecutor::removeTrahFile(const AsMDeleteItem& item) {
 RemovalResult AsMDeleteExecutor::removeItem(const AsMDeleteItem& item) {
     const std::string path = item.path();
     auto route = RemovalRights::Escalation::NotNeeded;
-    const RemovalResult result = m_rights.removeEitherWay(path, item.expectation(), &route);
+    RemovalResult result = m_rights.removeEitherWay(path, item.expectation(), &route);
     if (result.removed) {
         if (m_delegate != nullptr) {
             m_delegate->deleteRelatedFile(item);

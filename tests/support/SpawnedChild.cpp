@@ -8,7 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
-SpawnedChild::SpawnedChild(std::map<std::string, std::string> environment,
+SpawnedChild::SpawnedChild(const std::map<std::string, std::string>& environment,
                            std::vector<std::string> argv) {
     // The child's own ID is known only inside it, so a shell sets those variables and then
     // becomes the program; everything is made before the fork, which leaves the child only
@@ -21,7 +21,9 @@ SpawnedChild::SpawnedChild(std::map<std::string, std::string> environment,
         } else if (value == "$OTHERPID") {
             script += "export " + name + "=$(($$ + 100000)); ";
         } else {
-            variables.push_back(name + "=" + value);
+            variables.push_back(name);
+            variables.back() += '=';
+            variables.back() += value;
         }
     }
     script += "exec";
@@ -30,11 +32,13 @@ SpawnedChild::SpawnedChild(std::map<std::string, std::string> environment,
     }
     std::vector<std::string> shell = {"/bin/sh", "-c", script};
     std::vector<char*> args;
+    args.reserve(shell.size() + 1);
     for (std::string& arg : shell) {
         args.push_back(arg.data());
     }
     args.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& variable : variables) {
         envp.push_back(variable.data());
     }

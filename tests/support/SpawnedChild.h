@@ -11,7 +11,7 @@ class SpawnedChild {
 public:
     // Runs argv (a sleep of a minute by default) with exactly these variables; a value "$PID"
     // becomes the child's own process ID, "$OTHERPID" a number that is not.
-    explicit SpawnedChild(std::map<std::string, std::string> environment = {},
+    explicit SpawnedChild(const std::map<std::string, std::string>& environment = {},
                           std::vector<std::string> argv = {"/bin/sleep", "60"});
     ~SpawnedChild();
     SpawnedChild(const SpawnedChild&) = delete;
