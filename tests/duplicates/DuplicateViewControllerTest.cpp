@@ -16,6 +16,7 @@
 #include "ui/ModuleStyle.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -154,6 +155,9 @@ struct Screen {
     TestRemover remover;
     KaAuthorization authorization{remover};
     DuplicateViewController screen{quick(authorization)};
+    // Every change the screen makes to its outline is checked against the model rules.
+    QAbstractItemModelTester rules{screen.logic()->resultView()->outlineView()->model(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     explicit Screen(const std::string& folderName = "search") : folder(folderName) {
         screen.show();

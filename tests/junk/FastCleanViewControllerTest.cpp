@@ -19,6 +19,7 @@
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -163,6 +164,9 @@ struct ScanHeldInFirstCategory : LogLineHold {
 struct ScreenOnHome {
     JunkHome home;
     FastCleanViewController screen;
+    // Every change the screen makes to its details list is checked against the model rules.
+    QAbstractItemModelTester rules{screen.subDetailView()->subDetailTableView()->model(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     explicit ScreenOnHome(JunkClean::Remove remove = removeFromDisk) : screen(std::move(remove)) {
         screen.show();

@@ -10,6 +10,7 @@
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +32,11 @@ struct Screen {
     TempTree tree;
     fs::path folder = tree.mkdir("pick");
     LagFileViewController screen{ListFileViewController::Options{50, 0}};
+    // Every change the screen makes to its models is checked against the model rules.
+    QAbstractItemModelTester sourceRules{screen.listFileVC()->model()->sourceModel(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester shownRules{screen.listFileVC()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Screen() {
         tree.write("pick/a", std::string(400, 'a'));

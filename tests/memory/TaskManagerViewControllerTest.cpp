@@ -8,6 +8,7 @@
 #include "ui/MLCircularIndicator.h"
 #include "ui/QuestionWindowController.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -74,6 +75,8 @@ private slots:
         auto first = fixture.start();
         auto second = fixture.start();
         TaskManagerViewController screen;
+        QAbstractItemModelTester rules{screen.listTableView()->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest};
         QCOMPARE(screen.timer()->interval(), 5000);
         QVERIFY(screen.timer()->isActive());
         QTRY_COMPARE(pids(screen), (QList<int>{first->pid(), second->pid()}));
@@ -130,6 +133,8 @@ private slots:
         auto b = fixture.start();
         auto c = fixture.start();
         TaskManagerViewController screen;
+        QAbstractItemModelTester rules{screen.listTableView()->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest};
         QTRY_COMPARE(pids(screen).size(), 3);
         QCOMPARE(header(screen), QStringLiteral("unsel"));
         QVERIFY(!screen.mainButton()->isEnabled());

@@ -12,6 +12,7 @@
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -74,6 +75,9 @@ struct Screen {
 
     TempTree tree;
     FileShareController screen;
+    // Every change the screen makes to its list is checked against the model rules.
+    QAbstractItemModelTester rules{screen.valueTableView()->model(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
 
 } // namespace

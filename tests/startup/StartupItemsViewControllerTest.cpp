@@ -6,6 +6,7 @@
 #include "support/TempTree.h"
 #include "ui/UiText.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -43,6 +44,9 @@ struct StartupHome {
 
 struct Screen {
     StartupItemsViewController screen;
+    // Every change the screen makes to its list is checked against the model rules.
+    QAbstractItemModelTester rules{screen.tableView()->model(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Screen() { screen.show(); }
     std::vector<std::string> names() const {

@@ -11,6 +11,7 @@
 #include "uninstall/UninstallListModel.h"
 #include "uninstall/UninstallProgressWindowController.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
@@ -55,6 +56,9 @@ void answer(AMRelatedFilesWindowController* window, QMessageBox::ButtonRole role
 
 struct Screen {
     UninstallViewController screen;
+    // Every change the screen makes to its list is checked against the model rules.
+    QAbstractItemModelTester rules{screen.tableView()->model(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Screen() {
         screen.show();
