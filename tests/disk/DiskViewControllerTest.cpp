@@ -29,8 +29,6 @@ struct DiskFixture {
     ScopedPlatform platform{withUtility(utility)};
 
     DiskFixture() {
-        // No udisks2 to ask, wherever the tests run.
-        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "none").string());
         tree.write("sysroot/proc/self/mountinfo", "25 1 254:0 / / rw - ext4 /dev/vda rw\n");
         programs.add("lsblk", "cat " + ShellCommand::quoted(std::string(TIDEWELL_TEST_DISK_DATA) +
                                                             "/lsblk-laptop.json"));

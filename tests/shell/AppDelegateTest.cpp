@@ -113,7 +113,6 @@ private slots:
     // The panel's sleep goes at once: it loses no work.
     void traySleepRunsWithoutAQuestion() {
         TempTree tree;
-        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "no-bus").string());
         RecordingPower power;
         ScopedPlatform platform(RecordingPower::wired(&power));
         ShellFixture shell;

@@ -42,7 +42,6 @@ struct Machine {
         tree.write("sysroot/proc/vmstat", "pgpgin 0\n");
         tree.write("sysroot/sys/class/power_supply/BAT0/type", "Battery\n");
         tree.write("sysroot/sys/class/power_supply/BAT0/capacity", "0\n");
-        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "no-bus").string());
         tree.setEnv("PATH", (tree.root() / "fakebin").string() + ":/usr/bin:/bin");
         programs.add("lsblk", "exit 1");
         programs.add("gnome-control-center", "");
@@ -98,7 +97,6 @@ private slots:
 
     void missingProbesLeaveItemsAsTheyWere() {
         TempTree tree;
-        tree.setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (tree.root() / "no-bus").string());
         SystemStartViewController screen;
         QCOMPARE(screen.machinePicture(VarSystemInfo()), QStringLiteral("ic_imac"));
         QCOMPARE(screen.osNameLabel()->text(), QString());

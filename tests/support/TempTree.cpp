@@ -49,6 +49,10 @@ TempTree::TempTree() {
     setEnv("TIDEWELL_SYSROOT", mkdir("sysroot").string());
     // Mail attachments are looked for in the temporary folder: never the machine's.
     setEnv("TMPDIR", mkdir("sysroot/tmp").string());
+    // No test talks to the machine's own buses: a test that wants one starts a PrivateBus,
+    // which points the variable at it.
+    setEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_root / "no-session-bus").string());
+    setEnv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (m_root / "no-system-bus").string());
 }
 
 TempTree::~TempTree() {

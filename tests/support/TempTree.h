@@ -7,8 +7,9 @@
 #include <string_view>
 
 // A fresh temporary folder for one test. It plays the user's home and the system root:
-// HOME, the XDG variables and TIDEWELL_SYSROOT point into it while the object lives, and
-// their previous values come back (and the folder is removed) when it goes.
+// HOME, the XDG variables and TIDEWELL_SYSROOT point into it while the object lives, both
+// D-Bus addresses point at sockets that do not exist (a PrivateBus replaces one), and their
+// previous values come back (and the folder is removed) when it goes.
 //
 //   <root>/home            HOME
 //   <root>/home/.config    XDG_CONFIG_HOME   (likewise .cache, .local/share, .local/state)
