@@ -22,14 +22,14 @@ DuplicateViewController::DuplicateViewController(SameFileDeleteViewController::O
     : QWidget(parent) {
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
-    m_logic = new SameFileDeleteViewController(this, std::move(options), this);
+    m_logic = new SameFileDeleteViewController(this, options, this);
     m_logic->setGeometry(0, 0, ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     m_mainButton = new MLCircularIndicator(this);
     m_mainButton->move((ModuleStyle::kModuleAreaWidth - m_mainButton->width()) / 2, 528);
     m_mainButton->setNotScan(true);
     m_mainButton->setDelegate(this);
     m_mainButton->raise();
-    backButtonAction();
+    DuplicateViewController::backButtonAction();
 }
 
 void DuplicateViewController::setMainButton(const QString& caption, bool scanning, bool enabled) {
@@ -105,22 +105,24 @@ bool DuplicateViewController::cancelRunning() {
 }
 
 std::vector<ScreenshotPage> DuplicateViewController::screenshotPages() {
-    const auto keptCopy = [this]() -> std::unique_ptr<QWidget> {
+    // The group's box keeps one copy, which the outline marks.
+    const auto tickFirstGroup = [this] {
         showSampleResult();
-        // The group's box keeps one copy, which the outline marks.
         const TreeNode::Ptr holiday = m_logic->treeData()->childAtIndex(0);
         m_logic->setObjectValue(m_logic->resultView()->model()->indexOf(
             holiday.get(), DuplicateOutlineModel::Checkbox));
+    };
+    const auto keptCopy = [tickFirstGroup]() -> std::unique_ptr<QWidget> {
+        tickFirstGroup();
         return nullptr;
     };
     const auto lastCopyQuestion = []() -> std::unique_ptr<QWidget> {
         return std::unique_ptr<QWidget>(SameFileDeleteViewController::lastCopyQuestion(
             *DuplicateSampleTree::build()->childAtIndex(1), nullptr));
     };
-    const auto confirmation = []() -> std::unique_ptr<QWidget> {
-        auto confirm = std::make_unique<MarkSureDeleteWC>(nullptr);
-        confirm->setWarning(UiText::fromStd(DuplicateTicks::lostGroupsText(1)));
-        return confirm;
+    const auto confirmation = [this, tickFirstGroup]() -> std::unique_ptr<QWidget> {
+        tickFirstGroup();
+        return std::unique_ptr<QWidget>(m_logic->removalConfirmation(nullptr));
     };
     const auto removalEnd = [this]() -> std::unique_ptr<QWidget> {
         showSampleResult();

@@ -2,6 +2,7 @@
 
 #include "duplicates/MarkSureDeleteWCDelegate.h"
 #include "ui/ModuleStyle.h"
+#include "ui/NamesList.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@ constexpr int kWidth = 420;
 constexpr int kHeight = 200;
 constexpr int kWarningHeight = 30;
 constexpr int kButtonsFromBottom = 56;
+constexpr int kBelowMessage = TitledDialog::kTitleBarHeight + 94;
 
 } // namespace
 
@@ -29,8 +31,11 @@ MarkSureDeleteWC::MarkSureDeleteWC(MarkSureDeleteWCDelegate* delegate, QWidget* 
     m_message->setFont(ModuleStyle::font(14));
     ModuleStyle::setTextColor(*m_message, ModuleStyle::text());
 
+    m_names = new NamesList(this);
+    m_names->setGeometry(30, kBelowMessage, kWidth - 60, 0);
+
     m_warning = new QLabel(this);
-    m_warning->setGeometry(30, kTitleBarHeight + 94, kWidth - 60, kWarningHeight - 8);
+    m_warning->setGeometry(30, kBelowMessage, kWidth - 60, kWarningHeight - 8);
     m_warning->setAlignment(Qt::AlignCenter);
     m_warning->setFont(ModuleStyle::font(13, QFont::Medium));
     ModuleStyle::setTextColor(*m_warning, ModuleStyle::warningText());
@@ -56,7 +61,18 @@ void MarkSureDeleteWC::setupKeyboard() {
 void MarkSureDeleteWC::setWarning(const QString& text) {
     m_warning->setText(text);
     m_warning->setVisible(!text.isEmpty());
-    const int height = text.isEmpty() ? kHeight : kHeight + kWarningHeight;
+    relayout();
+}
+
+void MarkSureDeleteWC::setNames(const QStringList& lines) {
+    m_names->setNames(lines);
+    relayout();
+}
+
+void MarkSureDeleteWC::relayout() {
+    const int names = m_names->linesHeight() > 0 ? m_names->linesHeight() + 6 : 0;
+    m_warning->move(m_warning->x(), kBelowMessage + names);
+    const int height = kHeight + names + (m_warning->text().isEmpty() ? 0 : kWarningHeight);
     setFixedSize(kWidth, height);
     for (QPushButton* button : {m_cancel, m_ok}) {
         button->move(button->x(), height - kButtonsFromBottom);

@@ -1,5 +1,6 @@
 #include "duplicates/SameFileDeleteViewController.h"
 
+#include "common/CommUti.h"
 #include "common/KaAuthorization.h"
 #include "common/Log.h"
 #include "common/RemovalSummary.h"
@@ -483,6 +484,22 @@ void SameFileDeleteViewController::sortTree(TreeNode& root, int column) const {
 
 MarkSureDeleteWC* SameFileDeleteViewController::removalConfirmation(QWidget* parent) {
     auto* confirm = new MarkSureDeleteWC(this, parent);
+    std::vector<std::string> paths;
+    std::uint64_t bytes = 0;
+    for (const TreeNode::Ptr& copy : m_ticks.allSelectNumArr()) {
+        const SimpleNodeData& data = DuplicateTrees::data(*copy);
+        paths.push_back(data.name);
+        bytes += data.fileSize;
+    }
+    // What goes, named: the count and size, then the first paths.
+    QStringList lines{
+        QStringLiteral("%1 (%2):")
+            .arg(filesText(paths.size()), UiText::fromStd(CommUti::longlongConvertVolSpace(
+                                              static_cast<std::int64_t>(bytes))))};
+    for (const std::string& path : RemovalSummary::firstNames(paths)) {
+        lines.push_back(UiText::fromStd(path));
+    }
+    confirm->setNames(lines);
     confirm->setWarning(
         UiText::fromStd(DuplicateTicks::lostGroupsText(m_ticks.groupsLosingEveryCopy())));
     return confirm;

@@ -436,12 +436,13 @@ MarkSureDeleteWC* ListFileViewController::removalConfirmation(QWidget* parent) {
     for (const auto& item : items) {
         names.push_back(item.path);
     }
-    QStringList lines{QStringLiteral("Remove %1 for good?").arg(selectionText())};
+    QStringList lines;
     for (const std::string& name : RemovalSummary::firstNames(names)) {
         lines.push_back(LagFileTreeModel::shown(name));
     }
     auto* confirm = new MarkSureDeleteWC(this, parent);
-    confirm->messageLabel()->setText(lines.join(QLatin1Char('\n')));
+    confirm->messageLabel()->setText(QStringLiteral("Remove %1 for good?").arg(selectionText()));
+    confirm->setNames(lines);
     confirm->setWarning(QStringLiteral("They are deleted, not moved to the Trash."));
     return confirm;
 }

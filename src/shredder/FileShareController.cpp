@@ -1,6 +1,7 @@
 #include "shredder/FileShareController.h"
 
 #include "common/Log.h"
+#include "common/RemovalSummary.h"
 #include "shredder/DragView.h"
 #include "shredder/EraserScheme.h"
 #include "shredder/NTFSWindowController.h"
@@ -288,6 +289,12 @@ void FileShareController::erasreButtonAction() {
     }
     dialog->setScheme(EraserScheme::passCount(EraserScheme::getEraserTimes()),
                       UiText::fromStd(ShredVolumeRules::warningFor(ticked)));
+    QStringList names{UiText::fromStd(RemovalSummary::counted(ticked.size(), "item", "items")) +
+                      QLatin1Char(':')};
+    for (const std::string& name : RemovalSummary::firstNames(ticked)) {
+        names.push_back(UiText::fromStd(name));
+    }
+    dialog->setNames(names);
     dialog->open();
 }
 
@@ -304,15 +311,15 @@ void FileShareController::doDeleteButtonClick() {
     // The job holds its own copy of the rows and its own engine; it reaches this screen only
     // by posting.
     const auto ended = std::bind_front(&FileShareController::removeObjEnd, this);
-    m_job.start(
-        [rows = m_list.valueArr(), ended, this](std::stop_token stop, const JobRunner::Post& post) {
-            const std::vector<FileObj> planned = ShredList::engineList(rows);
-            RemoveFileAndFolder removeFileAndFolder;
-            PostingDelegate forward(post, this);
-            removeFileAndFolder.setDelegate(&forward);
-            removeFileAndFolder.benginToTraskWithArr(planned, stop);
-            post(std::bind_front(ended, planned, removeFileAndFolder.results()));
-        });
+    m_job.start([rows = m_list.valueArr(), ended, this](const std::stop_token& stop,
+                                                        const JobRunner::Post& post) {
+        const std::vector<FileObj> planned = ShredList::engineList(rows);
+        RemoveFileAndFolder removeFileAndFolder;
+        PostingDelegate forward(post, this);
+        removeFileAndFolder.setDelegate(&forward);
+        removeFileAndFolder.benginToTraskWithArr(planned, stop);
+        post(std::bind_front(ended, planned, removeFileAndFolder.results()));
+    });
 }
 
 void FileShareController::cancelShred() {
@@ -417,6 +424,10 @@ std::vector<ScreenshotPage> FileShareController::screenshotPages() {
     const auto confirmation = dialog([](ShredProgressWindowController& window) {
         window.setScheme(
             3, UiText::fromStd(ShredVolumeRules::warningText(ShredVolumeRules::SolidState)));
+        window.setNames({QStringLiteral("3 items:"),
+                         QStringLiteral("/home/you/Pictures/passport-scan.png"),
+                         QStringLiteral("/home/you/Old letters"),
+                         QStringLiteral("/home/you/Documents/tax-2019.pdf")});
     });
     const auto progress = dialog([](ShredProgressWindowController& window) {
         window.showProgressView();

@@ -4,6 +4,7 @@
 #include "shredder/ShredList.h"
 #include "shredder/ShredProgressWindowControllerDelegate.h"
 #include "ui/ModuleStyle.h"
+#include "ui/NamesList.h"
 #include "ui/UiText.h"
 
 #include <QLabel>
@@ -69,9 +70,11 @@ void ShredProgressWindowController::setupMakeSureView() {
                                     "Erased items cannot be restored."));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
-    QLabel* passes = addLabel(m_makeSureView, {20, 100, 250, 20}, 13, ModuleStyle::secondaryText());
-    passes->setText(QStringLiteral("Overwrite passes per file:"));
-    passes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_names = new NamesList(m_makeSureView);
+    m_names->setGeometry(20, 96, kTextWidth, 0);
+    m_passesLabel = addLabel(m_makeSureView, {20, 100, 250, 20}, 13, ModuleStyle::secondaryText());
+    m_passesLabel->setText(QStringLiteral("Overwrite passes per file:"));
+    m_passesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_eraserType = addLabel(m_makeSureView, {276, 100, 100, 20}, 13, ModuleStyle::text());
     m_eraserType->setText(QStringLiteral("1"));
     m_mediumLabel =
@@ -140,10 +143,27 @@ void ShredProgressWindowController::setupFailView() {
             &ShredProgressWindowController::okButtonAction);
 }
 
+void ShredProgressWindowController::setNames(const QStringList& lines) {
+    m_names->setNames(lines);
+    const int space = lines.isEmpty() ? 0 : m_names->linesHeight() + 8;
+    for (QWidget* below : std::initializer_list<QWidget*>{
+             m_passesLabel, m_eraserType, m_mediumLabel, m_cancelButton, m_yesButton}) {
+        below->move(below->x(), below->y() + space - m_namesSpace);
+    }
+    m_namesSpace = space;
+    if (m_makeSureView->isVisibleTo(this)) {
+        showOnly(m_makeSureView);
+    }
+}
+
 void ShredProgressWindowController::showOnly(QWidget* view) {
     for (QWidget* each : {m_makeSureView, m_progressBlowView, m_successBlowView, m_failBlowView}) {
         each->setVisible(each == view);
     }
+    // Only the question grows for its names; the other views keep the usual height.
+    const int body = kBodyHeight + (view == m_makeSureView ? m_namesSpace : 0);
+    view->resize(kWidth, body);
+    setFixedSize(kWidth, kTitleBarHeight + body);
     // The focus goes to the view's default answer, so Enter and Space act on what is shown.
     QPushButton* answer = view == m_makeSureView       ? m_cancelButton
                           : view == m_progressBlowView ? m_stopButton

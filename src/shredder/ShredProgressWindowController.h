@@ -2,6 +2,7 @@
 
 #include "ui/TitledDialog.h"
 
+class NamesList;
 class QLabel;
 class QProgressBar;
 class RemovalSummary;
@@ -18,6 +19,8 @@ public:
     // The confirmation's facts: how many passes, and the line about volumes where
     // overwriting may not reach every old copy (empty hides it).
     void setScheme(int passes, const QString& mediumWarning);
+    // The lines naming what is erased, under the question ("and N more" last).
+    void setNames(const QStringList& lines);
 
     void beginToDelete();
     void cancelButtonAction();
@@ -50,6 +53,7 @@ public:
     QLabel* failedDetailLabel() const { return m_failedDetail; }
     QLabel* mediumLabel() const { return m_mediumLabel; }
     QLabel* eraserType() const { return m_eraserType; }
+    NamesList* namesList() const { return m_names; }
 
 private:
     QWidget* addView();
@@ -68,6 +72,9 @@ private:
     QWidget* m_successBlowView = nullptr;
     QWidget* m_failBlowView = nullptr;
     QLabel* m_titleLabel = nullptr;
+    NamesList* m_names = nullptr;
+    QLabel* m_passesLabel = nullptr;
+    int m_namesSpace = 0; // how much taller the question is for its names
     QLabel* m_eraserType = nullptr;
     QLabel* m_mediumLabel = nullptr;
     QLabel* m_shredNodeLabel = nullptr;

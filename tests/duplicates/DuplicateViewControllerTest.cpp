@@ -14,6 +14,8 @@
 #include "support/TempTree.h"
 #include "ui/MLCircularIndicator.h"
 #include "ui/ModuleStyle.h"
+#include "ui/NamesList.h"
+#include "ui/UiText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -636,6 +638,10 @@ private slots:
         QVERIFY(confirm);
         QVERIFY(confirm->warningLabel()->isVisible());
         QCOMPARE(confirm->warningLabel()->text(), QStringLiteral("1 group will lose every copy."));
+        // The question names what goes: the count and size, then the paths.
+        QCOMPARE(confirm->namesList()->names(),
+                 (QStringList{QStringLiteral("2 files (44 bytes):"), UiText::fromStd(first),
+                              UiText::fromStd(second)}));
         QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
         fixture.waitForRemoval("report.PDF");
         QVERIFY(!fs::exists(first));

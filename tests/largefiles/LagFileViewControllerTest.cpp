@@ -9,6 +9,7 @@
 #include "support/TempTree.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
+#include "ui/NamesList.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -165,9 +166,10 @@ private slots:
         QVERIFY(confirm);
         // The question names what goes.
         QCOMPARE(confirm->messageLabel()->text(),
-                 QStringLiteral("Remove 2 items (0.49 KB) for good?\n%1\n%2")
-                     .arg(LagFileTreeModel::shown((fixture.folder / "a").string()),
-                          LagFileTreeModel::shown((fixture.folder / "dir").string())));
+                 QStringLiteral("Remove 2 items (0.49 KB) for good?"));
+        QCOMPARE(confirm->namesList()->names(),
+                 (QStringList{LagFileTreeModel::shown((fixture.folder / "a").string()),
+                              LagFileTreeModel::shown((fixture.folder / "dir").string())}));
         QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
         QVERIFY(fs::exists(fixture.folder / "a"));
 
@@ -278,8 +280,8 @@ private slots:
         QCOMPARE(fixture.model().rowCount(dir), 1);
         MarkSureDeleteWC* confirm = fixture.confirmation();
         QVERIFY(confirm);
-        QVERIFY(confirm->messageLabel()->text().endsWith(
-            LagFileTreeModel::shown((fixture.folder / "dir/x").string())));
+        QCOMPARE(confirm->namesList()->names(),
+                 QStringList{LagFileTreeModel::shown((fixture.folder / "dir/x").string())});
         QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
         QTRY_VERIFY(!fs::exists(fixture.folder / "dir/x"));
         QTRY_VERIFY(!fixture.list().isRemoving());

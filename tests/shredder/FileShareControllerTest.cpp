@@ -11,6 +11,7 @@
 #include "support/TempTree.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/MLCircularIndicator.h"
+#include "ui/NamesList.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -256,6 +257,21 @@ private slots:
         QTRY_VERIFY(dialog->isVisible());
         dialog->yesButton()->click();
         QTRY_VERIFY(!fixture.screen.window()->findChild<NTFSWindowController*>());
+    }
+
+    void theQuestionNamesWhatIsErased() {
+        Screen fixture;
+        const QString a = fixture.add("pick/a.txt");
+        const QString b = fixture.add("pick/b.txt");
+        const QString c = fixture.add("pick/c.txt");
+        fixture.screen.viewDragAction({a, b, c});
+        fixture.screen.selectListButton(1);
+        fixture.screen.eraserFileButton()->click();
+        ShredProgressWindowController* dialog = fixture.screen.shredProgessWC();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->namesList()->names(), (QStringList{QStringLiteral("2 items:"), a, c}));
+        dialog->cancelButton()->click();
+        QVERIFY(fs::exists(a.toStdString()));
     }
 
     void aRunEndsOnTheSuccessView() {
