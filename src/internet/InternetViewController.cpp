@@ -37,8 +37,6 @@ QIcon browserIcon(const std::string& name) {
                            : themed;
 }
 
-// The tick cell's image name; the tick itself is under Qt::CheckStateRole for screen readers.
-constexpr int kTickImageRole = Qt::UserRole + 1;
 // Where the drawn box sits in its cell.
 constexpr int kTickLeft = 12;
 
@@ -50,12 +48,10 @@ QTableWidgetItem* cell(const QString& text, const QIcon& icon = {}) {
 
 // A tick cell that screen readers read as "NAME: ticked", with its checked state.
 QTableWidgetItem* tickCell(const BrowerObj& row) {
-    static const char* kImages[] = {"unsel", "sel", "halfsel"};
     static const Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
     const int state = row.isSelect == 1 || row.isSelect == 2 ? row.isSelect : 0;
     auto* tick = cell({});
     tick->setFlags(tick->flags() | Qt::ItemIsUserCheckable);
-    tick->setData(kTickImageRole, QString::fromLatin1(kImages[state]));
     tick->setData(Qt::CheckStateRole, kStates[state]);
     tick->setData(Qt::AccessibleTextRole,
                   QStringLiteral("%1: %2").arg(QString::fromStdString(row.name),
@@ -83,7 +79,8 @@ QTableWidget* makeTable(QWidget* parent, const QList<int>& widths) {
     for (int column = 0; column < widths.size(); ++column) {
         table->setColumnWidth(column, widths[column]);
     }
-    table->setItemDelegateForColumn(0, new CheckImageDelegate(kTickImageRole, kTickLeft, table));
+    table->setItemDelegateForColumn(0,
+                                    new CheckImageDelegate(Qt::CheckStateRole, kTickLeft, table));
     return table;
 }
 

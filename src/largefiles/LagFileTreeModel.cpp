@@ -150,10 +150,6 @@ QVariant LagFileTreeModel::tick(const FileNode& node, int role) const {
         return {};
     }
     switch (role) {
-    case CheckImageRole:
-        return node.state == FileNode::kSel       ? QStringLiteral("sel")
-               : node.state == FileNode::kHalfsel ? QStringLiteral("halfsel")
-                                                  : QStringLiteral("unsel");
     case Qt::CheckStateRole:
         return node.state == FileNode::kSel       ? Qt::Checked
                : node.state == FileNode::kHalfsel ? Qt::PartiallyChecked

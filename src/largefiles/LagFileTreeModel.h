@@ -14,9 +14,6 @@ class LagFileTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Column { CheckBox, Name, Size, Time, Path, OpenFinder, Pareview, ColumnCount };
-    // The check image's name ("sel", "halfsel", "unsel"; none for a guarded node). The tick
-    // itself is under Qt::CheckStateRole for screen readers.
-    static constexpr int CheckImageRole = Qt::UserRole + 1;
 
     LagFileTreeModel(const Controller& controller, QObject* parent = nullptr);
 

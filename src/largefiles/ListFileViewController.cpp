@@ -111,8 +111,7 @@ void ListFileViewController::buildListPage() {
     m_outlineView->setGeometry(kMargin, 56, kListWidth, 400);
     m_outlineView->setModel(m_proxy);
     m_outlineView->setItemDelegateForColumn(
-        LagFileTreeModel::CheckBox,
-        new CheckImageDelegate(LagFileTreeModel::CheckImageRole, 12, m_outlineView));
+        LagFileTreeModel::CheckBox, new CheckImageDelegate(Qt::CheckStateRole, 12, m_outlineView));
     m_outlineView->setTreePosition(LagFileTreeModel::Name);
     m_outlineView->setUniformRowHeights(true);
     m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);

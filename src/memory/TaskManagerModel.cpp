@@ -49,9 +49,6 @@ QVariant TaskManagerModel::data(const QModelIndex& index, int role) const {
             return {};
         }
     }
-    if (index.column() == ChcekBox && role == CheckImageRole) {
-        return row.bIsSelected ? QStringLiteral("sel") : QStringLiteral("unsel");
-    }
     if (index.column() == ChcekBox && role == Qt::CheckStateRole) {
         return row.bIsSelected ? Qt::Checked : Qt::Unchecked;
     }

@@ -13,8 +13,6 @@ class TaskManagerModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { ChcekBox, Name, Size, Cpu, Time, Memroy, ColumnCount };
-    // The tick image's name, "sel" or "unsel", in the ChcekBox column.
-    static constexpr int CheckImageRole = Qt::UserRole + 1;
     static constexpr int kIconSide = 24;
 
     explicit TaskManagerModel(const TaskManagerList& list, QObject* parent = nullptr);

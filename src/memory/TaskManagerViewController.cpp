@@ -107,7 +107,7 @@ void TaskManagerViewController::setupTable() {
     m_listTableView->setModel(m_model);
     m_listTableView->setItemDelegateForColumn(
         TaskManagerModel::ChcekBox,
-        new CheckImageDelegate(TaskManagerModel::CheckImageRole, kBoxLeft, m_listTableView));
+        new CheckImageDelegate(Qt::CheckStateRole, kBoxLeft, m_listTableView));
     ModuleStyle::setupListTable(*m_listTableView, kRowHeight, kHeaderHeight);
     m_listTableView->setIconSize({TaskManagerModel::kIconSide, TaskManagerModel::kIconSide});
     m_listTableView->setAccessibleName(QStringLiteral("Running applications"));

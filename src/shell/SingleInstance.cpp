@@ -5,7 +5,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -40,7 +39,7 @@ bool SingleInstance::notifyRunning(const Launch& launch) const {
     if (isActivationToken(launch.activationToken)) {
         socket.write(kToken + launch.activationToken + '\n');
     }
-    if (X11StartupNotice::isStartupId(launch.startupId.toStdString())) {
+    if (isActivationToken(launch.startupId)) {
         socket.write(kStartupId + launch.startupId + '\n');
     }
     socket.write(kReopen);
@@ -64,10 +63,8 @@ void SingleInstance::acceptConnections() {
 }
 
 bool SingleInstance::isActivationToken(const QByteArray& token) {
-    if (token.isEmpty() || token.size() > kMaxTokenLength) {
-        return false;
-    }
-    return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    // Wayland tokens and X11 startup ids are made alike by launchers: one rule for both.
+    return X11StartupNotice::isStartupId(token.toStdString());
 }
 
 void SingleInstance::readRequests(QLocalSocket* socket) {
@@ -81,8 +78,7 @@ void SingleInstance::readRequests(QLocalSocket* socket) {
             m_pendingToken = isActivationToken(token) ? token : QByteArray();
         } else if (line.startsWith(kStartupId) && line.endsWith('\n')) {
             const QByteArray id = line.mid(kStartupId.size()).chopped(1);
-            m_pendingStartupId =
-                X11StartupNotice::isStartupId(id.toStdString()) ? id : QByteArray();
+            m_pendingStartupId = isActivationToken(id) ? id : QByteArray();
         }
     }
 }

@@ -30,8 +30,8 @@ public:
 
     // Asks a running instance to toggle its window; false when none listens.
     bool notifyRunning(const Launch& launch = thisLaunch()) const;
-    // A token as launchers make them (printable ASCII, no spaces, at most 255 bytes); anything
-    // else is not passed on.
+    // A token or startup id as launchers make them (printable ASCII without spaces, quotes or
+    // backslashes, at most 255 bytes); anything else is not passed on.
     static bool isActivationToken(const QByteArray& token);
     // Becomes the running instance. A socket file left by a crashed instance is replaced.
     bool listen();

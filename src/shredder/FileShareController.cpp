@@ -120,7 +120,7 @@ void FileShareController::setupTable() {
     m_valueTableView->setModel(m_model);
     m_valueTableView->setItemDelegateForColumn(
         ShredListModel::CheckBox,
-        new CheckImageDelegate(ShredListModel::CheckImageRole, kBoxLeft, m_valueTableView));
+        new CheckImageDelegate(Qt::CheckStateRole, kBoxLeft, m_valueTableView));
     ModuleStyle::setupListTable(*m_valueTableView, kRowHeight, kHeaderHeight);
     m_valueTableView->installEventFilter(this);
 

@@ -29,9 +29,6 @@ QVariant ShredListModel::data(const QModelIndex& index, int role) const {
     const FileObj& item = m_list.valueArr()[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
     case CheckBox:
-        if (role == CheckImageRole) {
-            return item.isSelect ? QStringLiteral("sel") : QStringLiteral("unsel");
-        }
         if (role == Qt::CheckStateRole) {
             return item.isSelect ? Qt::Checked : Qt::Unchecked;
         }

@@ -11,8 +11,6 @@ class ShredListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { CheckBox, Name, Path, Size, Type, ColumnCount };
-    // The tick image's name, "sel" or "unsel", in the CheckBox column.
-    static constexpr int CheckImageRole = Qt::UserRole + 1;
 
     explicit ShredListModel(const ShredList& list, QObject* parent = nullptr);
 

@@ -72,10 +72,6 @@ QVariant LoginItemsModel::data(const QModelIndex& index, int role) const {
         return column == Remove && !item.isSystemApp
                    ? ImageStore::pixmap(QStringLiteral("ic_trasha"), {20, 20})
                    : QVariant();
-    case CheckImageRole:
-        return column == Hide
-                   ? QVariant(item.bIsSelected ? QStringLiteral("sel") : QStringLiteral("unsel"))
-                   : QVariant();
     case Qt::CheckStateRole:
         return column == Hide ? QVariant(item.bIsSelected ? Qt::Checked : Qt::Unchecked)
                               : QVariant();

@@ -13,9 +13,6 @@ class LoginItemsModel : public QAbstractTableModel {
 public:
     enum Column { Name, Kind, Command, Hide, Remove, ColumnCount };
     static constexpr int kIconSide = 28;
-    // The Hide box's image name ("sel", "unsel"); the tick itself is under Qt::CheckStateRole
-    // for screen readers.
-    static constexpr int CheckImageRole = Qt::UserRole + 1;
 
     explicit LoginItemsModel(const LoginItemList& list, QObject* parent = nullptr);
 

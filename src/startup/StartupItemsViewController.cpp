@@ -121,8 +121,7 @@ void StartupItemsViewController::setupTable() {
     header->resizeSection(LoginItemsModel::Command, 330);
     header->resizeSection(LoginItemsModel::Hide, 70);
     m_listTableView->setItemDelegateForColumn(
-        LoginItemsModel::Hide,
-        new CheckImageDelegate(LoginItemsModel::CheckImageRole, 4, m_listTableView));
+        LoginItemsModel::Hide, new CheckImageDelegate(Qt::CheckStateRole, 4, m_listTableView));
     header->resizeSection(LoginItemsModel::Remove, 70);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_listTableView, &QTableView::clicked, this, [this](const QModelIndex& index) {

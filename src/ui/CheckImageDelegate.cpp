@@ -12,11 +12,27 @@ void CheckImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // The row's background and highlight first, then the box alone.
     QStyledItemDelegate::paint(painter, option, index);
 
-    const QString name = index.data(m_imageRole).toString();
+    const QString name = m_imageRole == Qt::CheckStateRole
+                             ? imageFor(index.data(Qt::CheckStateRole))
+                             : index.data(m_imageRole).toString();
     const QPoint topLeft(option.rect.left() + m_boxLeft,
                          option.rect.center().y() - kBoxSide / 2 + 1);
     painter->drawPixmap(topLeft, ImageStore::pixmap(name, {kBoxSide, kBoxSide},
                                                     painter->device()->devicePixelRatioF()));
+}
+
+QString CheckImageDelegate::imageFor(const QVariant& checkState) {
+    if (!checkState.isValid()) {
+        return {};
+    }
+    switch (checkState.value<Qt::CheckState>()) {
+    case Qt::Checked:
+        return QStringLiteral("sel");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("halfsel");
+    default:
+        return QStringLiteral("unsel");
+    }
 }
 
 void CheckImageDelegate::initStyleOption(QStyleOptionViewItem* option,

@@ -3,7 +3,9 @@
 #include <QStyledItemDelegate>
 
 // Draws a row's check image ("sel", "unsel", ...; the name the model gives under a role of
-// its choice) at a fixed left edge, lined up under a header's select-all box.
+// its choice) at a fixed left edge, lined up under a header's select-all box. Given
+// Qt::CheckStateRole as the role, it draws the image of the tick itself, so a model says its
+// tick once, for the screen and for screen readers alike.
 class CheckImageDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -13,6 +15,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+    // "sel", "halfsel" or "unsel" for a tick; nothing for a cell without one.
+    static QString imageFor(const QVariant& checkState);
 
 protected:
     // The cell's background and highlight only: no text, icon or native box (a model may give
