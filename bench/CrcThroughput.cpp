@@ -1,7 +1,7 @@
 // Prints the CRC-64 throughput of every route this processor supports, in GB/s, beside the
 // speed of copying the same memory, so the figures read as a share of what memory allows.
 
-#include "duplicates/crc.h"
+#include "duplicates/Crc64.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,14 +38,14 @@ int main() {
     std::printf("memory copy: %.1f GB/s\n", copy);
     volatile std::uint64_t sink = 0;
     for (const auto route :
-         {crc::Route::SlicingBy8, crc::Route::Pclmulqdq, crc::Route::Vpclmulqdq}) {
-        if (static_cast<int>(route) > static_cast<int>(crc::route())) {
+         {Crc64::Route::SlicingBy8, Crc64::Route::Pclmulqdq, Crc64::Route::Vpclmulqdq}) {
+        if (static_cast<int>(route) > static_cast<int>(Crc64::route())) {
             continue;
         }
         const double speed = bestGigabytesPerSecond(
-            [&] { sink = crc::digestWith(route, source.data(), kBytes, ~0ULL); });
-        std::printf("crc-64 %-13s %.1f GB/s (%.2f of memory copy)%s\n", crc::routeName(route),
-                    speed, speed / copy, route == crc::route() ? "  <- used" : "");
+            [&] { sink = Crc64::digestWith(route, source.data(), kBytes, ~0ULL); });
+        std::printf("crc-64 %-13s %.1f GB/s (%.2f of memory copy)%s\n", Crc64::routeName(route),
+                    speed, speed / copy, route == Crc64::route() ? "  <- used" : "");
     }
     return sink == 1 ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 // of `ps aux` over the same processes.
 //   tidewell-bench-memory [--processes N] [--refreshes N]
 #include "memory/TaskManagerList.h"
-#include "platform/DesktopCatalogue.h"
+#include "platform/desktop/DesktopCatalogue.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>

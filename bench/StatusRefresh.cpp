@@ -1,9 +1,9 @@
 // CPU time of one dashboard refresh (CPU sample, memory reading, batteries), the work the
 // System Status screen does every 3 seconds. Prints the mean in milliseconds.
 #include "platform/LinuxPlatform.h"
-#include "status/SSCpuMonitor.h"
-#include "status/SSMemoryMonitor.h"
-#include "status/SSPowerSources.h"
+#include "status/PowerSources.h"
+#include "system/CpuMonitor.h"
+#include "system/MemoryMonitor.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,16 +22,16 @@ double cpuSeconds() {
 int main(int argc, char** argv) {
     LinuxPlatform::install();
     const int refreshes = argc > 1 ? std::atoi(argv[1]) : 1000;
-    SSCpuMonitor cpu;
+    CpuMonitor cpu;
     const std::uint32_t count = cpu.getNumCPUs();
-    SSMemoryMonitor memory;
+    MemoryMonitor memory;
     double sink = 0;
     const double begin = cpuSeconds();
     for (int i = 0; i < refreshes; ++i) {
-        sink += SSCpuMonitor::overallLoad(cpu.monitorCPU(), count).value_or(0);
+        sink += CpuMonitor::overallLoad(cpu.monitorCPU(), count).value_or(0);
         sink += memory.usagePercent().usagePercent();
-        for (const auto& source : SSPowerSources::sources()) {
-            sink += SSPowerSources::charge(source).value_or(0);
+        for (const auto& source : PowerSources::sources()) {
+            sink += PowerSources::charge(source).value_or(0);
         }
     }
     const double perRefresh = (cpuSeconds() - begin) / refreshes * 1000;

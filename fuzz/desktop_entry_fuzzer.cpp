@@ -1,6 +1,6 @@
 #include "FuzzInput.h"
-#include "platform/AutostartFolder.h"
-#include "platform/DesktopEntryReader.h"
+#include "platform/desktop/AutostartFolder.h"
+#include "platform/desktop/DesktopEntryReader.h"
 
 // The entry text, then (after a NUL) the user's locale; the entry also as an autostart entry
 // whose start is switched.

@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "platform/RemovalHelperProtocol.h"
+#include "platform/removal/RemovalHelperProtocol.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "platform/LsblkDiskUtility.h"
+#include "platform/disks/LsblkDiskUtility.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ChildProcess::Result answer;

@@ -1,6 +1,6 @@
 #include "FuzzInput.h"
-#include "status/SSMemoryMonitor.h"
 #include "support/TempTree.h"
+#include "system/MemoryMonitor.h"
 
 // /proc/meminfo, then (after a NUL) /proc/vmstat.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto parts = FuzzInput(data, size).parts(2);
     tree.write("sysroot/proc/meminfo", parts[0]);
     tree.write("sysroot/proc/vmstat", parts[1]);
-    SSMemoryMonitor monitor;
+    MemoryMonitor monitor;
     if (monitor.getMemoryInfo() == 0) {
         (void)monitor.usagePercent();
     }

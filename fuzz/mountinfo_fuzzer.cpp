@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "platform/MountTable.h"
+#include "platform/disks/MountTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto mounts = MountTable::parse(FuzzInput(data, size).text());

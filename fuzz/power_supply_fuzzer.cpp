@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "status/SSPowerSources.h"
+#include "status/PowerSources.h"
 #include "support/TempTree.h"
 
 #include <array>
@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < kFiles.size(); ++i) {
         tree.write(std::string("sysroot/sys/class/power_supply/BAT0/") + kFiles[i], parts[i]);
     }
-    for (const auto& source : SSPowerSources::sources()) {
-        (void)SSPowerSources::charge(source);
+    for (const auto& source : PowerSources::sources()) {
+        (void)PowerSources::charge(source);
     }
     return 0;
 }

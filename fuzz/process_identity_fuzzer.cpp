@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "platform/RunningApplications.h"
+#include "platform/apps/RunningApplications.h"
 
 // A process's /proc/PID/cgroup, then (after a NUL) its environ, whose entries are themselves
 // NUL-separated, so everything after the first NUL is the environment.

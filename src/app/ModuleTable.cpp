@@ -1,15 +1,15 @@
-#include "shell/ModuleTable.h"
+#include "app/ModuleTable.h"
 
-#include "disk/DiskViewController.h"
-#include "duplicates/DuplicateViewController.h"
-#include "internet/InternetViewController.h"
-#include "junk/FastCleanViewController.h"
-#include "largefiles/LagFileViewController.h"
-#include "memory/TaskManagerViewController.h"
-#include "shredder/FileShareController.h"
-#include "startup/StartupItemsViewController.h"
-#include "status/SystemStartViewController.h"
-#include "uninstall/UninstallViewController.h"
+#include "disk/gui/DiskViewController.h"
+#include "duplicates/gui/DuplicateViewController.h"
+#include "internet/gui/InternetViewController.h"
+#include "junk/gui/FastCleanViewController.h"
+#include "largefiles/gui/LargeFileViewController.h"
+#include "memory/gui/TaskManagerViewController.h"
+#include "shredder/gui/ShredderViewController.h"
+#include "startup/gui/StartupItemsViewController.h"
+#include "status/gui/SystemStartViewController.h"
+#include "uninstall/gui/UninstallViewController.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ template <typename Screen> std::unique_ptr<ViewDelegate> make() {
 
 } // namespace
 
-const std::vector<ModuleTable::Row>& ModuleTable::rows() {
-    static const std::vector<Row> table = {
+std::vector<ModuleList::Row> ModuleTable::rows() {
+    return {
         {{"System Status", "ic_status@2x.png", "ic_status_active@2x"},
          make<SystemStartViewController>},
         {{"Junk Cleaner", "ic_system@2x.png", "ic_system_active@2x.png"},
@@ -29,23 +29,14 @@ const std::vector<ModuleTable::Row>& ModuleTable::rows() {
         {{"Duplicate File Cleaner", "ic_duplicate@2x", "ic_duplicate_active@2x"},
          make<DuplicateViewController>},
         {{"Large/Old File Cleaner", "ic_large@2x", "ic_large_active@2x"},
-         make<LagFileViewController>},
+         make<LargeFileViewController>},
         {{"Disk Manager", "ic_disk@2x", "ic_disk_active@2x"}, make<DiskViewController>},
         {{"Memory Manager", "ic_quit@2x", "ic_quit_active@2x"}, make<TaskManagerViewController>},
         {{"Startup Items Manager", "ic_startup@2x", "ic_startup_active@2x"},
          make<StartupItemsViewController>},
         {{"Internet Cleaner", "ic_internet@2x", "ic_internet_active@2x"},
          make<InternetViewController>},
-        {{"File Shredder", "ic_shredder@2x", "ic_shredder_active@2x"}, make<FileShareController>},
+        {{"File Shredder", "ic_shredder@2x", "ic_shredder_active@2x"},
+         make<ShredderViewController>},
     };
-    return table;
-}
-
-std::unique_ptr<ViewDelegate> ModuleTable::makeScreen(int viewID) {
-    if (viewID < 0 || viewID >= count()) {
-        return nullptr;
-    }
-    std::unique_ptr<ViewDelegate> screen = rows()[static_cast<std::size_t>(viewID)].makeScreen();
-    screen->setViewID(viewID);
-    return screen;
 }

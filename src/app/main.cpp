@@ -1,20 +1,22 @@
-#include "TrayLevelPanels.h"
+#include "app/ModuleTable.h"
 #include "common/Job.h"
-#include "platform/DesktopColorScheme.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/desktop/gui/DesktopColorScheme.h"
 #include "shell/AppDelegate.h"
-#include "shell/MyNSApplication.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/ScreenshotWriter.h"
 #include "shell/SingleInstance.h"
-#include "shell/ViewMan.h"
+#include "shell/TidewellApplication.h"
+#include "tray/gui/TrayLevelPanels.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     LinuxPlatform::install();
+    ModuleTable::install();
     const SingleInstance::Launch launch = SingleInstance::thisLaunch();
-    MyNSApplication app(argc, argv);
+    TidewellApplication app(argc, argv);
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -28,7 +30,7 @@ int main(int argc, char* argv[]) {
 
     DesktopColorScheme colorScheme;
     if (parser.isSet(screenshot)) {
-        AppDelegate delegate(ViewMan::returnViewMan(), colorScheme);
+        AppDelegate delegate(ScreenRegistry::instance(), colorScheme);
         QString error;
         if (!ScreenshotWriter::write(delegate, parser.value(screenshot), &error)) {
             std::fprintf(stderr, "tidewell: %s\n", qPrintable(error));
@@ -44,7 +46,7 @@ int main(int argc, char* argv[]) {
     if (!instance.listen()) {
         std::fprintf(stderr, "tidewell: cannot listen for later launches\n");
     }
-    AppDelegate delegate(ViewMan::returnViewMan(), colorScheme);
+    AppDelegate delegate(ScreenRegistry::instance(), colorScheme);
     delegate.setTrayLevels(TrayLevelPanels::commands());
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);

@@ -2,8 +2,8 @@
 
 #include "common/Log.h"
 #include "common/TreeSizeWalker.h"
-#include "platform/PlatformServices.h"
-#include "platform/SystemVersionSource.h"
+#include "platform/base/PlatformServices.h"
+#include "platform/base/SystemVersionSource.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "common/PowerActions.h"
 
 #include "common/Log.h"
-#include "platform/PlatformServices.h"
+#include "platform/base/PlatformServices.h"
 
 namespace {
 

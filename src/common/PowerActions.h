@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PowerControl.h"
+#include "platform/devices/PowerControl.h"
 
 // The four power commands of the dashboard and the panel. Each runs at once, without a
 // question; a failure is written to the log and answered with its reason.

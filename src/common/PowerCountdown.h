@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PowerControl.h"
+#include "platform/devices/PowerControl.h"
 
 #include <string>
 

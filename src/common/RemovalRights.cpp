@@ -1,7 +1,7 @@
 #include "common/RemovalRights.h"
 
 #include "common/Log.h"
-#include "platform/PlatformServices.h"
+#include "platform/base/PlatformServices.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileRemover.h"
-#include "platform/PrivilegedHelper.h"
+#include "platform/removal/FileRemover.h"
+#include "platform/removal/PrivilegedHelper.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "common/SettingsFile.h"
 
-#include "platform/PlatformServices.h"
+#include "platform/base/PlatformServices.h"
 
 std::filesystem::path SettingsFile::path() {
     return PlatformServices::current().settingsFile();

@@ -1,9 +1,9 @@
 #include "common/TreeSizeWalker.h"
 
 #include "common/ParallelFor.h"
-#include "platform/DirectoryReader.h"
-#include "platform/FileIdentity.h"
-#include "platform/KernelFileSystem.h"
+#include "platform/base/DirectoryReader.h"
+#include "platform/base/FileIdentity.h"
+#include "platform/base/KernelFileSystem.h"
 
 #include <cerrno>
 #include <dirent.h>

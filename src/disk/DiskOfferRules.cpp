@@ -1,7 +1,7 @@
 #include "disk/DiskOfferRules.h"
 
 #include "common/Log.h"
-#include "platform/MountTable.h"
+#include "platform/disks/MountTable.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ bool isNtfs(const std::string& fsType) {
 
 } // namespace
 
-DiskOfferRules::Offers DiskOfferRules::offers(const DiskAndVolumeObj& node) {
+DiskOfferRules::Offers DiskOfferRules::offers(const DiskAndVolume& node) {
     Offers offers;
     offers.eject = node.bCanEject;
     // Rename and format are for user-mounted volumes, as desktops mount removable media.
@@ -30,11 +30,11 @@ DiskOfferRules::Offers DiskOfferRules::offers(const DiskAndVolumeObj& node) {
     return offers;
 }
 
-bool DiskOfferRules::isStartupVolume(const DiskAndVolumeObj& node) {
+bool DiskOfferRules::isStartupVolume(const DiskAndVolume& node) {
     return !node.isDisk && node.diskMount == "/";
 }
 
-std::vector<DiskIdentity> DiskOfferRules::ejectTargets(const DiskAndVolumeObj& node) {
+std::vector<DiskIdentity> DiskOfferRules::ejectTargets(const DiskAndVolume& node) {
     if (node.chrArr.empty()) {
         return {node.m_identity};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "disk/DiskAndVolumeObj.h"
+#include "system/DiskAndVolume.h"
 
 #include <string>
 #include <vector>
@@ -14,12 +14,12 @@ public:
         bool format = false;
     };
 
-    static Offers offers(const DiskAndVolumeObj& node);
+    static Offers offers(const DiskAndVolume& node);
     // The volume the system runs from: mounted at "/". Never formatted, drawn apart.
-    static bool isStartupVolume(const DiskAndVolumeObj& node);
+    static bool isStartupVolume(const DiskAndVolume& node);
     // What an eject of the node acts on: the node itself when it has no children, else
     // each child in list order.
-    static std::vector<DiskIdentity> ejectTargets(const DiskAndVolumeObj& node);
+    static std::vector<DiskIdentity> ejectTargets(const DiskAndVolume& node);
     // A new name the rename flow ignores, leaving the field open: empty or one space.
     static bool isIgnoredName(const std::string& name);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MountWatcher.h"
+#include "platform/disks/MountWatcher.h"
 
 #include <functional>
 #include <stop_token>

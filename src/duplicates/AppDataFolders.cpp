@@ -1,6 +1,6 @@
 #include "duplicates/AppDataFolders.h"
 
-#include "platform/Domains.h"
+#include "platform/base/Domains.h"
 
 #include <algorithm>
 #include <filesystem>

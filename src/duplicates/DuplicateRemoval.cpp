@@ -1,10 +1,10 @@
 #include "duplicates/DuplicateRemoval.h"
 
-#include "common/KaAuthorization.h"
+#include "common/PrivilegedRemoval.h"
+#include "duplicates/DuplicateFileWalker.h"
+#include "duplicates/DuplicateNodeData.h"
 #include "duplicates/DuplicateTrees.h"
 #include "duplicates/EntryStat.h"
-#include "duplicates/SimpleNodeData.h"
-#include "duplicates/getFileList.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <unordered_set>
 
 DuplicateRemoval::DuplicateRemoval(const std::vector<TreeNode::Ptr>& ticked,
-                                   KaAuthorization& rights)
+                                   PrivilegedRemoval& rights)
     : m_rights(rights) {
     std::unordered_map<const TreeNode*, std::size_t> copyOf;
     std::unordered_set<std::string> listed;
@@ -41,7 +41,7 @@ void DuplicateRemoval::addGroup(const TreeNode& group,
     const std::size_t number = m_groups.size();
     Group range{m_copies.size(), m_copies.size(), false};
     for (const TreeNode::Ptr& leaf : group.children()) {
-        const SimpleNodeData& data = DuplicateTrees::data(*leaf);
+        const DuplicateNodeData& data = DuplicateTrees::data(*leaf);
         copyOf[leaf.get()] = m_copies.size();
         m_copies.push_back({data.name, data.found, data.fileSize, number, State::Outside});
     }
@@ -102,8 +102,9 @@ bool DuplicateRemoval::unchanged(const Copy& copy) {
     }
     if (!copy.found.size) {
         // A bundle: a folder whose files still add up as found.
-        AppAttrbItem bundle;
-        return S_ISDIR(info.stx_mode) && getFileList::getAllFilePathName(copy.path, bundle) &&
+        CandidateApp bundle;
+        return S_ISDIR(info.stx_mode) &&
+               DuplicateFileWalker::getAllFilePathName(copy.path, bundle) &&
                bundle.DirectorySize == copy.bytes;
     }
     return S_ISREG(info.stx_mode) && info.stx_size == *copy.found.size &&

@@ -2,7 +2,7 @@
 
 #include "common/RemovalSummary.h"
 #include "duplicates/TreeNode.h"
-#include "platform/FileRemover.h"
+#include "platform/removal/FileRemover.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-class KaAuthorization;
+class PrivilegedRemoval;
 
 // One removal job of the Duplicate File Cleaner over the ticked copies of a result tree. A
 // copy goes only while it is still what the search found (inode, size and time; the remover
@@ -33,7 +33,7 @@ public:
 
     // Takes the ticked copies in removal order (a copy listed twice counts once) and what the
     // search found of every copy of their groups. Call on the thread that owns the tree.
-    DuplicateRemoval(const std::vector<TreeNode::Ptr>& ticked, KaAuthorization& rights);
+    DuplicateRemoval(const std::vector<TreeNode::Ptr>& ticked, PrivilegedRemoval& rights);
 
     // The job's copies, in removal order; report indices refer to this list.
     const std::vector<TreeNode::Ptr>& leaves() const { return m_leaves; }
@@ -71,7 +71,7 @@ private:
     bool keeperStays(std::size_t copyIndex) const;
     static bool unchanged(const Copy& copy);
 
-    KaAuthorization& m_rights;
+    PrivilegedRemoval& m_rights;
     std::vector<TreeNode::Ptr> m_leaves;
     std::vector<std::size_t> m_order; // job index to copy index
     std::vector<Copy> m_copies;

@@ -1,8 +1,8 @@
 #include "duplicates/DuplicateTicks.h"
 
 #include "common/RemovalSummary.h"
+#include "duplicates/DuplicateNodeData.h"
 #include "duplicates/DuplicateTrees.h"
-#include "duplicates/SimpleNodeData.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ const char* DuplicateTicks::imageName(int selectNum) {
 }
 
 std::string DuplicateTicks::label(const TreeNode& group) {
-    const SimpleNodeData& data = DuplicateTrees::data(group);
+    const DuplicateNodeData& data = DuplicateTrees::data(group);
     const std::size_t total = group.numberOfChildren();
     switch (data.selectNum) {
     case Half:
@@ -43,7 +43,7 @@ std::string DuplicateTicks::label(const TreeNode& group) {
 }
 
 void DuplicateTicks::regroup(TreeNode& group) {
-    SimpleNodeData& data = DuplicateTrees::data(group);
+    DuplicateNodeData& data = DuplicateTrees::data(group);
     const std::size_t ticked = tickedCount(group);
     const std::size_t total = group.numberOfChildren();
     data.selectNum = ticked == 0 ? Unsel : (ticked == total ? Sel : Half);

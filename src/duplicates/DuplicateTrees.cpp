@@ -1,8 +1,8 @@
 #include "duplicates/DuplicateTrees.h"
 
 #include "duplicates/DuplicateCategories.h"
+#include "duplicates/DuplicateNodeData.h"
 #include "duplicates/DuplicateTicks.h"
-#include "duplicates/SimpleNodeData.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ int segmentOf(int category) {
 
 } // namespace
 
-SimpleNodeData& DuplicateTrees::data(TreeNode& node) {
-    return static_cast<SimpleNodeData&>(node.nodeData());
+DuplicateNodeData& DuplicateTrees::data(TreeNode& node) {
+    return static_cast<DuplicateNodeData&>(node.nodeData());
 }
 
-const SimpleNodeData& DuplicateTrees::data(const TreeNode& node) {
-    return static_cast<const SimpleNodeData&>(node.nodeData());
+const DuplicateNodeData& DuplicateTrees::data(const TreeNode& node) {
+    return static_cast<const DuplicateNodeData&>(node.nodeData());
 }
 
 void DuplicateTrees::clear() {
@@ -36,7 +36,7 @@ void DuplicateTrees::clear() {
 }
 
 TreeNode::Ptr DuplicateTrees::newRoot() {
-    return std::make_shared<SimpleTreeNode>(SimpleNodeData::groupDataWithName("Root"), nullptr,
+    return std::make_shared<SimpleTreeNode>(DuplicateNodeData::groupDataWithName("Root"), nullptr,
                                             std::vector<TreeNode::Ptr>{});
 }
 
@@ -48,7 +48,7 @@ void DuplicateTrees::constructSubtrees(TreeNode::Ptr all) {
          ++category) {
         TreeNode::Ptr root = newRoot();
         for (const TreeNode::Ptr& group : m_roots[0]->children()) {
-            SimpleNodeData& groupData = data(*group);
+            DuplicateNodeData& groupData = data(*group);
             if (groupData.Mark || DuplicateCategories::categoryOf(groupData.extendName) !=
                                       static_cast<DuplicateCategories::Category>(category)) {
                 continue;
@@ -84,7 +84,7 @@ void DuplicateTrees::refreshOutlineView(TreeNode& leaf) {
     if (!group) {
         return;
     }
-    SimpleNodeData& groupData = data(*group);
+    DuplicateNodeData& groupData = data(*group);
     const std::uint64_t size = data(leaf).fileSize;
     groupData.fileSize = groupData.fileSize > size ? groupData.fileSize - size : 0;
     const bool wasHalf = groupData.selectNum == DuplicateTicks::Half;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-class SimpleNodeData;
+class DuplicateNodeData;
 
 // The seven result trees of a search: All and the six file kinds, in the order of the
 // category selector (All, Documents, Videos, Music, Archives, Pictures, Others). A group node
@@ -14,8 +14,8 @@ class DuplicateTrees {
 public:
     static constexpr int kCount = 7;
 
-    static SimpleNodeData& data(TreeNode& node);
-    static const SimpleNodeData& data(const TreeNode& node);
+    static DuplicateNodeData& data(TreeNode& node);
+    static const DuplicateNodeData& data(const TreeNode& node);
 
     // Drops every tree.
     void clear();

@@ -1,6 +1,6 @@
 #include "duplicates/EntryStat.h"
 
-#include "platform/SafeTreeRemover.h"
+#include "platform/removal/SafeTreeRemover.h"
 
 #include <fcntl.h>
 #include <sys/sysmacros.h>

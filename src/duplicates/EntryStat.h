@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileIdentity.h"
+#include "platform/base/FileIdentity.h"
 
 #include <cstdint>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "internet/BrowserCatalogue.h"
 
-#include "platform/Domains.h"
-#include "platform/ResourceFolder.h"
+#include "platform/base/Domains.h"
+#include "platform/base/ResourceFolder.h"
 
 #include <array>
 #include <cstdlib>

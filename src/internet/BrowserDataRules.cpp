@@ -2,11 +2,11 @@
 
 #include "common/CommUti.h"
 #include "common/Log.h"
+#include "internet/BrowserDatabase.h"
 #include "internet/FirefoxProfile.h"
-#include "internet/ToGetDB.h"
-#include "platform/Domains.h"
-#include "platform/SafeTreeRemover.h"
-#include "platform/SortedEntries.h"
+#include "platform/base/Domains.h"
+#include "platform/base/SortedEntries.h"
+#include "platform/removal/SafeTreeRemover.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Rules = BrowserCatalogue::Rules;
-using Count = ToGetDB::Found (ToGetDB::*)(const fs::path&) const;
-using Empty = bool (ToGetDB::*)(const fs::path&) const;
+using Count = BrowserDatabase::Found (BrowserDatabase::*)(const fs::path&) const;
+using Empty = bool (BrowserDatabase::*)(const fs::path&) const;
 
 // SQLite's companions of a database file; a database deleted without them could be rebuilt
 // wrongly from a stale journal.
@@ -78,20 +78,22 @@ Plan firefoxCategoryPlan(const std::string& name, const fs::path& profile) {
         return {.files = {profile / "cookies.sqlite"}, .cleans = true};
     }
     if (name == "Browsing History") {
-        Plan plan = places(&ToGetDB::getFirefoxHistoryItems, &ToGetDB::firefoxDeleteHistoryWith);
+        Plan plan = places(&BrowserDatabase::getFirefoxHistoryItems,
+                           &BrowserDatabase::firefoxDeleteHistoryWith);
         plan.icons = profile / "favicons.sqlite";
         return plan;
     }
     if (name == "Download History") {
-        return places(&ToGetDB::getFirefoxDownloadItems, &ToGetDB::firefoxDeleteDownloadWith);
+        return places(&BrowserDatabase::getFirefoxDownloadItems,
+                      &BrowserDatabase::firefoxDeleteDownloadWith);
     }
     if (name == "Save Password") {
         // Searches typed into the search bar, counted like the Chrome family's keyword
         // searches. The moz_keywords of places.sqlite are keywords given to bookmarks.
         return {.deleteFiles = false,
                 .database = profile / "formhistory.sqlite",
-                .count = &ToGetDB::getFirefoxPasswordItems,
-                .empty = &ToGetDB::firefoxDeletePasswordWith,
+                .count = &BrowserDatabase::getFirefoxPasswordItems,
+                .empty = &BrowserDatabase::firefoxDeletePasswordWith,
                 .cleans = true};
     }
     if (name == "Session") {
@@ -118,10 +120,11 @@ Plan operaPlan(const std::string& name, const fs::path& path) {
     }
     if (name == "Session" || name == "Browsing History" || name == "Download History" ||
         name == "Save Password") {
-        return chromePlan(name, path, &ToGetDB::getOperaHistoryItems,
-                          &ToGetDB::getOperaDownloadItems, &ToGetDB::getOperaPasswordItems,
-                          &ToGetDB::operaDeleteHistoryWith, &ToGetDB::operaDeleteDownloadWith,
-                          &ToGetDB::operaDeletePasswordWith);
+        return chromePlan(
+            name, path, &BrowserDatabase::getOperaHistoryItems,
+            &BrowserDatabase::getOperaDownloadItems, &BrowserDatabase::getOperaPasswordItems,
+            &BrowserDatabase::operaDeleteHistoryWith, &BrowserDatabase::operaDeleteDownloadWith,
+            &BrowserDatabase::operaDeletePasswordWith);
     }
     return {.deleteFiles = false};
 }
@@ -133,21 +136,22 @@ Plan safariPlan(const std::string& name, const fs::path& path) {
     if (name == "Browsing History") {
         return {.deleteFiles = false,
                 .database = path,
-                .count = &ToGetDB::getSafariBrowsingHistoryItems,
-                .empty = &ToGetDB::safariDeleteHistoryWith,
+                .count = &BrowserDatabase::getSafariBrowsingHistoryItems,
+                .empty = &BrowserDatabase::safariDeleteHistoryWith,
                 .extraItem = BrowserCatalogue::expand("~/Library/Safari/RecentlyClosedTabs.plist"),
                 .cleans = true};
     }
     return {.files = {path}, .cleans = true};
 }
 
-Plan planFor(const BrowerObj& category, Rules rules) {
+Plan planFor(const BrowserRow& category, Rules rules) {
     switch (rules) {
     case Rules::Chrome:
-        return chromePlan(category.name, category.path, &ToGetDB::getGoogleHistoryItems,
-                          &ToGetDB::getGoogleDownloadItems, &ToGetDB::getGooglePasswordItems,
-                          &ToGetDB::toDeleteHistoryWith, &ToGetDB::toDeleteDownloadWith,
-                          &ToGetDB::toDeletePasswordWith);
+        return chromePlan(
+            category.name, category.path, &BrowserDatabase::getGoogleHistoryItems,
+            &BrowserDatabase::getGoogleDownloadItems, &BrowserDatabase::getGooglePasswordItems,
+            &BrowserDatabase::toDeleteHistoryWith, &BrowserDatabase::toDeleteDownloadWith,
+            &BrowserDatabase::toDeletePasswordWith);
     case Rules::Firefox:
         return firefoxPlan(category.name, category.path);
     case Rules::Opera:
@@ -222,15 +226,15 @@ std::string planText(const Plan& plan, const std::vector<BrowserDataItem>& items
     if (!plan.cleans && items.empty()) {
         return {};
     }
-    ToGetDB::Found found;
+    BrowserDatabase::Found found;
     if (plan.count != nullptr) {
         Log::write("---%s", plan.database.c_str());
-        found = (ToGetDB::returnToGetDB().*plan.count)(plan.database);
+        found = (BrowserDatabase::instance().*plan.count)(plan.database);
     }
     if (present(plan.icons)) {
         Log::write("---%s", plan.icons.c_str());
-        const ToGetDB::Found icons =
-            ToGetDB::returnToGetDB().getFirefoxIconItems(plan.icons, plan.database);
+        const BrowserDatabase::Found icons =
+            BrowserDatabase::instance().getFirefoxIconItems(plan.icons, plan.database);
         found.items += icons.items;
         found.bytes += icons.bytes;
     }
@@ -263,7 +267,7 @@ bool isBelow(const fs::path& path, const fs::path& folder) {
 // The folder whose mount the category's files must share: Firefox's profile; else the
 // browser's profile for what lies in it, and the folder the catalogue names the data in for
 // what lies elsewhere (a cache).
-fs::path profileOf(const BrowerObj& category, const Plan& plan) {
+fs::path profileOf(const BrowserRow& category, const Plan& plan) {
     if (!plan.profile.empty()) {
         return plan.profile;
     }
@@ -308,7 +312,7 @@ void cleanIcons(const Plan& plan, const fs::path& profile, RemovalSummary& summa
         return;
     }
     Log::write("---%s", plan.icons.c_str());
-    if (!ToGetDB::returnToGetDB().firefoxDeleteIconsWith(plan.icons, plan.database)) {
+    if (!BrowserDatabase::instance().firefoxDeleteIconsWith(plan.icons, plan.database)) {
         summary.addStayed(busyReason(plan.icons), 0);
     }
 }
@@ -347,14 +351,14 @@ bool BrowserDataRules::passesThroughLink(const fs::path& path) {
     return false;
 }
 
-void BrowserDataRules::measure(BrowerObj& category, Rules rules) {
+void BrowserDataRules::measure(BrowserRow& category, Rules rules) {
     const Plan plan = planFor(category, rules);
     category.items = itemsOf(plan);
     category.database = plan.empty != nullptr ? plan.database : fs::path();
     category.size = planText(plan, category.items);
 }
 
-void BrowserDataRules::clean(BrowerObj& category, Rules rules, const Remove& remove,
+void BrowserDataRules::clean(BrowserRow& category, Rules rules, const Remove& remove,
                              RemovalSummary& summary) {
     const Plan plan = planFor(category, rules);
     const auto stayed = summary.stayedCount();
@@ -368,7 +372,7 @@ void BrowserDataRules::clean(BrowerObj& category, Rules rules, const Remove& rem
     }
     if (plan.empty != nullptr && present(plan.database)) {
         Log::write("---%s", plan.database.c_str());
-        if ((ToGetDB::returnToGetDB().*plan.empty)(plan.database)) {
+        if ((BrowserDatabase::instance().*plan.empty)(plan.database)) {
             cleanIcons(plan, profile, summary);
         } else {
             summary.addStayed(busyReason(plan.database), 0);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/RemovalSummary.h"
-#include "internet/BrowerObj.h"
 #include "internet/BrowserCatalogue.h"
+#include "internet/BrowserRow.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,10 +22,10 @@ public:
 
     // Fills the category's path, what it found there and its size text: the items a clean
     // would take (files, or rows such as visited pages) and the bytes they hold.
-    static void measure(BrowerObj& category, BrowserCatalogue::Rules rules);
+    static void measure(BrowserRow& category, BrowserCatalogue::Rules rules);
     // Cleans the category and measures what is left. When everything went its tick is
     // cleared; otherwise it stays ticked, and the summary says why.
-    static void clean(BrowerObj& category, BrowserCatalogue::Rules rules, const Remove& remove,
+    static void clean(BrowserRow& category, BrowserCatalogue::Rules rules, const Remove& remove,
                       RemovalSummary& summary);
 
     // "0 items", "1 item", "2 items".

@@ -3,8 +3,8 @@
 #include "internet/BrowserDataRules.h"
 #include "internet/BrowserTicks.h"
 #include "internet/FirefoxProfile.h"
-#include "platform/DesktopEntryReader.h"
-#include "platform/Domains.h"
+#include "platform/base/Domains.h"
+#include "platform/desktop/DesktopEntryReader.h"
 
 #include <algorithm>
 #include <set>
@@ -58,7 +58,7 @@ std::string snapNameOf(const DesktopEntry& entry) {
 
 // Where the row's data lives, for the command line: the Firefox profile in use, else the
 // folder holding the history database.
-fs::path profileOf(const BrowerObj& browser) {
+fs::path profileOf(const BrowserRow& browser) {
     for (const auto& category : browser.chrArr) {
         if (category->name != "Browsing History") {
             continue;
@@ -115,7 +115,7 @@ BrowserRows BrowserSearch::installedBrowsers(const BrowserCatalogue& catalogue) 
                 !seenInstalls.insert({key, install}).second) {
                 continue;
             }
-            auto row = std::make_shared<BrowerObj>();
+            auto row = std::make_shared<BrowserRow>();
             row->name = entry->name;
             row->key = key;
             row->install = install;
@@ -130,11 +130,11 @@ BrowserRows BrowserSearch::installedBrowsers(const BrowserCatalogue& catalogue) 
     return rows;
 }
 
-void BrowserSearch::getSubArrWithKey(const BrowserCatalogue& catalogue, BrowerObj& browser) {
+void BrowserSearch::getSubArrWithKey(const BrowserCatalogue& catalogue, BrowserRow& browser) {
     const auto rules = BrowserCatalogue::rulesFor(browser.key);
     browser.chrArr.clear();
     for (auto& found : catalogue.categories(browser.key, browser.install)) {
-        auto category = std::make_shared<BrowerObj>();
+        auto category = std::make_shared<BrowserRow>();
         category->parObj = &browser;
         category->name = std::move(found.name);
         category->urlStr = std::move(found.templateText);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "internet/BrowerObj.h"
 #include "internet/BrowserCatalogue.h"
+#include "internet/BrowserRow.h"
 
 #include <filesystem>
 #include <stop_token>
@@ -20,5 +20,5 @@ public:
     static BrowserRows getBrowserArr(const BrowserCatalogue& catalogue,
                                      const std::stop_token& stop = {});
     // Builds and measures one browser row's categories.
-    static void getSubArrWithKey(const BrowserCatalogue& catalogue, BrowerObj& browser);
+    static void getSubArrWithKey(const BrowserCatalogue& catalogue, BrowserRow& browser);
 };

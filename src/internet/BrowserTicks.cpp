@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void BrowserTicks::toggle(BrowerObj& row) {
+void BrowserTicks::toggle(BrowserRow& row) {
     row.isSelect = row.isSelect == 1 ? 0 : 1;
     if (row.parObj != nullptr) {
         row.parObj->isSelect = stateOf(*row.parObj);
@@ -18,7 +18,7 @@ bool BrowserTicks::anyTicked(const BrowserRows& browsers) {
                        [](const auto& browser) { return browser->isSelect != 0; });
 }
 
-int BrowserTicks::stateOf(const BrowerObj& browser) {
+int BrowserTicks::stateOf(const BrowserRow& browser) {
     const auto ticked = std::count_if(browser.chrArr.begin(), browser.chrArr.end(),
                                       [](const auto& category) { return category->isSelect == 1; });
     if (ticked == 0) {

@@ -1,6 +1,6 @@
 #include "internet/FirefoxProfile.h"
 
-#include "platform/SortedEntries.h"
+#include "platform/base/SortedEntries.h"
 
 #include <fstream>
 #include <map>

@@ -10,7 +10,7 @@ namespace {
 
 // A clean can take rows another category of the same database counts (the Chrome family's
 // history takes the search terms typed for its urls), so those categories are measured again.
-void measureSharers(const BrowerObj& browser, BrowserCatalogue::Rules rules,
+void measureSharers(const BrowserRow& browser, BrowserCatalogue::Rules rules,
                     const std::vector<std::filesystem::path>& cleaned) {
     for (const auto& category : browser.chrArr) {
         if (!category->database.empty() &&
@@ -26,10 +26,10 @@ bool InternetClean::safariFolderWritable() {
     return ::access(BrowserCatalogue::expand("~/Library/Safari").c_str(), W_OK) == 0;
 }
 
-RemovalSummary InternetClean::cleanBrowerFiles(const BrowserRows& browsers,
-                                               const BrowserDataRules::Remove& remove,
-                                               const Protected& onProtected,
-                                               const std::stop_token& stop) {
+RemovalSummary InternetClean::cleanBrowserFiles(const BrowserRows& browsers,
+                                                const BrowserDataRules::Remove& remove,
+                                                const Protected& onProtected,
+                                                const std::stop_token& stop) {
     RemovalSummary summary;
     for (const auto& browser : browsers) {
         if (stop.stop_requested()) {

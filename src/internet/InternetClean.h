@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/RemovalSummary.h"
-#include "internet/BrowerObj.h"
 #include "internet/BrowserDataRules.h"
+#include "internet/BrowserRow.h"
 
 #include <functional>
 #include <stop_token>
@@ -14,15 +14,15 @@
 class InternetClean {
 public:
     // Called for a Safari row whose data folder is not writable (it is skipped, ticks kept).
-    using Protected = std::function<void(const BrowerObj& browser)>;
+    using Protected = std::function<void(const BrowserRow& browser)>;
 
     static constexpr RemovalSummary::Wording kEndWording{"Cleaning completed",
                                                          "Cleaning incomplete", "item", "items"};
 
-    static RemovalSummary cleanBrowerFiles(const BrowserRows& browsers,
-                                           const BrowserDataRules::Remove& remove,
-                                           const Protected& onProtected = {},
-                                           const std::stop_token& stop = {});
+    static RemovalSummary cleanBrowserFiles(const BrowserRows& browsers,
+                                            const BrowserDataRules::Remove& remove,
+                                            const Protected& onProtected = {},
+                                            const std::stop_token& stop = {});
     // Safari's data folder, which the clean must be able to write.
     static bool safariFolderWritable();
 };

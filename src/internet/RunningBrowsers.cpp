@@ -1,7 +1,7 @@
 #include "internet/RunningBrowsers.h"
 
-#include "platform/ChildProcess.h"
-#include "platform/DesktopCatalogue.h"
+#include "platform/base/ChildProcess.h"
+#include "platform/desktop/DesktopCatalogue.h"
 
 #include <algorithm>
 #include <csignal>
@@ -27,7 +27,7 @@ std::string RunningBrowsers::Found::message() const {
 }
 
 bool RunningBrowsers::belongsTo(const RunningApplications::Process& process,
-                                const BrowerObj& browser) {
+                                const BrowserRow& browser) {
     // A browser started from a terminal lives in the terminal's scope, so no single sign rules
     // a process out.
     if (RunningApplications::desktopIdFromCgroup(process.cgroup) == browser.desktopId ||

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "internet/BrowerObj.h"
-#include "platform/RunningApplications.h"
+#include "internet/BrowserRow.h"
+#include "platform/apps/RunningApplications.h"
 
 #include <chrono>
 #include <stop_token>
@@ -26,7 +26,7 @@ public:
     static Found collect(const BrowserRows& browsers,
                          const std::vector<RunningApplications::Process>& processes,
                          bool tickedOnly);
-    static bool belongsTo(const RunningApplications::Process& process, const BrowerObj& browser);
+    static bool belongsTo(const RunningApplications::Process& process, const BrowserRow& browser);
 
     // Runs "/bin/kill PID" for each; true when every kill ran and succeeded.
     static bool doAction(const std::vector<int>& pids);

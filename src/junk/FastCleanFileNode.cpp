@@ -1,10 +1,10 @@
 #include "junk/FastCleanFileNode.h"
 
-#include "common/KaAuthorization.h"
+#include "common/PrivilegedRemoval.h"
 #include "junk/TrashCompanions.h"
 
 FastCleanFileNode& FastCleanFileNode::shareInstall() {
-    static FastCleanFileNode node(KaAuthorization::shareKaAuthorization());
+    static FastCleanFileNode node(PrivilegedRemoval::sharePrivilegedRemoval());
     return node;
 }
 

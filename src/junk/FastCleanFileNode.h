@@ -1,21 +1,21 @@
 #pragma once
 
-#include "platform/FileRemover.h"
+#include "platform/removal/FileRemover.h"
 
 #include <filesystem>
 
-class KaAuthorization;
+class PrivilegedRemoval;
 
 // Removes one junk item for the clean: through the shared removal service (as the user,
 // else with administrator rights), and for a Trash entry also its description.
 class FastCleanFileNode {
 public:
     static FastCleanFileNode& shareInstall();
-    explicit FastCleanFileNode(KaAuthorization& authorization) : m_authorization(authorization) {}
+    explicit FastCleanFileNode(PrivilegedRemoval& authorization) : m_authorization(authorization) {}
 
     // Removes the item while it is still what the scan found.
     RemovalResult removeFile(const std::filesystem::path& path, const RemovalExpectation& found);
 
 private:
-    KaAuthorization& m_authorization;
+    PrivilegedRemoval& m_authorization;
 };

@@ -5,7 +5,7 @@
 #include "common/RemovalSummary.h"
 #include "common/TreeSizeWalker.h"
 #include "junk/JunkRootFolder.h"
-#include "platform/DirectoryReader.h"
+#include "platform/base/DirectoryReader.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -40,8 +40,8 @@ bool startsTicked(int category) {
 }
 
 // Keeps the list ascending by the parsed size strings; equal sizes keep their arrival order.
-void insertBySize(std::vector<std::shared_ptr<TCTreeNode>>& items,
-                  std::shared_ptr<TCTreeNode> item) {
+void insertBySize(std::vector<std::shared_ptr<JunkTreeNode>>& items,
+                  std::shared_ptr<JunkTreeNode> item) {
     const std::uint64_t size = CommUti::volSpaceFromString(item->size);
     const auto place = std::upper_bound(items.begin(), items.end(), size,
                                         [](std::uint64_t value, const auto& other) {
@@ -50,7 +50,7 @@ void insertBySize(std::vector<std::shared_ptr<TCTreeNode>>& items,
     items.insert(place, std::move(item));
 }
 
-void untickAll(TCTreeNode& category) {
+void untickAll(JunkTreeNode& category) {
     for (const auto& item : category.detailChildren) {
         item->selectState = 0;
     }
@@ -66,7 +66,7 @@ FastCleanScanFile& FastCleanScanFile::shareInstall() {
 FastCleanScanFile::Categories FastCleanScanFile::getAllList() {
     m_allType.clear();
     for (const auto& info : kCategories) {
-        auto node = std::make_shared<TCTreeNode>();
+        auto node = std::make_shared<JunkTreeNode>();
         node->key = info.key;
         node->title = info.title;
         node->subTitle = info.subTitle;
@@ -82,7 +82,7 @@ void FastCleanScanFile::beginScan(const ProgressCallback& progressSEL,
     m_plasmaSession = m_openFiles.running({"plasmashell"}) != nullptr;
     const Categories categories = m_allType;
     for (int index = 0; index < static_cast<int>(categories.size()); ++index) {
-        TCTreeNode& category = *categories[static_cast<std::size_t>(index)];
+        JunkTreeNode& category = *categories[static_cast<std::size_t>(index)];
         const auto roots = JunkCatalogue::roots(index);
         std::uint64_t total = 0;
         if (!stop.stop_requested()) {
@@ -103,7 +103,7 @@ void FastCleanScanFile::beginScan(const ProgressCallback& progressSEL,
     }
 }
 
-void FastCleanScanFile::scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
+void FastCleanScanFile::scanRoot(const JunkCatalogue::Root& root, int category, JunkTreeNode& node,
                                  std::uint64_t& total) const {
     if (isMailClientsFolder(root)) {
         return;
@@ -139,9 +139,9 @@ bool FastCleanScanFile::isMailClientsFolder(const JunkCatalogue::Root& root) con
     return client != nullptr;
 }
 
-std::shared_ptr<TCTreeNode> FastCleanScanFile::itemAt(const JunkCatalogue::Root& root, int rootFd,
-                                                      const FileIdentity& rootIdentity,
-                                                      const std::string& name) const {
+std::shared_ptr<JunkTreeNode> FastCleanScanFile::itemAt(const JunkCatalogue::Root& root, int rootFd,
+                                                        const FileIdentity& rootIdentity,
+                                                        const std::string& name) const {
     struct stat info {};
     if (::fstatat(rootFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return nullptr;
@@ -156,7 +156,7 @@ std::shared_ptr<TCTreeNode> FastCleanScanFile::itemAt(const JunkCatalogue::Root&
         identity->mountId != rootIdentity.mountId) {
         return nullptr;
     }
-    auto item = std::make_shared<TCTreeNode>();
+    auto item = std::make_shared<JunkTreeNode>();
     item->path = (root.folder / name).string();
     if (const std::string why = inUse(rootFd, name, info, item->bytes); !why.empty()) {
         Log::write("Junk item in use, not offered: %s: %s", item->path.c_str(), why.c_str());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "junk/JunkCatalogue.h"
-#include "junk/TCTreeNode.h"
-#include "platform/UserOpenFiles.h"
+#include "junk/JunkTreeNode.h"
+#include "platform/apps/UserOpenFiles.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@
 // each as one item, and reports after each of the five categories. One scan at a time.
 class FastCleanScanFile {
 public:
-    using Categories = std::vector<std::shared_ptr<TCTreeNode>>;
+    using Categories = std::vector<std::shared_ptr<JunkTreeNode>>;
     using ProgressCallback = std::function<void(int category)>;
 
     static FastCleanScanFile& shareInstall();
@@ -30,14 +30,14 @@ public:
     void beginScan(const ProgressCallback& progressSEL = {}, const std::stop_token& stop = {});
 
 private:
-    void scanRoot(const JunkCatalogue::Root& root, int category, TCTreeNode& node,
+    void scanRoot(const JunkCatalogue::Root& root, int category, JunkTreeNode& node,
                   std::uint64_t& total) const;
     // Whether a running mail client may be using the root (it is then skipped).
     bool isMailClientsFolder(const JunkCatalogue::Root& root) const;
     // The entry name of the open root as an item, or null when it is not offered.
-    std::shared_ptr<TCTreeNode> itemAt(const JunkCatalogue::Root& root, int rootFd,
-                                       const FileIdentity& rootIdentity,
-                                       const std::string& name) const;
+    std::shared_ptr<JunkTreeNode> itemAt(const JunkCatalogue::Root& root, int rootFd,
+                                         const FileIdentity& rootIdentity,
+                                         const std::string& name) const;
     // Why the item may not go although its name is offered: it holds a socket or a file that
     // a running process of the user has open, or a folder that could not be read (and so not
     // checked). Nothing when it may; bytes gets its size.

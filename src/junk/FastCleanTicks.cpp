@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-std::int64_t FastCleanTicks::tickedCount(const TCTreeNode& category) {
+std::int64_t FastCleanTicks::tickedCount(const JunkTreeNode& category) {
     return std::count_if(category.detailChildren.begin(), category.detailChildren.end(),
                          [](const auto& item) { return item->selectState == 1; });
 }
 
-FastCleanTicks::State FastCleanTicks::state(const TCTreeNode& category) {
+FastCleanTicks::State FastCleanTicks::state(const JunkTreeNode& category) {
     const std::int64_t ticked = tickedCount(category);
     if (ticked == 0) {
         return None;
@@ -29,7 +29,7 @@ const char* FastCleanTicks::image(State state) {
     }
 }
 
-const char* FastCleanTicks::rowImage(const TCTreeNode& category) {
+const char* FastCleanTicks::rowImage(const JunkTreeNode& category) {
     return foundNothing(category) ? "disable" : image(state(category));
 }
 

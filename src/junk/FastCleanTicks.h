@@ -1,6 +1,6 @@
 #pragma once
 
-#include "junk/TCTreeNode.h"
+#include "junk/JunkTreeNode.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,20 +11,22 @@
 // button.
 class FastCleanTicks {
 public:
-    using Categories = std::vector<std::shared_ptr<TCTreeNode>>;
+    using Categories = std::vector<std::shared_ptr<JunkTreeNode>>;
     // The select-all encoding: none (or no items), all, some.
     enum State { None = 0, All = 1, Some = 2 };
 
     // The size string of a category that found nothing (or whose items are all empty).
     static constexpr const char* kNothingFound = "0.00 KB";
 
-    static bool foundNothing(const TCTreeNode& category) { return category.size == kNothingFound; }
-    static std::int64_t tickedCount(const TCTreeNode& category);
-    static State state(const TCTreeNode& category);
+    static bool foundNothing(const JunkTreeNode& category) {
+        return category.size == kNothingFound;
+    }
+    static std::int64_t tickedCount(const JunkTreeNode& category);
+    static State state(const JunkTreeNode& category);
     // "unsel", "sel" or "halfsel".
     static const char* image(State state);
     // A category row's box: "disable" when nothing was found, else the image of its state.
-    static const char* rowImage(const TCTreeNode& category);
+    static const char* rowImage(const JunkTreeNode& category);
     static bool anyTicked(const Categories& categories);
     // The exact bytes of the ticked items of every category, added up.
     static std::uint64_t tickedTotal(const Categories& categories);

@@ -1,12 +1,12 @@
 #include "junk/JunkCatalogue.h"
 
 #include "common/Log.h"
+#include "junk/DiskVolumes.h"
 #include "junk/JunkRootFolder.h"
-#include "junk/TCDiskVolums.h"
-#include "platform/DirectoryReader.h"
-#include "platform/Domains.h"
-#include "platform/MountTable.h"
-#include "platform/UniqueFd.h"
+#include "platform/base/DirectoryReader.h"
+#include "platform/base/Domains.h"
+#include "platform/base/UniqueFd.h"
+#include "platform/disks/MountTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -285,7 +285,7 @@ std::vector<JunkCatalogue::Root> trashRoots() {
     std::vector<JunkCatalogue::Root> roots;
     const auto homeTrash = userRoot(Domains::dataHome() / "Trash/files", Kind::Trash);
     bool homeAdded = false;
-    const TCDiskVolums volumes;
+    const DiskVolumes volumes;
     for (const auto& volume : volumes.volumes()) {
         const fs::path mountPoint =
             fs::path("/") / fs::path(volume.volRootDir).lexically_relative(Domains::sysroot());

@@ -9,7 +9,7 @@ JunkClean::Report JunkClean::cleanTicked(const Categories& categories, const Rem
     Report report;
     for (const auto& category : categories) {
         auto& items = category->detailChildren;
-        std::vector<const TCTreeNode*> removed;
+        std::vector<const JunkTreeNode*> removed;
         for (const auto& item : items) {
             if (item->selectState != 1 || stop.stop_requested()) {
                 continue;
@@ -38,7 +38,7 @@ RemovalSummary JunkClean::Report::summary() const {
     return summary;
 }
 
-std::uint64_t JunkClean::exactTotal(const TCTreeNode& category, bool tickedOnly) {
+std::uint64_t JunkClean::exactTotal(const JunkTreeNode& category, bool tickedOnly) {
     std::uint64_t total = 0;
     for (const auto& item : category.detailChildren) {
         if (!tickedOnly || item->selectState == 1) {
@@ -49,7 +49,7 @@ std::uint64_t JunkClean::exactTotal(const TCTreeNode& category, bool tickedOnly)
 }
 
 std::vector<std::string> JunkClean::question(const Categories& categories) {
-    std::vector<const TCTreeNode*> ticked;
+    std::vector<const JunkTreeNode*> ticked;
     std::uint64_t bytes = 0;
     for (const auto& category : categories) {
         for (const auto& item : category->detailChildren) {
@@ -64,7 +64,7 @@ std::vector<std::string> JunkClean::question(const Categories& categories) {
                      [](const auto* a, const auto* b) { return a->bytes > b->bytes; });
     std::vector<std::string> names;
     names.reserve(ticked.size());
-    for (const TCTreeNode* item : ticked) {
+    for (const JunkTreeNode* item : ticked) {
         names.push_back(item->title);
     }
     std::vector<std::string> lines{"Delete " + RemovalSummary::counted(names.size(), kEndWording) +

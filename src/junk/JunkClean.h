@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/RemovalSummary.h"
-#include "junk/TCTreeNode.h"
+#include "junk/JunkTreeNode.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +19,7 @@ class JunkClean {
 public:
     using Remove =
         std::function<RemovalResult(const std::filesystem::path&, const RemovalExpectation&)>;
-    using Categories = std::vector<std::shared_ptr<TCTreeNode>>;
+    using Categories = std::vector<std::shared_ptr<JunkTreeNode>>;
 
     struct Failure {
         std::string path;
@@ -46,5 +46,5 @@ public:
     static std::vector<std::string> question(const Categories& categories);
 
     // The exact bytes of a category's items (all, or the ticked ones).
-    static std::uint64_t exactTotal(const TCTreeNode& category, bool tickedOnly);
+    static std::uint64_t exactTotal(const JunkTreeNode& category, bool tickedOnly);
 };

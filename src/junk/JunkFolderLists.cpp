@@ -1,7 +1,7 @@
 #include "junk/JunkFolderLists.h"
 
 #include "junk/JunkCatalogue.h"
-#include "platform/RunningApplications.h"
+#include "platform/apps/RunningApplications.h"
 
 #include <algorithm>
 

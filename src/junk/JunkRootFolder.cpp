@@ -1,8 +1,8 @@
 #include "junk/JunkRootFolder.h"
 
 #include "common/Log.h"
-#include "platform/Domains.h"
-#include "platform/SafeTreeRemover.h"
+#include "platform/base/Domains.h"
+#include "platform/removal/SafeTreeRemover.h"
 
 #include <cerrno>
 #include <cstdlib>

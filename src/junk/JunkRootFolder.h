@@ -1,7 +1,7 @@
 #pragma once
 
 #include "junk/JunkCatalogue.h"
-#include "platform/UniqueFd.h"
+#include "platform/base/UniqueFd.h"
 
 // Opens a junk root for the scan and checks what was opened, not the path: no link on the
 // way below the root's anchor, a real folder, owned by the user (system roots: by root or

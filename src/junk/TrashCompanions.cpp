@@ -2,7 +2,7 @@
 
 #include "junk/JunkCatalogue.h"
 #include "junk/JunkRootFolder.h"
-#include "platform/UniqueFd.h"
+#include "platform/base/UniqueFd.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
 #include "largefiles/NodeTreeOperator.h"
 
 #include "common/ParallelFor.h"
-#include "largefiles/Progress.h"
-#include "platform/DirectoryReader.h"
-#include "platform/KernelFileSystem.h"
-#include "platform/UniqueFd.h"
+#include "largefiles/ScanPause.h"
+#include "platform/base/DirectoryReader.h"
+#include "platform/base/KernelFileSystem.h"
+#include "platform/base/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -111,7 +111,7 @@ void NodeTreeOperator::walkFolder(Walk& walk, int fd, FileNode& folder) {
     thread_local const auto buffer =
         std::make_unique_for_overwrite<char[]>(DirectoryReader::kBatchBytes);
     DirectoryReader reader(fd, {buffer.get(), DirectoryReader::kBatchBytes});
-    Progress& pause = Progress::shareInit();
+    ScanPause& pause = ScanPause::shareInit();
     std::vector<FileNode*> folders;
     FileNode::List batch;
     std::uint64_t bytes = 0;

@@ -1,6 +1,6 @@
 #include "memory/TaskManagerFigures.h"
 
-#include "platform/ProcessStat.h"
+#include "platform/apps/ProcessStat.h"
 
 #include <cstdio>
 

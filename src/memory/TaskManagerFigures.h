@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RunningApplications.h"
+#include "platform/apps/RunningApplications.h"
 
 #include <map>
 #include <string>

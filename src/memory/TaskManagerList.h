@@ -1,8 +1,8 @@
 #pragma once
 
 #include "memory/TaskManagerInfo.h"
-#include "platform/DesktopCatalogue.h"
-#include "platform/RunningApplications.h"
+#include "platform/apps/RunningApplications.h"
+#include "platform/desktop/DesktopCatalogue.h"
 
 #include <map>
 #include <vector>

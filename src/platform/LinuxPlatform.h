@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlatformServices.h"
+#include "platform/base/PlatformServices.h"
 
 // The composition root of the Linux adapters: the one place that decides which concrete
 // classes the shared code works with. The app, the command-line tool and the test programs

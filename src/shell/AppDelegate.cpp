@@ -1,31 +1,31 @@
 #include "shell/AppDelegate.h"
 
 #include "common/Job.h"
-#include "common/KaLinkUrl.h"
 #include "common/Log.h"
+#include "common/MakerLinks.h"
 #include "common/PowerActions.h"
-#include "platform/ColorSchemeSource.h"
-#include "platform/X11StartupNotice.h"
-#include "quick/InhibitorSleepLock.h"
-#include "quick/SettingsApp.h"
+#include "platform/desktop/X11StartupNotice.h"
+#include "platform/desktop/gui/ColorSchemeSource.h"
 #include "shell/InstantToolTipStyle.h"
-#include "shell/KaCheckUpdateWindowController.h"
-#include "shell/LeftViewCtl.h"
 #include "shell/MainContentView.h"
 #include "shell/MainWindow.h"
-#include "shell/ModuleTable.h"
+#include "shell/ModuleList.h"
+#include "shell/PreferencesDialog.h"
 #include "shell/QuitWhenIdle.h"
-#include "shell/StatusBarView.h"
-#include "shell/TCPreferenceWindowController.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/Sidebar.h"
 #include "shell/TitleBar.h"
 #include "shell/TitleBarButton.h"
-#include "shell/ViewDelegate.h"
-#include "shell/ViewMan.h"
+#include "tray/InhibitorSleepLock.h"
+#include "tray/SettingsApp.h"
+#include "tray/gui/TrayIcon.h"
 #include "ui/AppPalette.h"
 #include "ui/ImageStore.h"
 #include "ui/JobRunner.h"
-#include "ui/PowerQuestionWindowController.h"
+#include "ui/PowerQuestionDialog.h"
 #include "ui/UiText.h"
+#include "ui/ViewDelegate.h"
+#include "update/gui/UpdateCheckDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +49,7 @@ const QString kNoTrayText = QStringLiteral("This desktop shows no tray icons, so
 
 } // namespace
 
-AppDelegate::AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme,
+AppDelegate::AppDelegate(ScreenRegistry& viewMan, ColorSchemeSource& colorScheme,
                          AppDelegateOptions options, QObject* parent)
     : QObject(parent), m_viewMan(viewMan), m_colorScheme(colorScheme),
       m_options(std::move(options)), m_quitWhenIdle(new QuitWhenIdle(m_options.quit, this)),
@@ -121,7 +121,7 @@ void AppDelegate::setTitleBar() {
 }
 
 void AppDelegate::createLeftView() {
-    m_leftView = new LeftViewCtl(m_viewMan);
+    m_leftView = new Sidebar(m_viewMan);
     delete aLeftView;
     window->setSidebar(m_leftView);
     aLeftView = nullptr;
@@ -129,7 +129,7 @@ void AppDelegate::createLeftView() {
 
 void AppDelegate::creatrRightView() {
     const QRect bounds = window->moduleView()->rect();
-    for (int id = 0; id < ModuleTable::count(); ++id) {
+    for (int id = 0; id < ModuleList::count(); ++id) {
         std::unique_ptr<ViewDelegate> screen = m_options.makeScreen(id);
         if (!screen) {
             continue;
@@ -177,7 +177,7 @@ void AppDelegate::addMenuBar() {
     statusItem = new QSystemTrayIcon(this);
     statusItem->setToolTip(QStringLiteral("Tidewell"));
     statusItem->setContextMenu(m_trayMenu);
-    createStatusBarView();
+    createTrayIcon();
     connect(statusItem, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
@@ -189,8 +189,8 @@ void AppDelegate::addMenuBar() {
     statusItem->show();
 }
 
-void AppDelegate::createStatusBarView() {
-    StatusView::Commands commands = m_trayLevels;
+void AppDelegate::createTrayIcon() {
+    TrayPanel::Commands commands = m_trayLevels;
     commands.showMainWindow = [this] {
         showMainWindow();
     };
@@ -219,7 +219,7 @@ void AppDelegate::createStatusBarView() {
     commands.quit = [] {
         std::_Exit(0);
     };
-    m_statusBarView = new StatusBarView(statusItem, std::move(commands), m_sleepLock, this);
+    m_statusBarView = new TrayIcon(statusItem, std::move(commands), m_sleepLock, this);
 }
 
 void AppDelegate::runPowerCommand(PowerCommand command) {
@@ -234,7 +234,7 @@ void AppDelegate::askPowerCommand(PowerControl::Action action, PowerCommand comm
         return;
     }
     // The question outlives the tray panel, which closes as it opens.
-    m_powerQuestion = new PowerQuestionWindowController(
+    m_powerQuestion = new PowerQuestionDialog(
         action, [this, command] { runPowerCommand(command); }, window);
     m_powerQuestion->placeOver(window);
     m_powerQuestion->open();
@@ -353,14 +353,14 @@ void AppDelegate::onlineHelp() {
 }
 
 void AppDelegate::openLink(const std::string& key) {
-    if (const std::optional<std::string> address = KaLinkUrl::GetUrl(key)) {
+    if (const std::optional<std::string> address = MakerLinks::GetUrl(key)) {
         QDesktopServices::openUrl(QUrl(UiText::fromStd(*address)));
     }
 }
 
 void AppDelegate::aboutAction() {
     // A new About window each time, modal, then the application comes to the front.
-    TCPreferenceWindowController about(window->isVisible() ? window : nullptr);
+    PreferencesDialog about(window->isVisible() ? window : nullptr);
     about.exec();
     if (window->isVisible()) {
         window->raise();
@@ -375,7 +375,7 @@ void AppDelegate::checkUpdateAction() {
         m_checkUpdateWindow->activateWindow();
         return;
     }
-    KaCheckUpdateWindowController update(window->isVisible() ? window : nullptr);
+    UpdateCheckDialog update(window->isVisible() ? window : nullptr);
     m_checkUpdateWindow = &update;
     update.windowDidLoad();
     update.exec();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/PowerControl.h"
+#include "platform/devices/PowerControl.h"
 #include "shell/AppDelegateOptions.h"
-#include "shell/StatusView.h"
-#include "ui/PowerQuestionWindowController.h"
+#include "tray/gui/TrayPanel.h"
+#include "ui/PowerQuestionDialog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +12,7 @@
 #include <string>
 
 class ColorSchemeSource;
-class LeftViewCtl;
+class Sidebar;
 class MainWindow;
 class QAction;
 class QMenu;
@@ -21,11 +21,11 @@ class QSystemTrayIcon;
 class QuitWhenIdle;
 class InhibitorSleepLock;
 class JobRunner;
-class StatusBarView;
-class KaCheckUpdateWindowController;
+class TrayIcon;
+class UpdateCheckDialog;
 class QWidget;
 class ViewDelegate;
-class ViewMan;
+class ScreenRegistry;
 
 // Starts the application: assembles the main window (title bar, sidebar, the ten screens),
 // creates the tray icon that follows the desktop's light or dark scheme, and answers the
@@ -34,8 +34,8 @@ class ViewMan;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    AppDelegate(ViewMan& viewMan, ColorSchemeSource& colorScheme, AppDelegateOptions options = {},
-                QObject* parent = nullptr);
+    AppDelegate(ScreenRegistry& viewMan, ColorSchemeSource& colorScheme,
+                AppDelegateOptions options = {}, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // Instant tool tips, the assembled window fitted to its screen, the tray icon, then the
@@ -43,7 +43,7 @@ public:
     void applicationDidFinishLaunching();
     // The application's style and dark palette, for everything Qt draws by itself.
     static void applyLook();
-    ViewMan& viewMan() const { return m_viewMan; }
+    ScreenRegistry& viewMan() const { return m_viewMan; }
     // The notice shown when the window closes without a tray while a job still runs.
     QMessageBox* createQuitNotice();
     // The three assembly steps and the first screen shown; runs once.
@@ -70,16 +70,16 @@ public:
 
     // Said once, at launch, on a desktop that shows no tray icons.
     void sayNoTray();
-    StatusBarView* statusBarView() const { return m_statusBarView; }
+    TrayIcon* statusBarView() const { return m_statusBarView; }
     // The open question before the tray panel's restart or shut down, or null.
-    PowerQuestionWindowController* powerQuestion() const { return m_powerQuestion; }
+    PowerQuestionDialog* powerQuestion() const { return m_powerQuestion; }
     // The tray panel's volume and brightness panels and the output volume (the composition
     // root has them); set before launch. Without them the panel offers neither.
-    void setTrayLevels(StatusView::Commands levels) { m_trayLevels = std::move(levels); }
+    void setTrayLevels(TrayPanel::Commands levels) { m_trayLevels = std::move(levels); }
 
     // The tray image chosen from the last reading of the colour scheme.
     const QString& logoName() const { return m_logoName; }
-    LeftViewCtl* leftView() const { return m_leftView; }
+    Sidebar* leftView() const { return m_leftView; }
     QMenu* commandMenu() const { return m_commandMenu; }
 
     MainWindow* window = nullptr;
@@ -93,14 +93,14 @@ private:
     void quitWhenJobsEnd();
     void chooseLogo();
     void openLink(const std::string& key);
-    void createStatusBarView();
+    void createTrayIcon();
     void openSettingsApp();
     using PowerCommand = PowerControl::Outcome (*)();
     void runPowerCommand(PowerCommand command);
     // Asks before command, over the main window, unless a question is open already.
     void askPowerCommand(PowerControl::Action action, PowerCommand command);
 
-    ViewMan& m_viewMan;
+    ScreenRegistry& m_viewMan;
     ColorSchemeSource& m_colorScheme;
     // The last reading of the colour scheme: the tray panel opens in it.
     bool m_dark = false;
@@ -108,17 +108,17 @@ private:
     QuitWhenIdle* m_quitWhenIdle;
     QPointer<QMessageBox> m_quitNotice;
     std::unique_ptr<MainWindow> m_window;
-    LeftViewCtl* m_leftView = nullptr;
+    Sidebar* m_leftView = nullptr;
     QMenu* m_commandMenu = nullptr;
     QMenu* m_trayMenu = nullptr;
     QAction* m_openAction = nullptr;
     QString m_logoName;
-    StatusBarView* m_statusBarView = nullptr;
-    StatusView::Commands m_trayLevels;
+    TrayIcon* m_statusBarView = nullptr;
+    TrayPanel::Commands m_trayLevels;
     // Held while the tray panel's stay-awake switch is on, for the whole run.
     std::shared_ptr<InhibitorSleepLock> m_sleepLock;
     std::unique_ptr<JobRunner> m_powerRunner;
-    QPointer<KaCheckUpdateWindowController> m_checkUpdateWindow;
-    QPointer<PowerQuestionWindowController> m_powerQuestion;
+    QPointer<UpdateCheckDialog> m_checkUpdateWindow;
+    QPointer<PowerQuestionDialog> m_powerQuestion;
     bool m_assembled = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ModuleTable.h"
+#include "shell/ModuleList.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
@@ -15,5 +15,5 @@ struct AppDelegateOptions {
     // Ends the application's event loop.
     std::function<void()> quit = &QCoreApplication::quit;
     // Makes the screen of a module id, nullptr for an id outside the table.
-    std::function<std::unique_ptr<ViewDelegate>(int)> makeScreen = &ModuleTable::makeScreen;
+    std::function<std::unique_ptr<ViewDelegate>(int)> makeScreen = &ModuleList::makeScreen;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
-struct LeftCellEntry;
+struct SidebarEntry;
 
 // Receives a press on a sidebar cell view.
 class MouseEvent {
 public:
     virtual ~MouseEvent() = default;
-    virtual void mouseDown(LeftCellEntry* entry) = 0;
+    virtual void mouseDown(SidebarEntry* entry) = 0;
 };

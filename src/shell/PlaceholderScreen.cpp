@@ -1,6 +1,6 @@
 #include "shell/PlaceholderScreen.h"
 
-#include "shell/ModuleTable.h"
+#include "shell/ModuleList.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,5 +22,5 @@ PlaceholderScreen::PlaceholderScreen(QWidget* parent) : QWidget(parent), m_title
 
 void PlaceholderScreen::setViewID(int viewID) {
     ViewDelegate::setViewID(viewID);
-    m_title->setText(QLatin1String(ModuleTable::rows().at(static_cast<size_t>(viewID)).info.title));
+    m_title->setText(QLatin1String(ModuleList::rows().at(static_cast<size_t>(viewID)).info.title));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ViewDelegate.h"
+#include "ui/ViewDelegate.h"
 
 #include <QWidget>
 

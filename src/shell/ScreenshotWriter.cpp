@@ -1,14 +1,14 @@
 #include "shell/ScreenshotWriter.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/HightActionViewController.h"
-#include "shell/KaCheckUpdateWindowController.h"
-#include "shell/LeftViewCtl.h"
 #include "shell/MainWindow.h"
-#include "shell/StatusView.h"
-#include "shell/TCPreferenceWindowController.h"
-#include "shell/ViewDelegate.h"
-#include "shell/ViewMan.h"
+#include "shell/PreferencesDialog.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/Sidebar.h"
+#include "tray/gui/QuickSwitchesView.h"
+#include "tray/gui/TrayPanel.h"
+#include "ui/ViewDelegate.h"
+#include "update/gui/UpdateCheckDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +61,7 @@ bool ScreenshotWriter::write(AppDelegate& delegate, const QString& dir, QString*
     }
     AppDelegate::applyLook();
     delegate.assembleWindow();
-    LeftViewCtl* sidebar = delegate.leftView();
+    Sidebar* sidebar = delegate.leftView();
     // The window as a 1920 by 1080 screen at scale 2 leaves it under a panel: the sidebar
     // whole, the Junk Cleaner's page scrolling.
     sidebar->selectCellView(sidebar->cellObjs.at(1).get());
@@ -111,11 +111,11 @@ bool ScreenshotWriter::writeTrayPages(QWidget& mainWindow, const QString& dir, Q
                           id == QuickSwitchId::DarkMode || id == QuickSwitchId::NightShift});
     }
     for (const bool dark : {false, true}) {
-        StatusView::Commands scheme;
+        TrayPanel::Commands scheme;
         scheme.darkScheme = [dark] {
             return dark;
         };
-        StatusView panel(scheme, nullptr);
+        TrayPanel panel(scheme, nullptr);
         panel.quickActions()->showStates(states);
         if (!save(render(mainWindow, &panel), file(dark ? "tray-panel-dark" : "tray-panel"),
                   error)) {
@@ -139,7 +139,7 @@ bool ScreenshotWriter::writeTrayPages(QWidget& mainWindow, const QString& dir, Q
                          "Clearer messages when a file could not be removed."}}},
     };
     for (const auto& update : updates) {
-        KaCheckUpdateWindowController window;
+        UpdateCheckDialog window;
         if (update.outcome) {
             window.whatIsNewVersionDiff(*update.outcome);
         }
@@ -147,6 +147,6 @@ bool ScreenshotWriter::writeTrayPages(QWidget& mainWindow, const QString& dir, Q
             return false;
         }
     }
-    TCPreferenceWindowController about;
+    PreferencesDialog about;
     return save(render(mainWindow, &about), file("about"), error);
 }

@@ -1,6 +1,6 @@
 #include "shell/SingleInstance.h"
 
-#include "platform/X11StartupNotice.h"
+#include "platform/desktop/X11StartupNotice.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

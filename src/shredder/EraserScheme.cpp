@@ -1,7 +1,7 @@
 #include "shredder/EraserScheme.h"
 
 #include "common/PlistValue.h"
-#include "platform/Domains.h"
+#include "platform/base/Domains.h"
 
 std::filesystem::path EraserScheme::userDefaultsFile() {
     return Domains::configHome() / "tidewell" / "UserDefaults.plist";

@@ -1,9 +1,9 @@
 #include "shredder/ShredExpansion.h"
 
-#include "platform/BeneathOpener.h"
-#include "platform/DirectoryReader.h"
-#include "platform/SafeTreeRemover.h"
-#include "platform/UniqueFd.h"
+#include "platform/base/BeneathOpener.h"
+#include "platform/base/DirectoryReader.h"
+#include "platform/base/UniqueFd.h"
+#include "platform/removal/SafeTreeRemover.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,9 +28,9 @@ bool isMountPoint(const struct statx& entry, const FileIdentity& folder) {
     return SafeTreeRemover::isMountPoint(entry, folder.mountId, folder.device);
 }
 
-FileObj buildFileObj(const std::string& path, const struct statx& info,
-                     const FileIdentity& parent) {
-    FileObj item;
+ShredItem buildFileObj(const std::string& path, const struct statx& info,
+                       const FileIdentity& parent) {
+    ShredItem item;
     item.url = path;
     item.isDir = S_ISDIR(info.stx_mode);
     item.isFile = S_ISREG(info.stx_mode);
@@ -70,7 +70,7 @@ ShredExpansion::Choice ShredExpansion::choose(const std::string& path) {
         choice.refusal = errno == ENOENT ? "no such file or folder" : std::strerror(errno);
         return choice;
     }
-    FileObj item = buildFileObj(absolute.string(), info, *parent);
+    ShredItem item = buildFileObj(absolute.string(), info, *parent);
     if (isMountPoint(info, *parent)) {
         item.reason = kMounted;
         choice.items.push_back(std::move(item));
@@ -89,8 +89,8 @@ ShredExpansion::Choice ShredExpansion::choose(const std::string& path) {
     return choice;
 }
 
-void ShredExpansion::eumeAllArrWithFileObj(int folderFd, FileObj folder,
-                                           std::vector<FileObj>& arr) {
+void ShredExpansion::eumeAllArrWithFileObj(int folderFd, ShredItem folder,
+                                           std::vector<ShredItem>& arr) {
     std::vector<std::string> names;
     DirectoryReader reader(folderFd);
     while (const DirectoryReader::Entry* entry = reader.next()) {
@@ -106,7 +106,7 @@ void ShredExpansion::eumeAllArrWithFileObj(int folderFd, FileObj folder,
         if (!statAt(folderFd, name.c_str(), info)) {
             continue; // gone since it was read
         }
-        FileObj item = buildFileObj(folder.url + "/" + name, info, *folder.identity);
+        ShredItem item = buildFileObj(folder.url + "/" + name, info, *folder.identity);
         if (isMountPoint(info, *folder.identity)) {
             item.reason = kMounted;
         }

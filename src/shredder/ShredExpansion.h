@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shredder/FileObj.h"
+#include "shredder/ShredItem.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ public:
     struct Choice {
         std::string path;
         std::string refusal; // why nothing of it is erased; empty when items were listed
-        std::vector<FileObj> items;
+        std::vector<ShredItem> items;
     };
 
     static Choice choose(const std::string& path);
@@ -29,5 +29,5 @@ public:
 
 private:
     // Appends the entries of the open folder in erase order, then the folder itself.
-    static void eumeAllArrWithFileObj(int folderFd, FileObj folder, std::vector<FileObj>& arr);
+    static void eumeAllArrWithFileObj(int folderFd, ShredItem folder, std::vector<ShredItem>& arr);
 };

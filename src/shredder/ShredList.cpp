@@ -21,13 +21,13 @@ bool isGone(const std::string& path) {
 }
 
 // What still holds data of a row that stayed: the file, or a folder's files still there.
-std::uint64_t stayedBytes(const FileObj& row, const std::vector<FileObj>& planned) {
+std::uint64_t stayedBytes(const ShredItem& row, const std::vector<ShredItem>& planned) {
     if (!row.isDir) {
         return isGone(row.url) ? 0 : static_cast<std::uint64_t>(row.size);
     }
     std::uint64_t bytes = 0;
     const std::string inside = row.url + "/";
-    for (const FileObj& item : planned) {
+    for (const ShredItem& item : planned) {
         if (!item.isDir && item.url.starts_with(inside) && !isGone(item.url)) {
             bytes += static_cast<std::uint64_t>(item.size);
         }
@@ -37,9 +37,9 @@ std::uint64_t stayedBytes(const FileObj& row, const std::vector<FileObj>& planne
 
 // The first item of the row (the row itself, or anything listed inside it) that the engine
 // could not erase.
-const FileObj* firstFailureWithin(const std::string& row, const std::vector<FileObj>& results) {
+const ShredItem* firstFailureWithin(const std::string& row, const std::vector<ShredItem>& results) {
     const std::string inside = row + "/";
-    for (const FileObj& item : results) {
+    for (const ShredItem& item : results) {
         if (item.failStr != kSuccess && (item.url == row || item.url.starts_with(inside))) {
             return &item;
         }
@@ -67,7 +67,7 @@ bool ShredList::addPaths(const std::vector<std::string>& paths) {
             return false;
         }
         const bool listed = std::any_of(m_valueArr.begin(), m_valueArr.end(),
-                                        [&](const FileObj& item) { return item.url == path; });
+                                        [&](const ShredItem& item) { return item.url == path; });
         if (!listed) {
             append(addFileToArr(path));
         }
@@ -75,8 +75,8 @@ bool ShredList::addPaths(const std::vector<std::string>& paths) {
     return true;
 }
 
-FileObj ShredList::addFileToArr(const std::string& path) {
-    FileObj item;
+ShredItem ShredList::addFileToArr(const std::string& path) {
+    ShredItem item;
     item.url = path;
     item.name = fs::path(path).filename().string();
     std::error_code error;
@@ -94,7 +94,7 @@ FileObj ShredList::addFileToArr(const std::string& path) {
 
 ShredList::SelectState ShredList::aSelectAllState() const {
     const auto ticked = std::count_if(m_valueArr.begin(), m_valueArr.end(),
-                                      [](const FileObj& item) { return item.isSelect; });
+                                      [](const ShredItem& item) { return item.isSelect; });
     if (ticked == 0) {
         return Unselected;
     }
@@ -109,14 +109,14 @@ void ShredList::selectListButton(std::size_t row) {
 
 void ShredList::setAllSelectOrNoSelect() {
     const bool tick = aSelectAllState() != Selected;
-    for (FileObj& item : m_valueArr) {
+    for (ShredItem& item : m_valueArr) {
         item.isSelect = tick;
     }
 }
 
-std::vector<FileObj> ShredList::engineList(const std::vector<FileObj>& rows) {
-    std::vector<FileObj> items;
-    for (const FileObj& row : rows) {
+std::vector<ShredItem> ShredList::engineList(const std::vector<ShredItem>& rows) {
+    std::vector<ShredItem> items;
+    for (const ShredItem& row : rows) {
         if (row.isSelect) {
             auto chosen = ShredExpansion::choose(row.url).items;
             items.insert(items.end(), chosen.begin(), chosen.end());
@@ -125,11 +125,11 @@ std::vector<FileObj> ShredList::engineList(const std::vector<FileObj>& rows) {
     return items;
 }
 
-std::vector<FileObj> ShredList::finishRun(const std::vector<FileObj>& planned,
-                                          const std::vector<FileObj>& results, bool cancelled,
-                                          RemovalSummary& summary) {
+std::vector<ShredItem> ShredList::finishRun(const std::vector<ShredItem>& planned,
+                                            const std::vector<ShredItem>& results, bool cancelled,
+                                            RemovalSummary& summary) {
     std::set<std::string> reached;
-    for (const FileObj& item : results) {
+    for (const ShredItem& item : results) {
         reached.insert(item.url);
         if (item.failStr == kSuccess && !item.isDir && isGone(item.url)) {
             summary.addFreed(static_cast<std::uint64_t>(item.size));
@@ -138,15 +138,15 @@ std::vector<FileObj> ShredList::finishRun(const std::vector<FileObj>& planned,
     if (cancelled) {
         summary.setStopped();
     }
-    std::vector<FileObj> deleteErrorArr;
-    std::vector<FileObj> kept;
-    for (FileObj& row : m_valueArr) {
+    std::vector<ShredItem> deleteErrorArr;
+    std::vector<ShredItem> kept;
+    for (ShredItem& row : m_valueArr) {
         if (!row.isSelect) {
             kept.push_back(std::move(row));
             continue;
         }
         const std::string url = ShredExpansion::normalised(row.url);
-        const FileObj* failed = firstFailureWithin(url, results);
+        const ShredItem* failed = firstFailureWithin(url, results);
         // Gone is not enough: a folder moved away meanwhile was not erased.
         if (reached.contains(url) && failed == nullptr && isGone(url)) {
             row.failStr = "Erased";

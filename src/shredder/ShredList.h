@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/RemovalSummary.h"
-#include "shredder/FileObj.h"
+#include "shredder/ShredItem.h"
 
 #include <cstddef>
 #include <string>
@@ -22,11 +22,11 @@ public:
     bool addPaths(const std::vector<std::string>& paths);
     // The item for one path: its name, whether it is a folder (links followed), its size and
     // type.
-    static FileObj addFileToArr(const std::string& path);
+    static ShredItem addFileToArr(const std::string& path);
     // Appends a prepared row.
-    void append(FileObj item) { m_valueArr.push_back(std::move(item)); }
+    void append(ShredItem item) { m_valueArr.push_back(std::move(item)); }
 
-    const std::vector<FileObj>& valueArr() const { return m_valueArr; }
+    const std::vector<ShredItem>& valueArr() const { return m_valueArr; }
     bool empty() const { return m_valueArr.empty(); }
     void clear() { m_valueArr.clear(); }
 
@@ -38,21 +38,21 @@ public:
 
     // What the engine erases for the ticked rows, in list order, each folder expanded. It
     // walks the chosen folders, so it belongs on a worker thread.
-    static std::vector<FileObj> engineList(const std::vector<FileObj>& rows);
+    static std::vector<ShredItem> engineList(const std::vector<ShredItem>& rows);
 
     // The end of a run over planned (the engine's list): each ticked row that the engine
     // erased completely and whose item is gone leaves the list as "Erased"; any other is
     // "Failed", with the first reason the engine gave inside it, and stays, ticked, for
     // another try. Answers the ticked rows with their results; summary gets what was freed
     // and why each item stayed.
-    std::vector<FileObj> finishRun(const std::vector<FileObj>& planned,
-                                   const std::vector<FileObj>& results, bool cancelled,
-                                   RemovalSummary& summary);
+    std::vector<ShredItem> finishRun(const std::vector<ShredItem>& planned,
+                                     const std::vector<ShredItem>& results, bool cancelled,
+                                     RemovalSummary& summary);
 
     // Why an item is still there after its run: "PATH: read-only file system", "PATH:
     // permission denied", or "PATH: could not be erased".
     static std::string stayedReason(const std::string& path);
 
 private:
-    std::vector<FileObj> m_valueArr;
+    std::vector<ShredItem> m_valueArr;
 };

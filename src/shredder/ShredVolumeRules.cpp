@@ -1,7 +1,7 @@
 #include "shredder/ShredVolumeRules.h"
 
-#include "platform/DiskMedium.h"
-#include "platform/Domains.h"
+#include "platform/base/Domains.h"
+#include "platform/disks/DiskMedium.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MountTable.h"
+#include "platform/disks/MountTable.h"
 
 #include <optional>
 #include <string>

@@ -28,14 +28,14 @@ std::int64_t creationTime(const std::string& path) {
 
 // Items are told apart by their entry's ID as well as by what they start: every Flatpak app
 // starts /usr/bin/flatpak, and two such entries are two items.
-bool sameItem(const ASLoginStartItem& left, const ASLoginStartItem& right) {
+bool sameItem(const StartupItem& left, const StartupItem& right) {
     return left.path == right.path && left.bundleID == right.bundleID;
 }
 
 } // namespace
 
-ASLoginStartItem LoginItemList::constructLoginItem(const AutostartEntry& entry, bool hide) {
-    ASLoginStartItem item;
+StartupItem LoginItemList::constructLoginItem(const AutostartEntry& entry, bool hide) {
+    StartupItem item;
     const fs::path bare = withoutTrailingSlash(entry.target);
     const bool folder = entry.target.ends_with('/');
     item.path = entry.target;
@@ -59,7 +59,7 @@ ASLoginStartItem LoginItemList::constructLoginItem(const AutostartEntry& entry, 
     return item;
 }
 
-const ASLoginStartItem* LoginItemList::find(const std::string& path) const {
+const StartupItem* LoginItemList::find(const std::string& path) const {
     const auto found = std::find_if(m_allItems.begin(), m_allItems.end(),
                                     [&path](const auto& item) { return item.path == path; });
     return found == m_allItems.end() ? nullptr : &*found;
@@ -68,7 +68,7 @@ const ASLoginStartItem* LoginItemList::find(const std::string& path) const {
 void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& listed) {
     const std::vector<AutostartEntry> remaining = listed.value_or(std::vector<AutostartEntry>{});
     if (remaining.size() < m_allItems.size()) {
-        std::erase_if(m_allItems, [&remaining](const ASLoginStartItem& item) {
+        std::erase_if(m_allItems, [&remaining](const StartupItem& item) {
             return std::none_of(remaining.begin(), remaining.end(), [&item](const auto& entry) {
                 return sameItem(constructLoginItem(entry, entry.hidden), item);
             });
@@ -76,7 +76,7 @@ void LoginItemList::update(const std::optional<std::vector<AutostartEntry>>& lis
         return;
     }
     for (const auto& entry : remaining) {
-        ASLoginStartItem item = constructLoginItem(entry, entry.hidden);
+        StartupItem item = constructLoginItem(entry, entry.hidden);
         const auto listedItem =
             std::find_if(m_allItems.begin(), m_allItems.end(),
                          [&item](const auto& each) { return sameItem(each, item); });

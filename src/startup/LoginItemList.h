@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AutostartEntry.h"
-#include "startup/ASLoginStartItem.h"
+#include "platform/desktop/AutostartEntry.h"
+#include "startup/StartupItem.h"
 
 #include <optional>
 #include <string>
@@ -14,15 +14,15 @@
 // whose program is gone is listed too, so that it can be removed.
 class LoginItemList {
 public:
-    static ASLoginStartItem constructLoginItem(const AutostartEntry& entry, bool hide);
+    static StartupItem constructLoginItem(const AutostartEntry& entry, bool hide);
 
     // listed: the entries as listed now; nothing when the listing failed.
     void update(const std::optional<std::vector<AutostartEntry>>& listed);
 
-    const std::vector<ASLoginStartItem>& allItems() const { return m_allItems; }
+    const std::vector<StartupItem>& allItems() const { return m_allItems; }
     // The listed item starting path, or null.
-    const ASLoginStartItem* find(const std::string& path) const;
+    const StartupItem* find(const std::string& path) const;
 
 private:
-    std::vector<ASLoginStartItem> m_allItems;
+    std::vector<StartupItem> m_allItems;
 };

@@ -1,8 +1,8 @@
 #include "startup/LoginItemService.h"
 
-#include "common/KaAuthorization.h"
 #include "common/Log.h"
-#include "platform/FileIdentity.h"
+#include "common/PrivilegedRemoval.h"
+#include "platform/base/FileIdentity.h"
 
 #include <cerrno>
 #include <thread>
@@ -98,8 +98,9 @@ LoginItemService::removeWithPath(const fs::path& entry,
     if (!expect.parent) {
         expect.parent = FileIdentity::ofFd(folder.fd.get());
     }
-    const RemovalResult result = KaAuthorization::shareKaAuthorization().removePath(file, expect);
-    KaAuthorization::shareKaAuthorization().freeAuthorization();
+    const RemovalResult result =
+        PrivilegedRemoval::sharePrivilegedRemoval().removePath(file, expect);
+    PrivilegedRemoval::sharePrivilegedRemoval().freeAuthorization();
     if (!result.removed) {
         Log::write("Couldn't remove login item error %d", result.error);
         return refused("Could not remove " + file.string() + ": " + result.reason);

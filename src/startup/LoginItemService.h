@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AutostartEntry.h"
-#include "platform/AutostartFolder.h"
+#include "platform/desktop/AutostartEntry.h"
+#include "platform/desktop/AutostartFolder.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "status/DashboardDisk.h"
 
 #include "common/CommUti.h"
-#include "platform/Domains.h"
-#include "platform/MountTable.h"
+#include "platform/base/Domains.h"
+#include "platform/disks/MountTable.h"
 
 #include <algorithm>
 #include <sys/statvfs.h>
@@ -22,12 +22,12 @@ int DashboardDisk::Figures::freePercent() const {
     return static_cast<int>(std::min(freeBytes, totalBytes) * 100 / totalBytes);
 }
 
-GetVolumeInfo::MainVolume DashboardDisk::Figures::texts() const {
+DiskInventoryReader::MainVolume DashboardDisk::Figures::texts() const {
     return {name, totalText(), freeText(), freePercent()};
 }
 
 std::optional<DashboardDisk::Figures> DashboardDisk::mainVolume(std::stop_token stop) {
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::Dashboard);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::Dashboard);
     if (scanner.getVolume(stop)) {
         if (auto figures = fromScan(scanner.allValue())) {
             return figures;

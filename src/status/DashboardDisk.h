@@ -1,7 +1,7 @@
 #pragma once
 
-#include "disk/DiskAndVolumeObj.h"
-#include "disk/GetVolumeInfo.h"
+#include "system/DiskAndVolume.h"
+#include "system/DiskInventoryReader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +24,7 @@ public:
         // Free share in percent, truncated.
         int freePercent() const;
         // The texts the dashboard's disk item shows.
-        GetVolumeInfo::MainVolume texts() const;
+        DiskInventoryReader::MainVolume texts() const;
     };
 
     static std::optional<Figures> mainVolume(std::stop_token stop = {});

@@ -1,6 +1,6 @@
 #include "status/OsRelease.h"
 
-#include "status/SysfsText.h"
+#include "system/SysfsText.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
 #include "uninstall/AppInventory.h"
 
-#include "platform/DesktopEntryReader.h"
-#include "platform/OwnerResolver.h"
-#include "platform/PlatformServices.h"
-#include "platform/SortedEntries.h"
+#include "platform/apps/OwnerResolver.h"
+#include "platform/base/PlatformServices.h"
+#include "platform/base/SortedEntries.h"
+#include "platform/desktop/DesktopEntryReader.h"
 #include "uninstall/UninstallFolderLists.h"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ bool AppInventory::isShown(const fs::path& path) {
     return true;
 }
 
-bool AppInventory::isNew(const AMAppItem& item) {
+bool AppInventory::isNew(const AppItem& item) {
     if (m_seenFiles.contains(item.filePath) ||
         (!item.bundleID.empty() && !m_seenIds.insert(item.bundleID).second)) {
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopEntryReader.h"
+#include "platform/desktop/DesktopEntryReader.h"
 #include "uninstall/RelatedAppFilesScanner.h"
 
 #include <filesystem>
@@ -38,7 +38,7 @@ private:
     void collectEntries(const std::filesystem::path& folder,
                         std::vector<std::filesystem::path>& found) const;
     bool isShown(const std::filesystem::path& path);
-    bool isNew(const AMAppItem& item);
+    bool isNew(const AppItem& item);
 
     int m_appFlag;
     std::vector<std::string> m_desktops;

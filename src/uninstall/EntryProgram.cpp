@@ -1,10 +1,10 @@
 #include "uninstall/EntryProgram.h"
 
-#include "platform/AutostartFolder.h"
-#include "platform/DesktopEntryReader.h"
-#include "platform/Domains.h"
-#include "platform/ProgramPath.h"
-#include "platform/SortedEntries.h"
+#include "platform/base/Domains.h"
+#include "platform/base/ProgramPath.h"
+#include "platform/base/SortedEntries.h"
+#include "platform/desktop/AutostartFolder.h"
+#include "platform/desktop/DesktopEntryReader.h"
 #include "uninstall/UninstallFolderLists.h"
 
 #include <algorithm>

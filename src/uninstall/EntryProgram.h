@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopEntry.h"
+#include "platform/desktop/DesktopEntry.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "common/CommUti.h"
 #include "common/Log.h"
-#include "platform/DesktopEntryReader.h"
-#include "platform/Domains.h"
-#include "platform/OwnerResolver.h"
-#include "platform/PlatformServices.h"
-#include "platform/SortedEntries.h"
+#include "platform/apps/OwnerResolver.h"
+#include "platform/base/Domains.h"
+#include "platform/base/PlatformServices.h"
+#include "platform/base/SortedEntries.h"
+#include "platform/desktop/DesktopEntryReader.h"
 #include "uninstall/EntryProgram.h"
 #include "uninstall/RelatedNameRule.h"
 #include "uninstall/SharedFolders.h"
@@ -26,7 +26,7 @@ using Names = RelatedAppFilesScanner::Names;
 using Domain = Domains::Domain;
 using Folder = Domains::Folder;
 
-void fillFromDesktopEntry(AMAppItem& item, const fs::path& path) {
+void fillFromDesktopEntry(AppItem& item, const fs::path& path) {
     const auto entry = DesktopEntryReader::read(path);
     item.bundleID = path.stem().string();
     if (!entry) {
@@ -47,7 +47,7 @@ void fillFromDesktopEntry(AMAppItem& item, const fs::path& path) {
 
 // metadata.json of a GNOME Shell extension or Cinnamon applet ("uuid", "name", "version"),
 // or of a Plasma widget (the same under "KPlugin" as "Id", "Name", "Version").
-void fillFromMetadata(AMAppItem& item, const fs::path& folder) {
+void fillFromMetadata(AppItem& item, const fs::path& folder) {
     std::ifstream file(folder / "metadata.json");
     const auto json = nlohmann::json::parse(file, nullptr, false);
     if (!json.is_object()) {
@@ -77,9 +77,9 @@ RemovalExpectation expectationOf(const fs::path& path) {
     return expect;
 }
 
-std::shared_ptr<AMAppItem> relatedEntry(const fs::path& path) {
+std::shared_ptr<AppItem> relatedEntry(const fs::path& path) {
     auto entry = RelatedAppFilesScanner::aConstructItem(path.string(), 2);
-    entry->kind = AMAppItem::Kind::RelatedEntry;
+    entry->kind = AppItem::Kind::RelatedEntry;
     entry->name = path.filename().string();
     entry->bundleID.clear();
     entry->bundleVersion.clear();
@@ -88,7 +88,7 @@ std::shared_ptr<AMAppItem> relatedEntry(const fs::path& path) {
 
 // Caches and logs are clutter whatever they hold; elsewhere the user's own data is offered
 // unticked, so it stays unless the user ticks it.
-const std::shared_ptr<AMAppItem>& offered(const std::shared_ptr<AMAppItem>& entry, bool clutter) {
+const std::shared_ptr<AppItem>& offered(const std::shared_ptr<AppItem>& entry, bool clutter) {
     if (!clutter && UserDataRule::holdsUserData(entry->filePath)) {
         entry->holdsUserData = true;
         entry->ticked = false;
@@ -117,11 +117,11 @@ std::vector<fs::path> filesOf(const Names& item, const std::vector<Names>& other
 // Gathers the matching entries of the folders, each path once.
 class Gathering {
 public:
-    Gathering(const AMAppItem& item, const std::vector<Names>& others)
+    Gathering(const AppItem& item, const std::vector<Names>& others)
         : m_names(RelatedAppFilesScanner::namesOf(item)), m_others(others),
           m_shared(filesOf(m_names, others)) {}
 
-    void add(const std::shared_ptr<AMAppItem>& entry) {
+    void add(const std::shared_ptr<AppItem>& entry) {
         if (m_seen.insert(entry->filePath).second) {
             m_items.push_back(entry);
         }
@@ -208,18 +208,18 @@ void GetGrowlPaths(Gathering& gathering, const std::string& name) {
 
 } // namespace
 
-RelatedAppFilesScanner::Names RelatedAppFilesScanner::namesOf(const AMAppItem& item) {
+RelatedAppFilesScanner::Names RelatedAppFilesScanner::namesOf(const AppItem& item) {
     Names names{item.relatedName, item.bundleID, item.owner.files};
     names.files.emplace_back(item.filePath);
     return names;
 }
 
-std::shared_ptr<AMAppItem> RelatedAppFilesScanner::getAppItemWithFilePath(const std::string& path,
-                                                                          int appFlag) {
-    auto item = std::make_shared<AMAppItem>();
+std::shared_ptr<AppItem> RelatedAppFilesScanner::getAppItemWithFilePath(const std::string& path,
+                                                                        int appFlag) {
+    auto item = std::make_shared<AppItem>();
     const fs::path file(path);
     item->filePath = path;
-    item->kind = static_cast<AMAppItem::Kind>(std::clamp(appFlag, 0, 2));
+    item->kind = static_cast<AppItem::Kind>(std::clamp(appFlag, 0, 2));
     item->name = file.filename().string();
     item->relatedName = file.stem().string();
     if (file.extension() == ".desktop") {
@@ -227,22 +227,22 @@ std::shared_ptr<AMAppItem> RelatedAppFilesScanner::getAppItemWithFilePath(const 
     } else if (file.extension() == ".AppImage") {
         item->name = file.stem().string();
         item->bundleID = file.stem().string();
-    } else if (item->kind == AMAppItem::Kind::Widget) {
+    } else if (item->kind == AppItem::Kind::Widget) {
         fillFromMetadata(*item, file);
     }
     item->found = expectationOf(file);
     return item;
 }
 
-std::shared_ptr<AMAppItem> RelatedAppFilesScanner::constructItem(const std::string& path,
-                                                                 int appFlag) {
+std::shared_ptr<AppItem> RelatedAppFilesScanner::constructItem(const std::string& path,
+                                                               int appFlag) {
     auto item = getAppItemWithFilePath(path, appFlag);
     item->size = "0KB";
     return item;
 }
 
-std::shared_ptr<AMAppItem> RelatedAppFilesScanner::aConstructItem(const std::string& path,
-                                                                  int appFlag) {
+std::shared_ptr<AppItem> RelatedAppFilesScanner::aConstructItem(const std::string& path,
+                                                                int appFlag) {
     auto item = getAppItemWithFilePath(path, appFlag);
     item->bytes = CommUti::sizeOfFileRef(path);
     item->size = CommUti::convertVolSpace(item->bytes);
@@ -254,7 +254,7 @@ std::string RelatedAppFilesScanner::getFileSizeItem(const std::string& path) {
     return CommUti::convertVolSpace(CommUti::sizeOfFileRef(path));
 }
 
-std::uint64_t RelatedAppFilesScanner::itemBytes(const AMAppItem& item) {
+std::uint64_t RelatedAppFilesScanner::itemBytes(const AppItem& item) {
     if (item.owner.installedBytes) {
         return *item.owner.installedBytes;
     }
@@ -268,14 +268,14 @@ std::uint64_t RelatedAppFilesScanner::itemBytes(const AMAppItem& item) {
 }
 
 RelatedAppFilesScanner::Items
-RelatedAppFilesScanner::relatedFilesToApplicationAtPath(const AMAppItem& item,
+RelatedAppFilesScanner::relatedFilesToApplicationAtPath(const AppItem& item,
                                                         const std::vector<Names>& others) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(item.filePath, error))) {
         Log::write(".......");
     }
     Gathering gathering(item, others);
-    auto self = std::make_shared<AMAppItem>(item);
+    auto self = std::make_shared<AppItem>(item);
     self->bytes = itemBytes(item);
     self->size = CommUti::convertVolSpace(self->bytes);
     self->ticked = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uninstall/AMAppItem.h"
+#include "uninstall/AppItem.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +11,7 @@
 // the machine's folders (settings, caches, logs, sandbox homes, data, downloaded installers).
 class RelatedAppFilesScanner {
 public:
-    using Items = std::vector<std::shared_ptr<AMAppItem>>;
+    using Items = std::vector<std::shared_ptr<AppItem>>;
     // The two names an application's leftovers are recognised by.
     struct Names {
         std::string name;                         // N: the untranslated Name of its entry
@@ -21,20 +21,20 @@ public:
 
     // An item for a desktop entry, an AppImage, an extension folder or a plug-in; appFlag is
     // the kind (0 applications, 1 widgets, 2 plug-ins). The owner is not looked up here.
-    static std::shared_ptr<AMAppItem> getAppItemWithFilePath(const std::string& path, int appFlag);
+    static std::shared_ptr<AppItem> getAppItemWithFilePath(const std::string& path, int appFlag);
     // The same with the size left for later ("0KB").
-    static std::shared_ptr<AMAppItem> constructItem(const std::string& path, int appFlag);
+    static std::shared_ptr<AppItem> constructItem(const std::string& path, int appFlag);
     // The same with the size computed now.
-    static std::shared_ptr<AMAppItem> aConstructItem(const std::string& path, int appFlag);
+    static std::shared_ptr<AppItem> aConstructItem(const std::string& path, int appFlag);
     static std::string getFileSizeItem(const std::string& path);
     // The bytes an item takes: what its package records, else its files and its own entry.
-    static std::uint64_t itemBytes(const AMAppItem& item);
+    static std::uint64_t itemBytes(const AppItem& item);
 
     // The item first, then each related entry once, in the order found; entries that also
     // belong to another listed application (others) are offered unticked, shared folders and
     // folders holding another application's files never. An AppImage's file follows its
     // entry.
-    static Items relatedFilesToApplicationAtPath(const AMAppItem& item,
+    static Items relatedFilesToApplicationAtPath(const AppItem& item,
                                                  const std::vector<Names>& others);
-    static Names namesOf(const AMAppItem& item);
+    static Names namesOf(const AppItem& item);
 };

@@ -14,7 +14,7 @@ RelatedFilesTicks::RelatedFilesTicks(std::vector<Entries> lists) : m_lists(std::
     }
 }
 
-bool RelatedFilesTicks::isTicked(const AMAppItem& entry) const {
+bool RelatedFilesTicks::isTicked(const AppItem& entry) const {
     return std::find(m_ticked.begin(), m_ticked.end(), &entry) != m_ticked.end();
 }
 
@@ -39,7 +39,7 @@ void RelatedFilesTicks::toggleItem(std::size_t item) {
     }
 }
 
-void RelatedFilesTicks::toggleEntry(const AMAppItem& entry) {
+void RelatedFilesTicks::toggleEntry(const AppItem& entry) {
     if (isTicked(entry)) {
         std::erase(m_ticked, &entry);
     } else {

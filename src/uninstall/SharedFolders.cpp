@@ -1,6 +1,6 @@
 #include "uninstall/SharedFolders.h"
 
-#include "platform/Domains.h"
+#include "platform/base/Domains.h"
 
 #include <algorithm>
 #include <array>

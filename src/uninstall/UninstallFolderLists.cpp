@@ -1,6 +1,6 @@
 #include "uninstall/UninstallFolderLists.h"
 
-#include "platform/Domains.h"
+#include "platform/base/Domains.h"
 
 #include <filesystem>
 

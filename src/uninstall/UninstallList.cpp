@@ -21,7 +21,7 @@ template <typename Less> void sortRows(UninstallList::Items& rows, bool ascendin
 
 } // namespace
 
-bool UninstallList::matches(const AMAppItem& item) const {
+bool UninstallList::matches(const AppItem& item) const {
     return m_search.empty() || lowerCase(item.name).find(m_search) != std::string::npos;
 }
 
@@ -101,13 +101,12 @@ bool UninstallList::sortBy(SortColumn column) {
 
 void UninstallList::applySort(const Sort& sort) {
     if (sort.column == SortColumn::Size) {
-        sortRows(m_showListArr, sort.ascending, [](const AMAppItem& left, const AMAppItem& right) {
+        sortRows(m_showListArr, sort.ascending, [](const AppItem& left, const AppItem& right) {
             return CommUti::volSpaceFromString(left.size) < CommUti::volSpaceFromString(right.size);
         });
     } else {
-        sortRows(m_showListArr, sort.ascending, [](const AMAppItem& left, const AMAppItem& right) {
-            return left.name < right.name;
-        });
+        sortRows(m_showListArr, sort.ascending,
+                 [](const AppItem& left, const AppItem& right) { return left.name < right.name; });
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uninstall/AMAppItem.h"
+#include "uninstall/AppItem.h"
 #include "uninstall/TickState.h"
 
 #include <array>
@@ -15,7 +15,7 @@
 // 2 plug-ins. Used on one thread.
 class UninstallList {
 public:
-    using Item = std::shared_ptr<AMAppItem>;
+    using Item = std::shared_ptr<AppItem>;
     using Items = std::vector<Item>;
     static constexpr int kKindCount = 3;
 
@@ -57,7 +57,7 @@ public:
 private:
     Items& currentTicks() { return m_ticked.at(static_cast<std::size_t>(m_appsType)); }
     const Items& currentTicks() const { return m_ticked.at(static_cast<std::size_t>(m_appsType)); }
-    bool matches(const AMAppItem& item) const;
+    bool matches(const AppItem& item) const;
     struct Sort {
         SortColumn column;
         bool ascending;

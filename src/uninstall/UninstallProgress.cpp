@@ -6,11 +6,11 @@
 
 namespace {
 
-RemovalSummary::Wording wordingOf(AMAppItem::Kind kind) {
+RemovalSummary::Wording wordingOf(AppItem::Kind kind) {
     switch (kind) {
-    case AMAppItem::Kind::Widget:
+    case AppItem::Kind::Widget:
         return {"", "", "widget", "widgets"};
-    case AMAppItem::Kind::Plugin:
+    case AppItem::Kind::Plugin:
         return {"", "", "plug-in", "plug-ins"};
     default:
         return {"", "", "application", "applications"};
@@ -19,7 +19,7 @@ RemovalSummary::Wording wordingOf(AMAppItem::Kind kind) {
 
 } // namespace
 
-void UninstallProgress::setChosen(std::size_t count, AMAppItem::Kind kind) {
+void UninstallProgress::setChosen(std::size_t count, AppItem::Kind kind) {
     m_chosen = count;
     m_kind = kind;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uninstall/AMAppItem.h"
+#include "uninstall/AppItem.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@ public:
     };
 
     // The items chosen for removal and their kind, as the end message counts them.
-    void setChosen(std::size_t count, AMAppItem::Kind kind);
+    void setChosen(std::size_t count, AppItem::Kind kind);
     // After each entry, with how many of all are handled; answers the percentage (0 to 100).
     int report(const std::string& path, bool removed, std::uint64_t freedBytes,
                const std::string& reason, int done, int all);
@@ -31,7 +31,7 @@ public:
 
 private:
     std::size_t m_chosen = 1;
-    AMAppItem::Kind m_kind = AMAppItem::Kind::Application;
+    AppItem::Kind m_kind = AppItem::Kind::Application;
     int m_percent = 0;
     std::uint64_t m_totalSize = 0;
     std::vector<Failure> m_failures;

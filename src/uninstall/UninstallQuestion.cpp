@@ -2,7 +2,7 @@
 
 #include "common/CommUti.h"
 #include "common/RemovalSummary.h"
-#include "platform/Domains.h"
+#include "platform/base/Domains.h"
 #include "uninstall/UninstallRemoval.h"
 
 namespace {
@@ -15,7 +15,7 @@ UninstallQuestion::UninstallQuestion(const std::vector<Entries>& ticked) {
     for (const auto& list : UninstallRemoval::withoutRepeats(ticked)) {
         for (const auto& entry : list) {
             // An application is named as the list shows it; a file by where it is.
-            m_names.push_back(entry->kind == AMAppItem::Kind::RelatedEntry
+            m_names.push_back(entry->kind == AppItem::Kind::RelatedEntry
                                   ? shownPath(entry->filePath)
                                   : entry->name);
             m_bytes += entry->bytes;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uninstall/AMAppItem.h"
+#include "uninstall/AppItem.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,7 @@
 // first few by name, and every ticked entry that keeps the user's own data.
 class UninstallQuestion {
 public:
-    using Entries = std::vector<std::shared_ptr<AMAppItem>>;
+    using Entries = std::vector<std::shared_ptr<AppItem>>;
 
     // ticked: per chosen item its ticked entries.
     explicit UninstallQuestion(const std::vector<Entries>& ticked);

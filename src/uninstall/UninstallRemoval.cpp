@@ -1,20 +1,20 @@
 #include "uninstall/UninstallRemoval.h"
 
-#include "common/AsMDeleteExecutor.h"
-#include "platform/AppUninstaller.h"
-#include "platform/PlatformServices.h"
+#include "common/RemovalExecutor.h"
+#include "platform/apps/AppUninstaller.h"
+#include "platform/base/PlatformServices.h"
 
 #include <set>
 
 namespace {
 
-bool ownerRemovesIt(const AMAppItem& entry) {
+bool ownerRemovesIt(const AppItem& entry) {
     const auto kind = entry.owner.kind;
-    return entry.kind != AMAppItem::Kind::RelatedEntry && kind != PackageOwner::Kind::AppImage &&
+    return entry.kind != AppItem::Kind::RelatedEntry && kind != PackageOwner::Kind::AppImage &&
            kind != PackageOwner::Kind::None;
 }
 
-RemovalResult removeOwnEntry(const AMAppItem& entry) {
+RemovalResult removeOwnEntry(const AppItem& entry) {
     AppUninstaller* uninstaller = PlatformServices::current().appUninstaller;
     const AppUninstaller::Outcome outcome =
         uninstaller != nullptr ? uninstaller->uninstall(entry.owner)
@@ -46,13 +46,13 @@ UninstallRemoval::withoutRepeats(const std::vector<Entries>& ticked) {
 
 UninstallRemoval::Report UninstallRemoval::run(const std::vector<Entries>& ticked,
                                                const Progress& progress, std::stop_token stop) {
-    AsMDeleteExecutor executor;
+    RemovalExecutor executor;
     return run(ticked, progress, executor, stop);
 }
 
 UninstallRemoval::Report UninstallRemoval::run(const std::vector<Entries>& ticked,
-                                               const Progress& progress,
-                                               AsMDeleteExecutor& executor, std::stop_token stop) {
+                                               const Progress& progress, RemovalExecutor& executor,
+                                               std::stop_token stop) {
     const auto lists = withoutRepeats(ticked);
     int all = 0;
     for (const auto& list : lists) {

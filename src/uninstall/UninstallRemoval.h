@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileRemover.h"
-#include "uninstall/AMAppItem.h"
+#include "platform/removal/FileRemover.h"
+#include "uninstall/AppItem.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class AsMDeleteExecutor;
+class RemovalExecutor;
 
 // Removes the ticked entries of the chosen items: an item's own entry through its owner
 // (package manager, Flatpak, Snap; AppImages and unowned entries as files), every other
@@ -18,7 +18,7 @@ class AsMDeleteExecutor;
 // entries stay too, so an application that is still installed keeps its settings.
 class UninstallRemoval {
 public:
-    using Entries = std::vector<std::shared_ptr<AMAppItem>>;
+    using Entries = std::vector<std::shared_ptr<AppItem>>;
 
     struct Failure {
         std::string path;
@@ -30,13 +30,13 @@ public:
     };
     // After each entry: the entry, how its removal ended, and how many of all are done.
     using Progress =
-        std::function<void(const AMAppItem& entry, const RemovalResult& result, int done, int all)>;
+        std::function<void(const AppItem& entry, const RemovalResult& result, int done, int all)>;
 
     // ticked: per chosen item its ticked entries, the item's own entry first when ticked.
     static Report run(const std::vector<Entries>& ticked, const Progress& progress,
                       std::stop_token stop = {});
     static Report run(const std::vector<Entries>& ticked, const Progress& progress,
-                      AsMDeleteExecutor& executor, std::stop_token stop = {});
+                      RemovalExecutor& executor, std::stop_token stop = {});
 
     // Each path once, in order.
     static std::vector<Entries> withoutRepeats(const std::vector<Entries>& ticked);

@@ -95,10 +95,11 @@ TEST_F(DisksCli, ActsThroughUdisksOnlyWithYes) {
     PrivateBus bus(m_tree);
     const std::string calls = (m_tree.root() / "calls").string();
     if (!bus.running() ||
-        !bus.startService(ShellCommand::quoted(kData + "/FakeUDisks2.py") + " " +
-                              ShellCommand::quoted(kData + "/udisks-laptop.json") + " " +
-                              ShellCommand::quoted(calls),
-                          "org.freedesktop.UDisks2")) {
+        !bus.startService(
+            ShellCommand::quoted(std::string(TIDEWELL_TEST_FAKES) + "/disks/FakeUDisks2.py") + " " +
+                ShellCommand::quoted(kData + "/udisks-laptop.json") + " " +
+                ShellCommand::quoted(calls),
+            "org.freedesktop.UDisks2")) {
         GTEST_SKIP() << "a private bus with the fake udisks2 (python3-dbus) could not start";
     }
     EXPECT_EQ(run("rename sda1 'NEW NAME'").out,

@@ -1,7 +1,7 @@
 #include "common/CommUti.h"
 
-#include "platform/SystemVersionSource.h"
-#include "support/FakeVersionSource.h"
+#include "fakes/base/FakeVersionSource.h"
+#include "platform/base/SystemVersionSource.h"
 #include "support/LogCapture.h"
 #include "support/ScopedPlatform.h"
 #include "support/TempTree.h"

@@ -1,7 +1,7 @@
 #include "common/PowerActions.h"
 
+#include "fakes/devices/RecordingPower.h"
 #include "support/LogCapture.h"
-#include "support/RecordingPower.h"
 #include "support/ScopedPlatform.h"
 
 #include <gtest/gtest.h>

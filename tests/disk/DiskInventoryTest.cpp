@@ -1,10 +1,10 @@
-#include "disk/GetVolumeInfo.h"
-#include "platform/PlatformServices.h"
+#include "fakes/base/FakeVersionSource.h"
+#include "platform/base/PlatformServices.h"
 #include "support/FakeProgram.h"
-#include "support/FakeVersionSource.h"
 #include "support/ScopedPlatform.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
+#include "system/DiskInventoryReader.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ using Names = std::vector<std::string>;
 
 TEST_F(DiskInventory, LaptopWithUsbStickEncryptedLvmAndDiskImage) {
     answerWith("lsblk-laptop.json");
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
     ASSERT_TRUE(scanner.getVolume()) << scanner.error();
     const auto& disks = scanner.allValue();
     ASSERT_EQ(names(disks),
@@ -68,7 +68,7 @@ TEST_F(DiskInventory, LaptopWithUsbStickEncryptedLvmAndDiskImage) {
     EXPECT_EQ(volume.diskEx, "MS-DOS FAT32");
     EXPECT_EQ(volume.nTotalSize, 7995392000u);
     EXPECT_EQ(volume.nFreeSize, 5995392000u);
-    EXPECT_FALSE(volume.isOeners);
+    EXPECT_FALSE(volume.honoursOwners);
     EXPECT_EQ(volume.m_identity.serial, "4C530001231109115125");
     EXPECT_EQ(volume.m_identity.volumeUUID, "A1B2-C3D4");
     EXPECT_EQ(volume.m_identity.fsType, "vfat");
@@ -109,7 +109,7 @@ TEST_F(DiskInventory, LaptopWithUsbStickEncryptedLvmAndDiskImage) {
 
 TEST_F(DiskInventory, InclusionRulesOfBothConsumers) {
     answerWith("lsblk-servers.json");
-    GetVolumeInfo manager(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader manager(DiskInventoryReader::Consumer::DiskManager);
     ASSERT_TRUE(manager.getVolume());
     // zram is no disk; sdd is sdb seen a second time (same serial); sdc is another disk of
     // the same model and stays.
@@ -117,7 +117,7 @@ TEST_F(DiskInventory, InclusionRulesOfBothConsumers) {
               (Names{"Disk vda", "WDC WD10EZEX-08WN4A0", "WDC WD10EZEX-08WN4A0"}));
     EXPECT_EQ(manager.allValue()[2]->diskId, "sdc");
 
-    GetVolumeInfo dashboard(GetVolumeInfo::Consumer::Dashboard);
+    DiskInventoryReader dashboard(DiskInventoryReader::Consumer::Dashboard);
     ASSERT_TRUE(dashboard.getVolume());
     EXPECT_EQ(dashboard.allValue().size(), 4u);
     EXPECT_EQ(dashboard.selected(), nullptr);
@@ -125,7 +125,7 @@ TEST_F(DiskInventory, InclusionRulesOfBothConsumers) {
 
 TEST_F(DiskInventory, PartitionsFromTenGibibytesAndVolumesOnWholeDisks) {
     answerWith("lsblk-servers.json");
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
     ASSERT_TRUE(scanner.getVolume());
     const auto& disks = scanner.allValue();
     // sdc1 is one byte short of 10 GiB, sdc2 is exactly 10 GiB, sdc3 holds nothing known.
@@ -142,16 +142,16 @@ TEST_F(DiskInventory, PartitionsFromTenGibibytesAndVolumesOnWholeDisks) {
     EXPECT_EQ(vda.chrArr[0]->diskMount, "/");
     EXPECT_EQ(vda.chrArr[0]->nTotalSize, 270553174016u);
     EXPECT_EQ(vda.chrArr[0]->nFreeSize, 63442104320u);
-    EXPECT_TRUE(vda.chrArr[0]->isOeners);
+    EXPECT_TRUE(vda.chrArr[0]->honoursOwners);
 }
 
 TEST_F(DiskInventory, MainVolumeFiguresFromAScanAndFromTheLegacyWalk) {
     answerWith("lsblk-servers.json");
-    std::vector<GetVolumeInfo::MainVolume> delivered;
-    const auto collect = [&](const GetVolumeInfo::MainVolume& figures) {
+    std::vector<DiskInventoryReader::MainVolume> delivered;
+    const auto collect = [&](const DiskInventoryReader::MainVolume& figures) {
         delivered.push_back(figures);
     };
-    GetVolumeInfo::mainVolume(collect);
+    DiskInventoryReader::mainVolume(collect);
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].name, "Root");
     EXPECT_EQ(delivered[0].total, "270.55 GB");
@@ -166,7 +166,7 @@ TEST_F(DiskInventory, MainVolumeFiguresFromAScanAndFromTheLegacyWalk) {
     services.systemVersion = &before1014;
     const ScopedPlatform legacy(services);
     delivered.clear();
-    GetVolumeInfo::mainVolume(collect);
+    DiskInventoryReader::mainVolume(collect);
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].name, "Root");
     EXPECT_EQ(delivered[0].freeText, "63.44 GB Free");
@@ -177,7 +177,8 @@ TEST_F(DiskInventory, NoVolumeMeansNoMainVolumeFigures) {
     answerWithText(R"({"blockdevices": [{"name": "sdx", "kname": "sdx", "type": "disk",
                        "size": 1000, "model": "Empty", "rm": false}]})");
     bool delivered = false;
-    GetVolumeInfo::mainVolume([&](const GetVolumeInfo::MainVolume&) { delivered = true; });
+    DiskInventoryReader::mainVolume(
+        [&](const DiskInventoryReader::MainVolume&) { delivered = true; });
     EXPECT_FALSE(delivered);
 }
 
@@ -204,7 +205,7 @@ TEST_F(DiskInventory, BadAnswersGiveAClearReasonAndAnEmptyTree) {
             FakePrograms programs(tree);
             programs.add("lsblk", test.script);
         }
-        GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+        DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
         EXPECT_FALSE(scanner.getVolume());
         EXPECT_EQ(scanner.error(), test.reason);
         EXPECT_TRUE(scanner.allValue().empty());
@@ -213,7 +214,7 @@ TEST_F(DiskInventory, BadAnswersGiveAClearReasonAndAnEmptyTree) {
 
 TEST_F(DiskInventory, UsedSpaceLeavesOutTheBlocksKeptForRoot) {
     answerWith("lsblk-desktop.json");
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
     ASSERT_TRUE(scanner.getVolume()) << scanner.error();
     ASSERT_EQ(scanner.allValue().size(), 1u);
     ASSERT_EQ(names(scanner.allValue()[0]->chrArr), (Names{"DATA"}));
@@ -234,7 +235,7 @@ TEST_F(DiskInventory, MissingAndNullFieldsAreReadAsAbsent) {
         {"kname": null, "type": "disk", "size": 5},
         7
     ]})");
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
     ASSERT_TRUE(scanner.getVolume()) << scanner.error();
     const auto& disks = scanner.allValue();
     ASSERT_EQ(names(disks), (Names{"Disk sdx", "Old Disk"}));

@@ -1,8 +1,8 @@
-#include "disk/DiskAndVolumeInfo.h"
-#include "disk/GetVolumeInfo.h"
 #include "support/PrivateBus.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
+#include "system/DiskAndVolumeInfo.h"
+#include "system/DiskInventoryReader.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ private:
     std::string m_node;
 };
 
-std::shared_ptr<DiskAndVolumeObj> findDisk(const DiskNodes& disks, const std::string& id) {
+std::shared_ptr<DiskAndVolume> findDisk(const DiskNodes& disks, const std::string& id) {
     for (const auto& disk : disks) {
         if (disk->diskId == id) {
             return disk;
@@ -71,7 +71,7 @@ TEST(DiskLoopImage, ARealImageIsListedAndRenamedAndEjectedThroughUdisks) {
     if (!image.isOurs()) {
         GTEST_SKIP() << "no free loop device could be attached to a test image";
     }
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
     ASSERT_TRUE(scanner.getVolume()) << scanner.error();
     const auto disk = findDisk(scanner.allValue(), image.identifier());
     ASSERT_NE(disk, nullptr) << image.node() << " is not listed";

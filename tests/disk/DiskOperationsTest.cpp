@@ -1,12 +1,12 @@
-#include "disk/DiskAndVolumeInfo.h"
 #include "disk/DiskOfferRules.h"
 #include "disk/WatchMountUnmount.h"
-#include "platform/UDisksClient.h"
+#include "fakes/disks/RecordingDiskUtility.h"
+#include "platform/disks/UDisksClient.h"
 #include "support/FakeServiceTest.h"
-#include "support/RecordingDiskUtility.h"
 #include "support/ScopedPlatform.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
+#include "system/DiskAndVolumeInfo.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -19,9 +19,9 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-DiskAndVolumeObj volume(const std::string& id, const std::string& mount, const std::string& fsType,
-                        const std::string& bus = "USB") {
-    DiskAndVolumeObj node;
+DiskAndVolume volume(const std::string& id, const std::string& mount, const std::string& fsType,
+                     const std::string& bus = "USB") {
+    DiskAndVolume node;
     node.diskId = id;
     node.diskMount = mount;
     node.diskType = bus;
@@ -50,12 +50,12 @@ protected:
 TEST(DiskOfferRules, WhatEachNodeOffers) {
     struct Case {
         const char* name;
-        DiskAndVolumeObj node;
+        DiskAndVolume node;
         bool eject, rename, format;
     };
-    DiskAndVolumeObj ejectableDisk = volume("sdb", "", "");
+    DiskAndVolume ejectableDisk = volume("sdb", "", "");
     ejectableDisk.isDisk = true;
-    DiskAndVolumeObj fixedDisk = volume("sda", "", "", "SATA");
+    DiskAndVolume fixedDisk = volume("sda", "", "", "SATA");
     fixedDisk.isDisk = true;
     const Case cases[] = {
         {"stick under /media", volume("sdb1", "/media/user/STICK", "vfat"), true, true, true},
@@ -81,12 +81,12 @@ TEST(DiskOfferRules, WhatEachNodeOffers) {
 }
 
 TEST_F(DiskCommands, EjectingADiskEjectsEachListedVolumeInOrder) {
-    DiskAndVolumeObj disk = volume("sdb", "", "");
+    DiskAndVolume disk = volume("sdb", "", "");
     disk.isDisk = true;
-    disk.chrArr = {std::make_shared<DiskAndVolumeObj>(volume("sdb1", "/media/user/A", "vfat")),
-                   std::make_shared<DiskAndVolumeObj>(volume("sdb2", "/media/user/B", "ext4"))};
+    disk.chrArr = {std::make_shared<DiskAndVolume>(volume("sdb1", "/media/user/A", "vfat")),
+                   std::make_shared<DiskAndVolume>(volume("sdb2", "/media/user/B", "ext4"))};
     EXPECT_TRUE(DiskAndVolumeInfo::ejectAll(DiskOfferRules::ejectTargets(disk)).succeeded);
-    const DiskAndVolumeObj alone = volume("sdc", "", "");
+    const DiskAndVolume alone = volume("sdc", "", "");
     EXPECT_TRUE(DiskAndVolumeInfo::ejectAll(DiskOfferRules::ejectTargets(alone)).succeeded);
     EXPECT_EQ(m_utility.calls(), (Calls{"eject sdb1", "eject sdb2", "eject sdc"}));
 
@@ -128,7 +128,7 @@ TEST_F(DiskCommands, ANameIsRefusedWholeWhenItsFileSystemCannotTakeIt) {
             }
         }
         SCOPED_TRACE(test.fsType + (" " + test.name));
-        DiskAndVolumeObj node = volume("sdb1", "/media/user/OLD", test.fsType);
+        DiskAndVolume node = volume("sdb1", "/media/user/OLD", test.fsType);
         const auto before = m_utility.calls().size();
         const auto outcome = DiskAndVolumeInfo::renameDiskWithGuid(node.m_identity, test.name);
         if (test.refusal == nullptr) {
@@ -163,7 +163,7 @@ class UDisks : public FakeServiceTest {
 protected:
     void start(const std::string& refusal = "") {
         const std::string command =
-            ShellCommand::quoted(TIDEWELL_TEST_DISK_DATA "/FakeUDisks2.py") + " " +
+            ShellCommand::quoted(TIDEWELL_TEST_FAKES "/disks/FakeUDisks2.py") + " " +
             ShellCommand::quoted(TIDEWELL_TEST_DISK_DATA "/udisks-laptop.json") + " " +
             ShellCommand::quoted(path("calls")) + " " + refusal;
         startFake(command, "org.freedesktop.UDisks2");

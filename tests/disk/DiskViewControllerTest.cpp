@@ -1,9 +1,9 @@
-#include "disk/DiskViewController.h"
+#include "disk/gui/DiskViewController.h"
 
-#include "disk/DiskSampleTree.h"
-#include "disk/ProSizeView.h"
+#include "disk/gui/DiskSampleTree.h"
+#include "disk/gui/UsageBarView.h"
+#include "fakes/disks/RecordingDiskUtility.h"
 #include "support/FakeProgram.h"
-#include "support/RecordingDiskUtility.h"
 #include "support/ScopedPlatform.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
@@ -292,10 +292,10 @@ private slots:
     }
 
     void aVolumeOfNoBytesShowsAnEmptyBar() {
-        QCOMPARE(ProSizeView::usedPercent(0, 0), 0u);
-        QCOMPARE(ProSizeView::usedPercent(0, 5), 0u);
-        QCOMPARE(ProSizeView::usedPercent(100, 200), 0u);
-        QCOMPARE(ProSizeView::usedPercent(8000000000000000000u, 0), 100u);
+        QCOMPARE(UsageBarView::usedPercent(0, 0), 0u);
+        QCOMPARE(UsageBarView::usedPercent(0, 5), 0u);
+        QCOMPARE(UsageBarView::usedPercent(100, 200), 0u);
+        QCOMPARE(UsageBarView::usedPercent(8000000000000000000u, 0), 100u);
     }
 
     void aFailedScanSaysWhyAndKeepsWorking() {

@@ -1,9 +1,9 @@
 #include "duplicates/DuplicateRemoval.h"
 
-#include "common/KaAuthorization.h"
-#include "duplicates/DuplicateFilesOpt.h"
-#include "duplicates/SimpleNodeData.h"
-#include "platform/LinuxFileRemover.h"
+#include "common/PrivilegedRemoval.h"
+#include "duplicates/DuplicateNodeData.h"
+#include "duplicates/DuplicateSearch.h"
+#include "platform/removal/LinuxFileRemover.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TreeNode::Ptr search(const fs::path& root) {
-    DuplicateFilesOpt opt;
+    DuplicateSearch opt;
     opt.beginSearchAtPath(root.string(), 0);
     TreeNode::Ptr tree;
     return opt.getDuplicateFiles(tree) ? tree : nullptr;
@@ -28,7 +28,7 @@ TreeNode::Ptr search(const fs::path& root) {
 TreeNode::Ptr leafAt(const TreeNode::Ptr& tree, const fs::path& path) {
     for (const auto& group : tree->children()) {
         for (const auto& leaf : group->children()) {
-            if (static_cast<const SimpleNodeData&>(leaf->nodeData()).name == path.string()) {
+            if (static_cast<const DuplicateNodeData&>(leaf->nodeData()).name == path.string()) {
                 return leaf;
             }
         }
@@ -185,7 +185,7 @@ TEST(DuplicateRemoval, ACopyGoesOnlyWhileItAndAnotherCopyStayAsFound) {
         const TreeNode::Ptr tree = search(copies.root);
         ASSERT_TRUE(tree) << c.what;
         c.afterSearch(copies.paths);
-        KaAuthorization rights(LinuxFileRemover::shared());
+        PrivilegedRemoval rights(LinuxFileRemover::shared());
         DuplicateRemoval job(leavesAt(tree, copies.at(c.ticked)), rights);
         EXPECT_EQ(runJob(job), c.outcomes) << c.what;
         EXPECT_EQ(copies.intact(), c.intact) << c.what;
@@ -201,7 +201,7 @@ TEST(DuplicateRemoval, TheSameFileReachedThroughAnotherFolderStays) {
     const TreeNode::Ptr tree = search(copies.root);
     fs::rename(copies.root / "a", copies.root / "a-moved");
     fs::create_directory_symlink(elsewhere, copies.root / "a");
-    KaAuthorization rights(LinuxFileRemover::shared());
+    PrivilegedRemoval rights(LinuxFileRemover::shared());
     DuplicateRemoval job(leavesAt(tree, copies.at({0})), rights);
     EXPECT_EQ(runJob(job), DuplicateRemoval::kChanged);
     EXPECT_TRUE(fs::exists(elsewhere / "x.dat"));
@@ -230,7 +230,7 @@ TEST(DuplicateRemoval, AnEditRightBeforeTheUnlinkKeepsTheCopy) {
     Copies copies(2);
     const TreeNode::Ptr tree = search(copies.root);
     LateChange remover;
-    KaAuthorization rights(remover);
+    PrivilegedRemoval rights(remover);
     DuplicateRemoval job(leavesAt(tree, copies.at({0})), rights);
     EXPECT_EQ(runJob(job), DuplicateRemoval::kChanged);
     EXPECT_TRUE(fs::exists(copies.paths[0]));
@@ -250,7 +250,7 @@ TEST(DuplicateRemoval, FreedBytesAreWhatTheFileSystemGotBack) {
     Copies copies(3);
     fs::create_hard_link(copies.paths[1], copies.tree.root() / "elsewhere.dat");
     const TreeNode::Ptr tree = search(copies.root);
-    KaAuthorization rights(LinuxFileRemover::shared());
+    PrivilegedRemoval rights(LinuxFileRemover::shared());
     DuplicateRemoval job(leavesAt(tree, copies.at({0, 1, 0})), rights);
     ASSERT_EQ(job.leaves().size(), 2u);
     EXPECT_EQ(runJob(job), "removed;removed");
@@ -263,7 +263,7 @@ TEST(DuplicateRemoval, FreedBytesAreWhatTheFileSystemGotBack) {
 TEST(DuplicateRemoval, AStopEndsTheJobAfterTheCopyUnderWay) {
     Copies copies(4);
     const TreeNode::Ptr tree = search(copies.root);
-    KaAuthorization rights(LinuxFileRemover::shared());
+    PrivilegedRemoval rights(LinuxFileRemover::shared());
     DuplicateRemoval job(leavesAt(tree, copies.at({0, 1, 2})), rights);
     std::stop_source stop;
     std::vector<std::size_t> reported;
@@ -290,7 +290,7 @@ TEST(DuplicateRemoval, ABundleGoesOnlyWhileItsTwinHoldsTheSameFiles) {
         if (twinChanged) {
             tree.write("root/Editor copy.app/Contents/Resources/added", "more");
         }
-        KaAuthorization rights(LinuxFileRemover::shared());
+        PrivilegedRemoval rights(LinuxFileRemover::shared());
         DuplicateRemoval job(leavesAt(result, {root / "Editor.app"}), rights);
         EXPECT_EQ(runJob(job), twinChanged ? DuplicateRemoval::kChanged : "removed");
         EXPECT_EQ(fs::exists(root / "Editor.app"), twinChanged);
@@ -326,7 +326,7 @@ TEST(DuplicateRemoval, AdministratorRightsLastAsLongAsTheJob) {
     copies.tree.setEnv("TIDEWELL_ELEVATE", grant.string());
     const TreeNode::Ptr tree = search(copies.root);
     Refusing refusing;
-    KaAuthorization rights(refusing);
+    PrivilegedRemoval rights(refusing);
     DuplicateRemoval job(leavesAt(tree, copies.at({0, 1})), rights);
     EXPECT_EQ(runJob(job), "removed;removed");
     EXPECT_EQ(copies.intact(), "001");

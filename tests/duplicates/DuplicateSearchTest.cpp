@@ -1,9 +1,10 @@
+#include "duplicates/DuplicateSearch.h"
+
+#include "duplicates/Crc64.h"
 #include "duplicates/DuplicateCategories.h"
-#include "duplicates/DuplicateFilesOpt.h"
-#include "duplicates/SimpleNodeData.h"
-#include "duplicates/algorithm.h"
-#include "duplicates/crc.h"
-#include "duplicates/getFileList.h"
+#include "duplicates/DuplicateDigester.h"
+#include "duplicates/DuplicateFileWalker.h"
+#include "duplicates/DuplicateNodeData.h"
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
 #include "support/UnprivilegedRun.h"
@@ -27,8 +28,8 @@ std::string randomContent(std::size_t size, unsigned seed) {
     return text;
 }
 
-const SimpleNodeData& data(const TreeNode::Ptr& node) {
-    return static_cast<const SimpleNodeData&>(node->nodeData());
+const DuplicateNodeData& data(const TreeNode::Ptr& node) {
+    return static_cast<const DuplicateNodeData&>(node->nodeData());
 }
 
 // Each group as "name: copy, copy, ..." with paths relative to root.
@@ -45,7 +46,7 @@ std::vector<std::string> describe(const TreeNode::Ptr& root, const fs::path& bas
     return groups;
 }
 
-TreeNode::Ptr search(const fs::path& root, DuplicateFilesOpt& opt) {
+TreeNode::Ptr search(const fs::path& root, DuplicateSearch& opt) {
     opt.beginSearchAtPath(root.string(), 0);
     TreeNode::Ptr tree;
     return opt.getDuplicateFiles(tree) ? tree : nullptr;
@@ -53,7 +54,7 @@ TreeNode::Ptr search(const fs::path& root, DuplicateFilesOpt& opt) {
 
 // The order in which the walk meets the files (the directory listing decides it).
 std::vector<std::string> walkOrder(const fs::path& root) {
-    getFileList walker;
+    DuplicateFileWalker walker;
     walker.setM_bSearchHiddenFile(true);
     FileItems files;
     std::vector<std::string> bundles;
@@ -86,7 +87,7 @@ TEST(DuplicateSearch, ThreeIdenticalFilesGiveChildrenCAndAUnderBsName) {
     ASSERT_EQ(copies.size(), 3u); // empty files are never candidates
     const std::string a = copies[0], b = copies[1], c = copies[2];
 
-    DuplicateFilesOpt opt;
+    DuplicateSearch opt;
     const auto result = search(root, opt);
     ASSERT_TRUE(result);
     EXPECT_EQ(data(result).name, "Root");
@@ -112,30 +113,30 @@ TEST(DuplicateSearch, FirstKilobyteAndTailDecideAndOnlyMatchesAreReadWhole) {
     tree.write("root/one-byte-1", "z");
     tree.write("root/one-byte-2", "z");
 
-    const std::uint64_t before = algorithm::wholeDigestCount();
-    DuplicateFilesOpt opt;
+    const std::uint64_t before = DuplicateDigester::wholeDigestCount();
+    DuplicateSearch opt;
     const auto result = search(root, opt);
     ASSERT_TRUE(result);
     ASSERT_EQ(result->numberOfChildren(), 1u);
     EXPECT_EQ(data(result->childAtIndex(0)).name.substr(0, 9), "one-byte-");
     // Equal first kilobytes: both read whole. Different heads: neither. The one-byte pair was
     // read whole with its head.
-    EXPECT_EQ(algorithm::wholeDigestCount() - before, 2u);
+    EXPECT_EQ(DuplicateDigester::wholeDigestCount() - before, 2u);
 }
 
 TEST(DuplicateSearch, WholeDigestIsOnePassOverTheContentAtChunkBoundaries) {
     TempTree tree;
-    algorithm digests;
+    DuplicateDigester digests;
     for (const std::size_t size : {std::size_t{256 * 1024}, std::size_t{4 << 20},
                                    std::size_t{(4 << 20) + 1}, std::size_t{1000}}) {
         const std::string content = randomContent(size, static_cast<unsigned>(size));
         const fs::path path = tree.write("file-" + std::to_string(size), content);
-        fileAttrbItem item;
+        CandidateFile item;
         item.filePathName = path.string();
         ASSERT_TRUE(digests.getMD5(item)) << size;
-        EXPECT_EQ(item.md5, crc::crc64(content.data(), content.size())) << size;
+        EXPECT_EQ(item.md5, Crc64::crc64(content.data(), content.size())) << size;
         ASSERT_TRUE(digests.getMD5_1K(item));
-        EXPECT_EQ(item.md5_1k, crc::crc64(content.data(), std::min<std::size_t>(size, 1024)));
+        EXPECT_EQ(item.md5_1k, Crc64::crc64(content.data(), std::min<std::size_t>(size, 1024)));
     }
     // A sparse file past 1 GiB reads as zeros.
     const std::uint64_t big = (1ULL << 30) + 4096 + 7;
@@ -145,13 +146,13 @@ TEST(DuplicateSearch, WholeDigestIsOnePassOverTheContentAtChunkBoundaries) {
     for (std::uint64_t done = 0; done < big; done += zeros.size()) {
         const auto size =
             static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), big - done));
-        expected = crc::crc64Buffer(zeros.data(), size, done == 0, expected);
+        expected = Crc64::crc64Buffer(zeros.data(), size, done == 0, expected);
     }
-    fileAttrbItem item;
+    CandidateFile item;
     item.filePathName = sparse.string();
     ASSERT_TRUE(digests.getMD5(item));
     EXPECT_EQ(item.md5, expected);
-    fileAttrbItem empty;
+    CandidateFile empty;
     empty.filePathName = tree.write("empty").string();
     EXPECT_FALSE(digests.getMD5(empty));
 }
@@ -171,7 +172,7 @@ TEST(DuplicateSearch, IdenticalBundlesFormOneGroupBeforeTheFiles) {
 
     std::vector<std::string> bundleOrder;
     {
-        getFileList walker;
+        DuplicateFileWalker walker;
         FileItems files;
         walker.setM_bSearchHiddenFile(true);
         walker.getListAtPath(root.string(), files, bundleOrder, 0);
@@ -183,7 +184,7 @@ TEST(DuplicateSearch, IdenticalBundlesFormOneGroupBeforeTheFiles) {
         }
     }
     ASSERT_EQ(editors.size(), 2u);
-    DuplicateFilesOpt opt;
+    DuplicateSearch opt;
     const auto result = search(root, opt);
     ASSERT_TRUE(result);
     const auto lines = describe(result, root);
@@ -206,7 +207,7 @@ TEST(DuplicateSearch, AnUnreadableReferenceLeavesTheOthersToLaterPasses) {
     fs::permissions(root / "x", fs::perms::none);
     const auto result = runUnprivileged([&] {
         LogCapture log;
-        DuplicateFilesOpt opt;
+        DuplicateSearch opt;
         const auto found = search(root, opt);
         std::string text =
             log.contains("open file:" + (root / "x").string() + " failed") ? "logged;" : "silent;";
@@ -226,7 +227,7 @@ TEST(DuplicateSearch, StopBeforeOrDuringTheWalkAndSecondStart) {
     tree.write("root/d/a", "same");
     tree.write("root/d/b", "same");
     for (const bool beforeStart : {true, false}) {
-        DuplicateFilesOpt opt;
+        DuplicateSearch opt;
         if (beforeStart) {
             opt.stopSearch();
         }
@@ -243,9 +244,9 @@ TEST(DuplicateSearch, StopBeforeOrDuringTheWalkAndSecondStart) {
         opt.beginSearchAtPath(root.string(), 0);
         EXPECT_TRUE(log.contains("error need reinit")) << beforeStart;
     }
-    DuplicateFilesOpt fresh;
+    DuplicateSearch fresh;
     EXPECT_TRUE(search(root, fresh));
-    DuplicateFilesOpt nothing;
+    DuplicateSearch nothing;
     EXPECT_FALSE(search(tree.root() / "missing", nothing));
     EXPECT_EQ(nothing.getCurrentSearchFile(), (tree.root() / "missing").string());
 }
@@ -264,8 +265,8 @@ TEST(DuplicateSearch, CategoriesByLastExtension) {
 
 TEST(DuplicateSearch, SortsReorderEveryLevel) {
     auto node = [](const char* name, std::uint64_t size, bool leaf) {
-        auto payload =
-            leaf ? SimpleNodeData::leafDataWithName(name) : SimpleNodeData::groupDataWithName(name);
+        auto payload = leaf ? DuplicateNodeData::leafDataWithName(name)
+                            : DuplicateNodeData::groupDataWithName(name);
         payload->fileSize = size;
         return std::make_shared<SimpleTreeNode>(std::move(payload), nullptr,
                                                 std::vector<TreeNode::Ptr>{});
@@ -332,7 +333,7 @@ TEST(DuplicateSearch, GroupsComeInTheWalkOrderOfTheirFirstCopies) {
         expected.push_back(line);
     }
     ASSERT_EQ(expected.size(), 4u);
-    DuplicateFilesOpt opt;
+    DuplicateSearch opt;
     const auto result = search(root, opt);
     ASSERT_TRUE(result);
     EXPECT_EQ(describe(result, root), expected);
@@ -345,7 +346,7 @@ TEST(DuplicateSearch, HardLinksAreOneFile) {
     fs::create_hard_link(tree.write("root/a/photo.jpg", "picture"), root / "b-photo.jpg");
     tree.write("root/c/photo.jpg", "picture");
     fs::create_hard_link(tree.write("root/d/alone.txt", "only one"), root / "e-alone.txt");
-    DuplicateFilesOpt opt;
+    DuplicateSearch opt;
     const auto result = search(root, opt);
     ASSERT_TRUE(result);
     ASSERT_EQ(result->numberOfChildren(), 1u);

@@ -1,7 +1,7 @@
 #include "duplicates/DuplicateTicks.h"
 
+#include "duplicates/DuplicateNodeData.h"
 #include "duplicates/DuplicateTrees.h"
-#include "duplicates/SimpleNodeData.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -9,21 +9,21 @@
 
 namespace {
 
-TreeNode::Ptr node(std::unique_ptr<SimpleNodeData> data) {
+TreeNode::Ptr node(std::unique_ptr<DuplicateNodeData> data) {
     return std::make_shared<SimpleTreeNode>(std::move(data), nullptr, std::vector<TreeNode::Ptr>{});
 }
 
 // A result tree with groups of the given sizes; copy j of group i is named "i.j".
 TreeNode::Ptr treeOf(const std::vector<int>& sizes) {
-    TreeNode::Ptr root = node(SimpleNodeData::groupDataWithName("Root"));
+    TreeNode::Ptr root = node(DuplicateNodeData::groupDataWithName("Root"));
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         std::string name = "g";
         name += std::to_string(i);
-        TreeNode::Ptr group = node(SimpleNodeData::groupDataWithName(name));
+        TreeNode::Ptr group = node(DuplicateNodeData::groupDataWithName(name));
         for (int j = 0; j < sizes[i]; ++j) {
-            group->insertChild(
-                node(SimpleNodeData::leafDataWithName(std::to_string(i) + "." + std::to_string(j))),
-                group->numberOfChildren());
+            group->insertChild(node(DuplicateNodeData::leafDataWithName(std::to_string(i) + "." +
+                                                                        std::to_string(j))),
+                               group->numberOfChildren());
         }
         root->insertChild(group, root->numberOfChildren());
     }

@@ -1,20 +1,20 @@
-#include "duplicates/DuplicateViewController.h"
+#include "duplicates/gui/DuplicateViewController.h"
 
 #include "common/Job.h"
-#include "common/KaAuthorization.h"
-#include "duplicates/DuplicateOutlineModel.h"
-#include "duplicates/DuplicateProgressView.h"
-#include "duplicates/DuplicateResultView.h"
-#include "duplicates/DuplicateStartView.h"
-#include "duplicates/MarkSureDeleteWC.h"
-#include "duplicates/SameFileDeleteViewControllerDelegate.h"
-#include "duplicates/SimpleNodeData.h"
-#include "platform/LinuxFileRemover.h"
+#include "common/PrivilegedRemoval.h"
+#include "duplicates/DuplicateNodeData.h"
+#include "duplicates/gui/DuplicateCleanerViewDelegate.h"
+#include "duplicates/gui/DuplicateOutlineModel.h"
+#include "duplicates/gui/DuplicateProgressView.h"
+#include "duplicates/gui/DuplicateResultView.h"
+#include "duplicates/gui/DuplicateStartView.h"
+#include "platform/removal/LinuxFileRemover.h"
 #include "support/LogLineHold.h"
 #include "support/TempTree.h"
-#include "ui/MLCircularIndicator.h"
+#include "ui/CircularIndicator.h"
 #include "ui/ModuleStyle.h"
 #include "ui/NamesList.h"
+#include "ui/RemovalQuestionDialog.h"
 #include "ui/UiText.h"
 
 #include <QAbstractButton>
@@ -78,8 +78,8 @@ struct DuplicateFolder {
     QString path() const { return QString::fromStdString(root.string()); }
 };
 
-const SimpleNodeData& data(const TreeNode& node) {
-    return static_cast<const SimpleNodeData&>(node.nodeData());
+const DuplicateNodeData& data(const TreeNode& node) {
+    return static_cast<const DuplicateNodeData&>(node.nodeData());
 }
 
 TreeNode::Ptr groupNamed(const TreeNode::Ptr& root, const std::string& name) {
@@ -126,8 +126,8 @@ public:
 };
 
 // Short delays; a stop or a confirmation acts as soon as the event loop runs.
-SameFileDeleteViewController::Options quick(KaAuthorization& authorization) {
-    SameFileDeleteViewController::Options options;
+DuplicateCleanerView::Options quick(PrivilegedRemoval& authorization) {
+    DuplicateCleanerView::Options options;
     options.authorization = &authorization;
     options.delayBtnChangeStateTime = 10;
     options.stopReturnTime = 0;
@@ -155,7 +155,7 @@ void answerSheet(const QWidget& window, QMessageBox::StandardButton answer) {
 struct Screen {
     DuplicateFolder folder;
     TestRemover remover;
-    KaAuthorization authorization{remover};
+    PrivilegedRemoval authorization{remover};
     DuplicateViewController screen{quick(authorization)};
     // Every change the screen makes to its outline is checked against the model rules.
     QAbstractItemModelTester rules{screen.logic()->resultView()->outlineView()->model(),
@@ -164,7 +164,7 @@ struct Screen {
     explicit Screen(const std::string& folderName = "search") : folder(folderName) {
         screen.show();
     }
-    SameFileDeleteViewController& logic() const { return *screen.logic(); }
+    DuplicateCleanerView& logic() const { return *screen.logic(); }
     DuplicateResultView& results() const { return *logic().resultView(); }
     DuplicateOutlineModel& model() const { return *results().model(); }
     QTreeView& outline() const { return *results().outlineView(); }
@@ -198,13 +198,13 @@ struct Screen {
     }
     QString title() const { return results().titleLabel()->text(); }
     // Presses Remove; answers the confirmation it opens.
-    MarkSureDeleteWC* confirmation() const {
+    RemovalQuestionDialog* confirmation() const {
         QTest::mouseClick(screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
-        MarkSureDeleteWC* confirm = screen.findChild<MarkSureDeleteWC*>();
+        RemovalQuestionDialog* confirm = screen.findChild<RemovalQuestionDialog*>();
         return confirm && confirm->isVisible() ? confirm : nullptr;
     }
     void remove() const {
-        MarkSureDeleteWC* confirm = confirmation();
+        RemovalQuestionDialog* confirm = confirmation();
         QVERIFY(confirm);
         QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
     }
@@ -218,7 +218,7 @@ struct Screen {
 };
 
 // Counts what the logic tells the module screen around it.
-struct CountingDelegate : SameFileDeleteViewControllerDelegate {
+struct CountingDelegate : DuplicateCleanerViewDelegate {
     int calls = 0;
     bool detailShown = false;
 
@@ -238,10 +238,9 @@ struct CountingDelegate : SameFileDeleteViewControllerDelegate {
 struct LogicAlone {
     DuplicateFolder folder;
     TestRemover remover;
-    KaAuthorization authorization{remover};
+    PrivilegedRemoval authorization{remover};
     CountingDelegate delegate;
-    SameFileDeleteViewController* logic =
-        new SameFileDeleteViewController(&delegate, quick(authorization));
+    DuplicateCleanerView* logic = new DuplicateCleanerView(&delegate, quick(authorization));
 
     ~LogicAlone() { delete logic; }
     LogicAlone() = default;
@@ -534,11 +533,11 @@ private slots:
         QTest::keyClick(&fixture.outline(), Qt::Key_Space);
         QCOMPARE(leafTicks(*notes), (std::vector<int>{1, 1, 0}));
         QTest::keyClick(&fixture.outline(), Qt::Key_Return);
-        MarkSureDeleteWC* confirm = fixture.screen.findChild<MarkSureDeleteWC*>();
+        RemovalQuestionDialog* confirm = fixture.screen.findChild<RemovalQuestionDialog*>();
         QVERIFY(confirm);
         QTRY_VERIFY(confirm->isVisible());
         QTest::keyClick(confirm, Qt::Key_Escape);
-        QTRY_VERIFY(!fixture.screen.findChild<MarkSureDeleteWC*>());
+        QTRY_VERIFY(!fixture.screen.findChild<RemovalQuestionDialog*>());
         QCoreApplication::processEvents();
         QVERIFY(!fixture.logic().isRemoving());
         QCOMPARE(leafTicks(*notes), (std::vector<int>{1, 1, 0}));
@@ -634,7 +633,7 @@ private slots:
         fixture.clickBox(report->childAtIndex(1).get());
         answerSheet(fixture.screen, QMessageBox::Ok);
 
-        MarkSureDeleteWC* confirm = fixture.confirmation();
+        RemovalQuestionDialog* confirm = fixture.confirmation();
         QVERIFY(confirm);
         QVERIFY(confirm->warningLabel()->isVisible());
         QCOMPARE(confirm->warningLabel()->text(), QStringLiteral("1 group will lose every copy."));
@@ -668,7 +667,7 @@ private slots:
         fixture.clickBox(archive.get());
         QCOMPARE(data(*archive).selectNum, 2);
 
-        MarkSureDeleteWC* confirm = fixture.confirmation();
+        RemovalQuestionDialog* confirm = fixture.confirmation();
         QVERIFY(confirm);
         QVERIFY(!confirm->warningLabel()->isVisible());
         QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
@@ -768,10 +767,10 @@ private slots:
         fixture.clickBox(fixture.group("photo.jpg").get());
         QVERIFY(fixture.screen.isCanClick());
         QTest::mouseClick(fixture.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
-        MarkSureDeleteWC* confirm = fixture.screen.findChild<MarkSureDeleteWC*>();
+        RemovalQuestionDialog* confirm = fixture.screen.findChild<RemovalQuestionDialog*>();
         QVERIFY(confirm);
         QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(!fixture.screen.findChild<MarkSureDeleteWC*>());
+        QTRY_VERIFY(!fixture.screen.findChild<RemovalQuestionDialog*>());
         // A confirmation would start the removal from the next turn of the event loop.
         QCoreApplication::processEvents();
         QVERIFY(fixture.screen.isCanClick());
@@ -828,7 +827,7 @@ private slots:
             released.wait_for(std::chrono::seconds(5));
             return 0;
         };
-        SameFileDeleteViewController& logic = *fixture.logic;
+        DuplicateCleanerView& logic = *fixture.logic;
         logic.viewDragAction(fixture.folder.path());
         QTRY_VERIFY(fixture.delegate.detailShown);
         const TreeNode::Ptr notes = groupNamed(logic.treeData(), "notes.txt");
@@ -934,8 +933,8 @@ private slots:
 
     void stopReturnWaitsItsDelay() {
         DuplicateFolder folder;
-        KaAuthorization authorization(LinuxFileRemover::shared());
-        SameFileDeleteViewController::Options options = quick(authorization);
+        PrivilegedRemoval authorization(LinuxFileRemover::shared());
+        DuplicateCleanerView::Options options = quick(authorization);
         options.stopReturnTime = 400;
         DuplicateViewController screen(options);
         screen.show();
@@ -951,7 +950,7 @@ private slots:
         TempTree tree;
         tree.write("plain/one.txt", "one");
         tree.write("plain/two.txt", "two");
-        KaAuthorization authorization(LinuxFileRemover::shared());
+        PrivilegedRemoval authorization(LinuxFileRemover::shared());
         DuplicateViewController screen(quick(authorization));
         screen.show();
         screen.logic()->viewDragAction(QString::fromStdString((tree.root() / "plain").string()));
@@ -1037,7 +1036,7 @@ private slots:
         shot(fixture.screen, "duplicates-1-progress.png");
         fixture.screen.changeToDetailView();
         QTest::mouseClick(fixture.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
-        MarkSureDeleteWC* confirm = fixture.screen.findChild<MarkSureDeleteWC*>();
+        RemovalQuestionDialog* confirm = fixture.screen.findChild<RemovalQuestionDialog*>();
         QVERIFY(confirm);
         shot(*confirm, "duplicates-dialog.png");
         confirm->cancelButtonAction();

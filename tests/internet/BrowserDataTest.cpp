@@ -1,13 +1,13 @@
 #include "common/CommUti.h"
-#include "common/KaAuthorization.h"
+#include "common/PrivilegedRemoval.h"
 #include "internet/BrowserDataRules.h"
+#include "internet/BrowserDatabase.h"
 #include "internet/BrowserFixtureHome.h"
 #include "internet/BrowserSearch.h"
 #include "internet/BrowserTicks.h"
 #include "internet/FirefoxProfile.h"
 #include "internet/InternetClean.h"
-#include "internet/ToGetDB.h"
-#include "platform/LinuxFileRemover.h"
+#include "platform/removal/LinuxFileRemover.h"
 #include "support/Jail.h"
 
 #include <functional>
@@ -24,7 +24,8 @@ BrowserCatalogue catalogue() {
     return loaded.value_or(BrowserCatalogue(PlistValue::dict()));
 }
 
-const BrowerObj* find(const BrowserRows& rows, const std::string& key, const std::string& install) {
+const BrowserRow* find(const BrowserRows& rows, const std::string& key,
+                       const std::string& install) {
     for (const auto& row : rows) {
         if (row->key == key && row->install == install) {
             return row.get();
@@ -33,7 +34,7 @@ const BrowerObj* find(const BrowserRows& rows, const std::string& key, const std
     return nullptr;
 }
 
-const BrowerObj* category(const BrowerObj& browser, const std::string& name) {
+const BrowserRow* category(const BrowserRow& browser, const std::string& name) {
     for (const auto& row : browser.chrArr) {
         if (row->name == name) {
             return row.get();
@@ -43,7 +44,7 @@ const BrowerObj* category(const BrowerObj& browser, const std::string& name) {
 }
 
 // Every category's measure, "name=measure" in list order.
-std::string measures(const BrowerObj& browser) {
+std::string measures(const BrowserRow& browser) {
     std::string text;
     for (const auto& row : browser.chrArr) {
         text += row->name + "=" + row->size + ";";
@@ -70,8 +71,8 @@ std::string stayedTicked(const BrowserRows& browsers) {
 
 // Cleans what is ticked, as the screen does.
 RemovalSummary cleanTicked(const BrowserRows& rows) {
-    KaAuthorization authorization(LinuxFileRemover::shared());
-    auto summary = InternetClean::cleanBrowerFiles(
+    PrivilegedRemoval authorization(LinuxFileRemover::shared());
+    auto summary = InternetClean::cleanBrowserFiles(
         rows, [&](const fs::path& path, const RemovalExpectation& found) {
             return authorization.removePath(path, found);
         });
@@ -89,8 +90,8 @@ RemovalSummary cleanAll(const BrowserRows& rows) {
     return cleanTicked(rows);
 }
 
-// The measure a category shows for what ToGetDB finds in a database.
-std::string found(const ToGetDB::Found& found) {
+// The measure a category shows for what BrowserDatabase finds in a database.
+std::string found(const BrowserDatabase::Found& found) {
     return BrowserDataRules::measureText(found.items, found.bytes);
 }
 
@@ -129,15 +130,15 @@ TEST(BrowserData, FindsEachInstallAsItsOwnRow) {
                       "Hidden=true\n");
     const BrowserRows rows = BrowserSearch::getBrowserArr(catalogue());
     ASSERT_EQ(rows.size(), 2u);
-    const BrowerObj* firefox = find(rows, "Firefox", "native");
-    const BrowerObj* chromium = find(rows, "Chromium", "snap");
+    const BrowserRow* firefox = find(rows, "Firefox", "native");
+    const BrowserRow* chromium = find(rows, "Chromium", "snap");
     ASSERT_NE(firefox, nullptr);
     ASSERT_NE(chromium, nullptr);
     EXPECT_EQ(firefox->name, "Firefox ESR");
     EXPECT_EQ(chromium->snapName, "chromium");
     EXPECT_EQ(chromium->profile, tree.root() / BrowserFixtureHome::kSnapProfile);
     const fs::path history = tree.root() / BrowserFixtureHome::kSnapProfile / "History";
-    const ToGetDB& db = ToGetDB::returnToGetDB();
+    const BrowserDatabase& db = BrowserDatabase::instance();
     EXPECT_EQ(measures(*chromium),
               "Browsing History=" + found(db.getGoogleHistoryItems(history)) +
                   ";Download History=" + found(db.getGoogleDownloadItems(history)) +
@@ -171,8 +172,8 @@ TEST(BrowserData, SavePasswordStartsUntickedAndLoginsStay) {
     EXPECT_EQ(BrowserCatalogue::subtitle("Caches"), "");
 
     EXPECT_FALSE(cleanTicked(rows).anyStayed());
-    const BrowerObj& chrome = *find(rows, "Google Chrome", "native");
-    const BrowerObj& firefox = *find(rows, "Firefox", "native");
+    const BrowserRow& chrome = *find(rows, "Google Chrome", "native");
+    const BrowserRow& firefox = *find(rows, "Firefox", "native");
     EXPECT_EQ(category(chrome, "Save Password")->size, "0 items");
     EXPECT_EQ(category(chrome, "Save Password")->isSelect, 0);
     EXPECT_EQ(chrome.isSelect, 0);
@@ -192,9 +193,9 @@ TEST(BrowserData, SavePasswordStartsUntickedAndLoginsStay) {
 TEST(BrowserData, SessionsSumOnlyTheSessionFilesAndCleanOnlyThem) {
     for (const char* rules : {"Google Chrome", "Opera"}) {
         TempTree tree;
-        BrowerObj browser;
+        BrowserRow browser;
         browser.key = rules;
-        auto session = std::make_shared<BrowerObj>();
+        auto session = std::make_shared<BrowserRow>();
         session->parObj = &browser;
         session->name = "Session";
         session->path = tree.mkdir("home/profile/Sessions");
@@ -206,7 +207,7 @@ TEST(BrowserData, SessionsSumOnlyTheSessionFilesAndCleanOnlyThem) {
         EXPECT_EQ(session->size, "2 items (1.50 KB)") << rules;
 
         RemovalSummary summary;
-        KaAuthorization authorization(LinuxFileRemover::shared());
+        PrivilegedRemoval authorization(LinuxFileRemover::shared());
         BrowserDataRules::clean(
             *session, family,
             [&](const fs::path& path, const RemovalExpectation& found) {
@@ -273,7 +274,7 @@ TEST(BrowserData, FirefoxMeasuresEachCategoryAndKeepsBookmarks) {
     home.firefox();
     const BrowserRows rows = BrowserSearch::getBrowserArr(catalogue());
     ASSERT_EQ(rows.size(), 1u);
-    const BrowerObj& firefox = *rows.front();
+    const BrowserRow& firefox = *rows.front();
     const fs::path profile = tree.root() / BrowserFixtureHome::kFirefoxProfile;
     const fs::path places = profile / "places.sqlite";
     const fs::path forms = profile / "formhistory.sqlite";
@@ -350,7 +351,7 @@ TEST(BrowserData, FirefoxHistoryTakesTheIconsOfItsPages) {
         }
         const BrowserRows rows = BrowserSearch::getBrowserArr(catalogue());
         ASSERT_EQ(rows.size(), 1u) << c.name;
-        BrowerObj& history = *rows.front()->chrArr.front();
+        BrowserRow& history = *rows.front()->chrArr.front();
         ASSERT_EQ(history.name, "Browsing History") << c.name;
         EXPECT_EQ(history.size.rfind(c.measured, 0), 0u) << c.name << ": " << history.size;
         for (const auto& category : rows.front()->chrArr) {
@@ -537,8 +538,8 @@ TEST(BrowserData, DataOnAnotherMountThanItsProfileIsLeftAlone) {
         });
         ASSERT_TRUE(outcome) << c.name;
         const fs::path outside = tree.root() / "outside";
-        const ToGetDB& db = ToGetDB::returnToGetDB();
-        const std::pair<const char*, ToGetDB::Found> measured[] = {
+        const BrowserDatabase& db = BrowserDatabase::instance();
+        const std::pair<const char*, BrowserDatabase::Found> measured[] = {
             {"{history}", db.getGoogleHistoryItems(outside / "History")},
             {"{downloads}", db.getGoogleDownloadItems(outside / "History")},
             {"{searches}", db.getGooglePasswordItems(outside / "History")},
@@ -565,9 +566,9 @@ TEST(BrowserData, DataOnAnotherMountThanItsProfileIsLeftAlone) {
 }
 
 TEST(BrowserData, TicksAcrossTheTwoLists) {
-    BrowerObj browser;
+    BrowserRow browser;
     for (int i = 0; i < 3; ++i) {
-        auto row = std::make_shared<BrowerObj>();
+        auto row = std::make_shared<BrowserRow>();
         row->parObj = &browser;
         browser.chrArr.push_back(row);
     }
@@ -582,7 +583,7 @@ TEST(BrowserData, TicksAcrossTheTwoLists) {
         BrowserTicks::toggle(*row);
     }
     EXPECT_EQ(browser.isSelect, 0);
-    const BrowserRows rows = {std::make_shared<BrowerObj>(browser)};
+    const BrowserRows rows = {std::make_shared<BrowserRow>(browser)};
     EXPECT_FALSE(BrowserTicks::anyTicked(rows));
 }
 
@@ -590,21 +591,21 @@ TEST(BrowserData, ProtectedSafariIsSkippedWithItsTicksTickedOrNot) {
     TempTree tree;
     std::vector<std::string> told;
     for (const int tick : {0, 1}) {
-        BrowerObj safari;
+        BrowserRow safari;
         safari.name = "Safari";
         safari.key = "Safari";
         safari.isSelect = tick;
-        auto history = std::make_shared<BrowerObj>();
+        auto history = std::make_shared<BrowserRow>();
         history->parObj = &safari;
         history->name = "Browsing History";
         history->size = "12 Items";
         history->isSelect = tick;
         safari.chrArr.push_back(history);
-        const BrowserRows rows = {std::make_shared<BrowerObj>(safari)};
+        const BrowserRows rows = {std::make_shared<BrowserRow>(safari)};
         rows.front()->chrArr.front()->parObj = rows.front().get();
-        InternetClean::cleanBrowerFiles(
+        InternetClean::cleanBrowserFiles(
             rows, [](const fs::path&, const RemovalExpectation&) { return RemovalResult{}; },
-            [&](const BrowerObj& browser) { told.push_back(browser.name); });
+            [&](const BrowserRow& browser) { told.push_back(browser.name); });
         EXPECT_FALSE(InternetClean::safariFolderWritable());
         EXPECT_EQ(rows.front()->isSelect, tick);
         EXPECT_EQ(rows.front()->chrArr.front()->size, "12 Items");

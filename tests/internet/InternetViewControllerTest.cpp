@@ -1,11 +1,11 @@
-#include "internet/InternetViewController.h"
+#include "internet/gui/InternetViewController.h"
 
 #include "internet/BrowserFixtureHome.h"
-#include "internet/CloseBrowerWindowController.h"
-#include "internet/CloseInterViewEndWindowController.h"
 #include "internet/FakeBrowser.h"
+#include "internet/gui/CloseBrowsersDialog.h"
+#include "internet/gui/InternetCleanEndDialog.h"
 #include "support/AccessibleTicks.h"
-#include "ui/MLCircularIndicator.h"
+#include "ui/CircularIndicator.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -89,27 +89,27 @@ private slots:
         ScreenHome fixture;
         InternetViewController screen;
         QSignalSpy found(&screen, &InternetViewController::searchFinished);
-        screen.checkOpenBrower();
+        screen.checkOpenBrowser();
         QTRY_COMPARE(found.count(), 1);
         screen.selectBrowserRow(1);
         QCOMPARE(screen.broSelectIndex(), 1);
-        screen.selectBrower(false, 0);
+        screen.selectBrowser(false, 0);
         QCOMPARE(screen.browserArr()[1]->isSelect, 2);
         // Half ticked from the start: Save Password waits for the user's tick.
         QCOMPARE(screen.browserArr()[0]->isSelect, 2);
-        screen.selectBrower(false, 99); // beyond the last category: ignored
-        screen.selectBrower(true, 1);
+        screen.selectBrowser(false, 99); // beyond the last category: ignored
+        screen.selectBrowser(true, 1);
         QCOMPARE(screen.browserArr()[1]->isSelect, 1);
         QCOMPARE(screen.browserArr()[1]->chrArr[2]->isSelect, 1);
-        screen.selectBrower(true, 1);
+        screen.selectBrowser(true, 1);
         // A half-ticked browser is ticked by a click and unticked by the next.
         for (int row : {0, 2}) {
-            screen.selectBrower(true, row);
+            screen.selectBrowser(true, row);
             QCOMPARE(screen.browserArr()[static_cast<std::size_t>(row)]->isSelect, 1);
-            screen.selectBrower(true, row);
+            screen.selectBrowser(true, row);
         }
         QVERIFY(!screen.mainButton()->isEnabled());
-        screen.selectBrower(true, 2);
+        screen.selectBrowser(true, 2);
         QVERIFY(screen.mainButton()->isEnabled());
 
         // From the keyboard: Down shows the next browser, Space ticks it, Esc goes back.
@@ -141,20 +141,21 @@ private slots:
         InternetViewController screen;
         QString message;
         answerNextDialog([&](QWidget* dialog) {
-            auto* ask = qobject_cast<CloseBrowerWindowController*>(dialog);
+            auto* ask = qobject_cast<CloseBrowsersDialog*>(dialog);
             message = ask->noteText();
             ask->cancelButton()->click();
         });
-        screen.checkOpenBrower();
-        QCOMPARE(message, QStringLiteral("Please close Google Chrome, Firefox ESR to start clean!"));
+        screen.checkOpenBrowser();
+        QCOMPARE(message,
+                 QStringLiteral("Please close Google Chrome, Firefox ESR to start clean!"));
         QCOMPARE(screen.indePage(), 0);
         QVERIFY(chrome.running() && firefox.running());
 
         QSignalSpy found(&screen, &InternetViewController::searchFinished);
         answerNextDialog([](QWidget* dialog) {
-            qobject_cast<CloseBrowerWindowController*>(dialog)->closeBrowsersButton()->click();
+            qobject_cast<CloseBrowsersDialog*>(dialog)->closeBrowsersButton()->click();
         });
-        screen.checkOpenBrower();
+        screen.checkOpenBrowser();
         QTRY_COMPARE(found.count(), 1);
         QTRY_VERIFY(!chrome.running() && !firefox.running());
     }
@@ -163,12 +164,12 @@ private slots:
         ScreenHome fixture;
         InternetViewController screen;
         QSignalSpy found(&screen, &InternetViewController::searchFinished);
-        screen.checkOpenBrower();
+        screen.checkOpenBrowser();
         QTRY_COMPARE(found.count(), 1);
         QSignalSpy cleaned(&screen, &InternetViewController::cleanFinished);
         QString heading;
         answerNextDialog([&](QWidget* dialog) {
-            auto* end = qobject_cast<CloseInterViewEndWindowController*>(dialog);
+            auto* end = qobject_cast<InternetCleanEndDialog*>(dialog);
             heading = end->headingText();
             end->closeButton()->click();
         });

@@ -6,9 +6,9 @@ using Process = RunningApplications::Process;
 
 namespace {
 
-BrowerObj browser(const std::string& desktopId, const std::string& program,
-                  const std::string& snapName = {}) {
-    BrowerObj row;
+BrowserRow browser(const std::string& desktopId, const std::string& program,
+                   const std::string& snapName = {}) {
+    BrowserRow row;
     row.name = desktopId;
     row.desktopId = desktopId;
     row.program = program;
@@ -22,7 +22,7 @@ TEST(RunningBrowsers, TellsAProcessByItsScopeEntrySnapOrExecutable) {
     struct Case {
         const char* name;
         Process process;
-        BrowerObj browser;
+        BrowserRow browser;
         bool expected;
     };
     const Case cases[] = {

@@ -74,7 +74,7 @@ protected:
                                                         user() + "/Evil rw - vfat /dev/sdb2 rw\n");
     }
 
-    static std::vector<std::string> titles(const TCTreeNode& category) {
+    static std::vector<std::string> titles(const JunkTreeNode& category) {
         std::vector<std::string> names;
         for (const auto& item : category.detailChildren) {
             names.push_back(item->title);
@@ -117,7 +117,7 @@ TEST_F(JunkFixture, EveryCategoryListsExactlyItsItemsSmallestFirst) {
     EXPECT_EQ(titles(*categories[3]), (std::vector<std::string>{"device"}));
     EXPECT_EQ(titles(*categories[4]), (std::vector<std::string>{"old.txt", "gone.doc"}));
 
-    const TCTreeNode& system = *categories[0];
+    const JunkTreeNode& system = *categories[0];
     EXPECT_EQ(system.title, "System Junk");
     EXPECT_EQ(system.image, "ic_systema");
     // Device backups are named for what they hold; scripts keep reading the old key.
@@ -172,7 +172,7 @@ TEST_F(JunkFixture, StopTakesEffectWhenTheNextCategoryBegins) {
             stop.get_token());
         EXPECT_EQ(m_progress, (std::vector<int>{0, 1, 2, 3, 4}));
         for (int index = 0; index < 5; ++index) {
-            const TCTreeNode& category = *categories[static_cast<std::size_t>(index)];
+            const JunkTreeNode& category = *categories[static_cast<std::size_t>(index)];
             EXPECT_EQ(category.detailChildren.empty(), index > stopAfter)
                 << "stop after " << stopAfter << ", category " << index;
             if (index > stopAfter) {
@@ -370,7 +370,7 @@ TEST(JunkScan, CategoryThatReadsEmptyKeepsNothingTicked) {
     tree.setEnv("TMPDIR", tree.mkdir("tmp").string());
     tree.write("home/.cache/tiny", "4444");
     const auto categories = scanAll();
-    const TCTreeNode& system = *categories[0];
+    const JunkTreeNode& system = *categories[0];
     ASSERT_EQ(system.detailChildren.size(), 1u);
     EXPECT_EQ(system.size, "0.00 KB");
     EXPECT_EQ(system.detailChildren[0]->selectState, 0);

@@ -5,12 +5,12 @@
 namespace {
 
 // A category with one item per tick given (1 ticked, 0 not), each of the given bytes.
-std::shared_ptr<TCTreeNode> category(const std::vector<int>& ticks, std::uint64_t bytes,
-                                     const char* size) {
-    auto node = std::make_shared<TCTreeNode>();
+std::shared_ptr<JunkTreeNode> category(const std::vector<int>& ticks, std::uint64_t bytes,
+                                       const char* size) {
+    auto node = std::make_shared<JunkTreeNode>();
     node->size = size;
     for (const int tick : ticks) {
-        auto item = std::make_shared<TCTreeNode>();
+        auto item = std::make_shared<JunkTreeNode>();
         item->selectState = tick;
         item->bytes = bytes;
         node->detailChildren.push_back(item);

@@ -1,23 +1,23 @@
-#include "junk/FastCleanViewController.h"
+#include "junk/gui/FastCleanViewController.h"
 
 #include "common/CommUti.h"
 #include "common/Job.h"
-#include "common/KaAuthorization.h"
+#include "common/PrivilegedRemoval.h"
 #include "common/SettingsFile.h"
-#include "junk/FastCleanDetailView.h"
-#include "junk/FastCleanEndView.h"
-#include "junk/FastCleanItemsModel.h"
-#include "junk/FastCleanItemsView.h"
-#include "junk/FastCleanStartView.h"
 #include "junk/FastCleanTicks.h"
-#include "junk/FastTypeView.h"
-#include "platform/LinuxFileRemover.h"
+#include "junk/gui/FastCleanDetailView.h"
+#include "junk/gui/FastCleanEndView.h"
+#include "junk/gui/FastCleanItemsModel.h"
+#include "junk/gui/FastCleanItemsView.h"
+#include "junk/gui/FastCleanStartView.h"
+#include "junk/gui/FastTypeView.h"
+#include "platform/removal/LinuxFileRemover.h"
 #include "shell/ShellFixture.h"
 #include "support/AccessibleTicks.h"
 #include "support/LogLineHold.h"
 #include "support/TempTree.h"
+#include "ui/CircularIndicator.h"
 #include "ui/ImageCheckBox.h"
-#include "ui/MLCircularIndicator.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -132,7 +132,7 @@ void clickItemBox(const FastCleanViewController& screen, int row) {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-std::vector<int> ticks(const TCTreeNode& category) {
+std::vector<int> ticks(const JunkTreeNode& category) {
     std::vector<int> result;
     for (const auto& item : category.detailChildren) {
         result.push_back(item->selectState);
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
         QVERIFY(screen.mainButton()->isEnabled());
 
-        const TCTreeNode& system = *screen.allTypeArr()[0];
+        const JunkTreeNode& system = *screen.allTypeArr()[0];
         QCOMPARE(system.detailChildren.size(), 1U);
         QCOMPARE(system.detailChildren[0]->path, stubborn.string());
         QCOMPARE(system.detailChildren[0]->selectState, 1);
@@ -539,7 +539,7 @@ private slots:
         const fs::path grant = fixture.home.tree.write("grant", "#!/bin/sh\nexec \"$@\"\n");
         fs::permissions(grant, fs::perms::owner_all);
         fixture.home.tree.setEnv("TIDEWELL_ELEVATE", grant.string());
-        KaAuthorization& rights = KaAuthorization::shareKaAuthorization();
+        PrivilegedRemoval& rights = PrivilegedRemoval::sharePrivilegedRemoval();
         scan(screen);
         QVERIFY(rights.allocAuthorization());
         clean(screen);
@@ -549,7 +549,7 @@ private slots:
 
     void scanGoesOnWhenTheUserSwitchesModule() {
         JunkHome home;
-        ShellFixture shell(&ModuleTable::makeScreen);
+        ShellFixture shell(&ModuleList::makeScreen);
         auto* screen = dynamic_cast<FastCleanViewController*>(shell.viewMan.viewObjs().at(1));
         QVERIFY(screen);
         shell.click(1);

@@ -1,10 +1,10 @@
 #include "junk/JunkClean.h"
 
-#include "common/KaAuthorization.h"
+#include "common/PrivilegedRemoval.h"
 #include "junk/FastCleanFileNode.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/TrashCompanions.h"
-#include "platform/LinuxFileRemover.h"
+#include "platform/removal/LinuxFileRemover.h"
 #include "support/Jail.h"
 #include "support/TempTree.h"
 
@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<TCTreeNode> item(const fs::path& path, std::uint64_t bytes, int ticked) {
-    auto node = std::make_shared<TCTreeNode>();
+std::shared_ptr<JunkTreeNode> item(const fs::path& path, std::uint64_t bytes, int ticked) {
+    auto node = std::make_shared<JunkTreeNode>();
     node->path = path.string();
     node->title = path.filename().string();
     node->bytes = bytes;
@@ -40,7 +40,7 @@ RemovalResult removed(std::uint64_t freed) {
 // The clean as the screen and the command line run it: a fresh scan, then every ticked
 // item through the real removal service.
 struct ScanThenClean {
-    KaAuthorization authorization{LinuxFileRemover::shared()};
+    PrivilegedRemoval authorization{LinuxFileRemover::shared()};
     FastCleanFileNode node{authorization};
     FastCleanScanFile::Categories categories;
 
@@ -60,7 +60,7 @@ struct ScanThenClean {
 
 TEST(JunkClean, RemovesTickedItemsAndKeepsFailuresListed) {
     TempTree tree;
-    auto category = std::make_shared<TCTreeNode>();
+    auto category = std::make_shared<JunkTreeNode>();
     const fs::path kept = tree.write("a", "x");
     const fs::path gone = tree.write("b", "x");
     const fs::path failing = tree.write("c", "x");
@@ -105,7 +105,7 @@ TEST(JunkClean, FreedSpaceIsExactlyWhatWasFreed) {
     const fs::path shared = tree.writeSized("home/Documents/shared.bin", 7000);
     fs::create_hard_link(shared, tree.home() / ".cache/linked.bin");
     ScanThenClean job;
-    const TCTreeNode& system = *job.categories[0];
+    const JunkTreeNode& system = *job.categories[0];
     ASSERT_EQ(system.detailChildren.size(), 1002u);
     EXPECT_EQ(system.bytes, 4000u + 5000 + 7000);
     EXPECT_EQ(JunkClean::exactTotal(system, true), 4000u + 5000 + 7000);
@@ -186,7 +186,7 @@ TEST(JunkClean, TrashEntriesTakeTheirDescriptionAlong) {
     }
     tree.write("home/.local/share/Trash/directorysizes",
                "4096 1700000000 old%20photos\n8192 1700000001 kept%20folder\n");
-    KaAuthorization authorization(LinuxFileRemover::shared());
+    PrivilegedRemoval authorization(LinuxFileRemover::shared());
     FastCleanFileNode node(authorization);
 
     EXPECT_TRUE(node.removeFile(trash / "files/report.pdf", {}).removed);
@@ -255,8 +255,8 @@ TEST(JunkClean, RecognisesEveryKindOfTrashFolder) {
 // The question names what goes, largest first, and never lets the Trash pass for a bin that
 // can be emptied later: the last line says everything is deleted for good.
 TEST(JunkClean, QuestionNamesWhatGoesForGood) {
-    const auto categoryOf = [](std::vector<std::shared_ptr<TCTreeNode>> items) {
-        auto category = std::make_shared<TCTreeNode>();
+    const auto categoryOf = [](std::vector<std::shared_ptr<JunkTreeNode>> items) {
+        auto category = std::make_shared<JunkTreeNode>();
         category->detailChildren = std::move(items);
         return category;
     };

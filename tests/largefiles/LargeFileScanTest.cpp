@@ -1,8 +1,9 @@
+#include "largefiles/LargeFileScan.h"
+
 #include "common/TreeSizeWalker.h"
-#include "largefiles/EumeRoot.h"
 #include "largefiles/NodeTreeOperator.h"
-#include "largefiles/Progress.h"
-#include "largefiles/SystemFile.h"
+#include "largefiles/ProtectedSystemPaths.h"
+#include "largefiles/ScanPause.h"
 #include "support/Jail.h"
 #include "support/TempTree.h"
 
@@ -62,10 +63,10 @@ std::uint64_t expectOrdered(const FileNode::List& list) {
 
 struct Scan {
     std::shared_ptr<FileNode::List> roots = std::make_shared<FileNode::List>();
-    std::unique_ptr<EumeRoot> scan;
+    std::unique_ptr<LargeFileScan> scan;
 
     explicit Scan(const fs::path& folder, NodeTreeOperator::Dispatcher dispatch = kInline)
-        : scan(std::make_unique<EumeRoot>(roots, folder.string(), std::move(dispatch))) {}
+        : scan(std::make_unique<LargeFileScan>(roots, folder.string(), std::move(dispatch))) {}
 };
 
 std::unique_ptr<FileNode> node(std::string name, std::uint64_t size) {
@@ -175,7 +176,7 @@ TEST(LargeFileScan, ATopLevelFolderOvertakesALargeFileWhileItIsWalked) {
     EXPECT_EQ(roots.front().get(), folder);
 }
 
-TEST(LargeFileScan, ProgressCountsTheFinishedTopLevelEntries) {
+TEST(LargeFileScan, ScanPauseCountsTheFinishedTopLevelEntries) {
     for (const int entries : {4, 3}) {
         TempTree tree;
         for (int i = 0; i < entries; ++i) {
@@ -183,16 +184,16 @@ TEST(LargeFileScan, ProgressCountsTheFinishedTopLevelEntries) {
         }
         std::vector<float> seen;
         std::shared_ptr<FileNode::List> roots = std::make_shared<FileNode::List>();
-        EumeRoot* scan = nullptr;
+        LargeFileScan* scan = nullptr;
         std::size_t topLevel = 0;
-        EumeRoot made(roots, (tree.root() / "pick").string(),
-                      [&](const std::function<void()>& change) {
-                          change();
-                          if (roots->size() != topLevel) {
-                              topLevel = roots->size();
-                              seen.push_back(scan->getProgress());
-                          }
-                      });
+        LargeFileScan made(roots, (tree.root() / "pick").string(),
+                           [&](const std::function<void()>& change) {
+                               change();
+                               if (roots->size() != topLevel) {
+                                   topLevel = roots->size();
+                                   seen.push_back(scan->getProgress());
+                               }
+                           });
         scan = &made;
         made.getRootNodeListWithPath();
         seen.push_back(made.getProgress());
@@ -288,7 +289,7 @@ TEST(LargeFileScan, PauseHoldsTheScanAndStopEndsItEvenWhilePaused) {
     for (int i = 0; i < 4; ++i) {
         tree.write("pick/f" + std::to_string(i), "x");
     }
-    Progress& pause = Progress::shareInit();
+    ScanPause& pause = ScanPause::shareInit();
     ASSERT_FALSE(pause.getProgress());
     std::atomic<int> changes{0};
     Scan run(tree.root() / "pick", [&](const std::function<void()>& change) {
@@ -319,7 +320,7 @@ TEST(LargeFileScan, ResumingContinuesFromTheSameEntry) {
     for (int i = 0; i < 4; ++i) {
         tree.write("pick/f" + std::to_string(i), std::to_string(i));
     }
-    Progress& pause = Progress::shareInit();
+    ScanPause& pause = ScanPause::shareInit();
     std::atomic<int> changes{0};
     Scan run(tree.root() / "pick", [&](const std::function<void()>& change) {
         change();
@@ -355,7 +356,7 @@ TEST(LargeFileScan, TheSystemFileListIsReadUpToTheNumberOfItsEntries) {
         bool listed;
         bool guarded;
     };
-    const SystemFile systemFiles = SystemFile::load(list);
+    const ProtectedSystemPaths systemFiles = ProtectedSystemPaths::load(list);
     for (const auto& [path, listed, guarded] :
          {Case{"/bin", true, true}, Case{"/usr", true, true}, Case{"/usr/bin", false, false},
           Case{"/", false, true}, Case{"/etc", true, true}, Case{"/boot", false, false},
@@ -363,11 +364,11 @@ TEST(LargeFileScan, TheSystemFileListIsReadUpToTheNumberOfItsEntries) {
         EXPECT_EQ(systemFiles.contains(path), listed) << path;
         EXPECT_EQ(systemFiles.guards(path), guarded) << path;
     }
-    EXPECT_TRUE(SystemFile::load(tree.root() / "missing.plist").empty());
+    EXPECT_TRUE(ProtectedSystemPaths::load(tree.root() / "missing.plist").empty());
 }
 
 TEST(LargeFileScan, TheShippedListProtectsTheSystem) {
-    const SystemFile shipped = SystemFile::load();
+    const ProtectedSystemPaths shipped = ProtectedSystemPaths::load();
     for (const char* path : {"/bin", "/boot", "/etc", "/usr", "/var/lib/dpkg", "/vmlinuz"}) {
         EXPECT_TRUE(shipped.contains(path)) << path;
     }

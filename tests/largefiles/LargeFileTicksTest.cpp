@@ -1,7 +1,7 @@
-#include "common/KaAuthorization.h"
-#include "largefiles/Controller.h"
-#include "largefiles/ControllerDelegate.h"
-#include "platform/LinuxFileRemover.h"
+#include "common/PrivilegedRemoval.h"
+#include "largefiles/LargeFileController.h"
+#include "largefiles/LargeFileControllerDelegate.h"
+#include "platform/removal/LinuxFileRemover.h"
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
 
@@ -16,8 +16,8 @@ const NodeTreeOperator::Dispatcher kInline = [](const std::function<void()>& cha
     change();
 };
 
-struct Recorder : ControllerDelegate {
-    Controller::HeaderState header;
+struct Recorder : LargeFileControllerDelegate {
+    LargeFileController::HeaderState header;
     std::vector<int> progress;
     void changeSelectAllButtonState(int state, int count) override { header = {state, count}; }
     void changeProgressWithPoint(int percent, const std::string&) override {
@@ -45,7 +45,7 @@ protected:
     }
 
     std::shared_ptr<FileNode::List> roots = std::make_shared<FileNode::List>();
-    Controller controller;
+    LargeFileController controller;
     Recorder recorder;
 };
 
@@ -65,12 +65,12 @@ TEST_F(Ticks, TickingEveryListedFileOfAFolderTicksTheFilesNeverTheFolder) {
 
     controller.toggleNode(*plain[0]);
     EXPECT_EQ(files.state, FileNode::kHalfsel);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kHalfsel, 0}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{FileNode::kHalfsel, 0}));
     controller.toggleNode(*plain[1]);
     controller.toggleNode(*plain[2]);
     // The list shows only some of a folder's files: the folder itself was never chosen.
     EXPECT_EQ(files.state, FileNode::kHalfsel);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kHalfsel, 0}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{FileNode::kHalfsel, 0}));
     std::vector<std::string> taken;
     for (const auto& item : controller.deleteFilesWithDic()) {
         taken.push_back(item.path);
@@ -101,7 +101,7 @@ TEST_F(Ticks, ACollapsedFolderPassesItsTickDownWhenExpanded) {
     controller.toggleNode(folder);
     EXPECT_EQ(folder.state, FileNode::kSel);
     EXPECT_EQ(file.state, FileNode::kUnsel);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kSel, 1}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{FileNode::kSel, 1}));
 
     controller.expandNode(folder);
     EXPECT_EQ(file.state, FileNode::kSel);
@@ -114,7 +114,7 @@ TEST_F(Ticks, ACollapsedFolderPassesItsTickDownWhenExpanded) {
     controller.toggleNode(folder);
     EXPECT_EQ(deep.state, FileNode::kUnsel);
     EXPECT_EQ(file.state, FileNode::kUnsel);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{}));
 }
 
 TEST_F(Ticks, AHalfTickedFolderKeepsItsChildrenWhenExpanded) {
@@ -130,7 +130,7 @@ TEST_F(Ticks, AHalfTickedFolderKeepsItsChildrenWhenExpanded) {
 }
 
 TEST_F(Ticks, TheHeaderCountsTickedTopLevelNodesAndItsClickTicksAllOrNone) {
-    EXPECT_EQ(controller.headerState(), (Controller::HeaderState{}));
+    EXPECT_EQ(controller.headerState(), (LargeFileController::HeaderState{}));
     FileNode& one = add(nullptr, "one");
     FileNode& two = add(nullptr, "two");
     FileNode& folder = add(nullptr, "folder/");
@@ -140,18 +140,18 @@ TEST_F(Ticks, TheHeaderCountsTickedTopLevelNodesAndItsClickTicksAllOrNone) {
 
     controller.toggleNode(one);
     controller.toggleNode(two);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kHalfsel, 2}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{FileNode::kHalfsel, 2}));
     controller.setAllSelectOrNoSelect();
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kSel, 3}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{FileNode::kSel, 3}));
     EXPECT_EQ(inside.state, FileNode::kSel);
     controller.setAllSelectOrNoSelect();
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{}));
     EXPECT_EQ(inside.state, FileNode::kUnsel);
     EXPECT_EQ(one.state, FileNode::kUnsel);
 
     // A half-ticked folder alone makes the header half, counting nothing.
     controller.toggleNode(inside);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kHalfsel, 0}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{FileNode::kHalfsel, 0}));
 }
 
 TEST_F(Ticks, BundlesAndEmptyFoldersCannotBeExpanded) {
@@ -175,7 +175,7 @@ TEST_F(Ticks, SystemPathsAndFoldersHoldingThemAreNeverTicked) {
     TempTree tree;
     const fs::path list = tree.write("SystemFile.plist", R"(<plist version="1.0"><dict>
 <key>0</key><string>/r/var/lib/dpkg</string><key>1</key><string>/r/bin</string></dict></plist>)");
-    controller.setSystemFiles(SystemFile::load(list));
+    controller.setSystemFiles(ProtectedSystemPaths::load(list));
     FileNode& bin = add(nullptr, "bin/");
     FileNode& var = add(nullptr, "var/");
     FileNode& lib = add(&var, "lib/");
@@ -191,7 +191,7 @@ TEST_F(Ticks, SystemPathsAndFoldersHoldingThemAreNeverTicked) {
     EXPECT_EQ(bin.state, FileNode::kUnsel);
     EXPECT_EQ(var.state, FileNode::kUnsel);
     EXPECT_EQ(home.state, FileNode::kSel);
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{FileNode::kSel, 1}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{FileNode::kSel, 1}));
 
     controller.toggleNode(cache);
     EXPECT_EQ(lib.state, FileNode::kUnsel);
@@ -257,7 +257,7 @@ TEST_F(Ticks, UnderAFilterATickedFolderGivesOnlyWhatTheFilterShowsAndANewFilterU
     add(&inner, "deep-large", 700);
     add(nullptr, "top-small", 5);
     FileNode& topLarge = add(nullptr, "top-large", 900);
-    controller.setFilter(LagFileFilter(LagFileFilter::Age::Any, 100, 0));
+    controller.setFilter(LargeFileFilter(LargeFileFilter::Age::Any, 100, 0));
     controller.toggleNode(folder);
     controller.toggleNode(topLarge);
     std::vector<std::string> taken;
@@ -270,7 +270,7 @@ TEST_F(Ticks, UnderAFilterATickedFolderGivesOnlyWhatTheFilterShowsAndANewFilterU
 
     controller.setFilter({});
     EXPECT_TRUE(controller.deleteFilesWithDic().empty());
-    EXPECT_EQ(recorder.header, Controller::HeaderState{});
+    EXPECT_EQ(recorder.header, LargeFileController::HeaderState{});
 }
 
 namespace {
@@ -307,7 +307,7 @@ protected:
         tree.write("pick/dir/y", std::string(4, 'y'));
         controller.setSystemFiles({});
         controller.setDelegate(&recorder);
-        controller.eumeAllRootFileNodeWithRootArr(roots, (tree.root() / "pick").string(), kInline)
+        controller.scanAllRootFileNodes(roots, (tree.root() / "pick").string(), kInline)
             ->getRootNodeListWithPath();
     }
 
@@ -322,7 +322,7 @@ protected:
 
     RemovalSummary remove(FileRemover& remover, std::stop_source stop = {},
                           int stopAfterReports = -1) {
-        KaAuthorization rights(remover);
+        PrivilegedRemoval rights(remover);
         RemovalSummary summary;
         int reports = 0;
         controller.removeSelectFilesWithDic(
@@ -339,7 +339,7 @@ protected:
 
     TempTree tree;
     std::shared_ptr<FileNode::List> roots = std::make_shared<FileNode::List>();
-    Controller controller;
+    LargeFileController controller;
     Recorder recorder;
 };
 
@@ -362,7 +362,7 @@ TEST_F(Removal, FourItemsReportInQuartersAndTakeAFolderWhole) {
     EXPECT_EQ(recorder.progress, (std::vector<int>{0, 25, 50, 75, 100}));
     EXPECT_TRUE(fs::is_empty(tree.root() / "pick"));
     EXPECT_TRUE(roots->empty());
-    EXPECT_EQ(recorder.header, (Controller::HeaderState{}));
+    EXPECT_EQ(recorder.header, (LargeFileController::HeaderState{}));
 }
 
 TEST_F(Removal, AFileInsideAFolderLeavesTheFolderSmallerAndUnticked) {
@@ -393,7 +393,7 @@ TEST_F(Removal, AStopLeavesTheRestInTheTreeUnticked) {
     for (const auto& node : *roots) {
         EXPECT_EQ(node->state, FileNode::kUnsel) << node->path();
     }
-    EXPECT_EQ(summary.heading(Controller::kEndWording), "Removal stopped");
+    EXPECT_EQ(summary.heading(LargeFileController::kEndWording), "Removal stopped");
 }
 
 TEST_F(Removal, AFailedDeleteIsLoggedCountedAndDroppedFromTheTree) {

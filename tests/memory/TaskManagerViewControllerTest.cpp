@@ -1,12 +1,12 @@
-#include "memory/TaskManagerViewController.h"
+#include "memory/gui/TaskManagerViewController.h"
 
-#include "memory/TaskManagerModel.h"
+#include "memory/gui/TaskManagerModel.h"
 #include "support/AccessibleTicks.h"
 #include "support/LiveProcesses.h"
 #include "support/TempTree.h"
+#include "ui/CircularIndicator.h"
 #include "ui/ImageCheckBox.h"
-#include "ui/MLCircularIndicator.h"
-#include "ui/QuestionWindowController.h"
+#include "ui/QuestionDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(header(screen), QStringLiteral("sel"));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
         // Enter asks; a second Enter keeps the application.
-        QPointer<QuestionWindowController> question = screen.openQuestion();
+        QPointer<QuestionDialog> question = screen.openQuestion();
         QVERIFY(question);
         QVERIFY(QTest::qWaitForWindowActive(question));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
@@ -228,7 +228,7 @@ private slots:
                 }
             }
             screen.mainButton()->click();
-            QPointer<QuestionWindowController> question = screen.openQuestion();
+            QPointer<QuestionDialog> question = screen.openQuestion();
             QVERIFY(question);
             QCOMPARE(question->questionLabel()->text(), QString::fromLatin1(c.question));
             QCOMPARE(question->warningLabel()->text(),
@@ -262,7 +262,7 @@ private slots:
         TaskManagerViewController screen;
         QTRY_COMPARE(pids(screen).size(), 7);
         screen.setAllSelectOrNoSelect();
-        std::unique_ptr<QuestionWindowController> question(screen.quitQuestion(nullptr));
+        std::unique_ptr<QuestionDialog> question(screen.quitQuestion(nullptr));
         QCOMPARE(question->questionLabel()->text(),
                  QStringLiteral("Close 7 applications?\nProbe\nProbe\nProbe\nProbe\nProbe\n"
                                 "and 2 more"));

@@ -4,10 +4,10 @@
 // as an ordinary user and the removal helper as root behind a stand-in password prompt.
 // Every case asserts that the files outside what was chosen survive byte for byte.
 
-#include "common/KaAuthorization.h"
-#include "duplicates/DuplicateFilesOpt.h"
+#include "common/PrivilegedRemoval.h"
+#include "duplicates/DuplicateNodeData.h"
 #include "duplicates/DuplicateRemoval.h"
-#include "duplicates/SimpleNodeData.h"
+#include "duplicates/DuplicateSearch.h"
 #include "internet/BrowserCatalogue.h"
 #include "internet/BrowserSearch.h"
 #include "internet/InternetClean.h"
@@ -15,10 +15,10 @@
 #include "junk/FastCleanFileNode.h"
 #include "junk/FastCleanScanFile.h"
 #include "junk/JunkClean.h"
-#include "largefiles/Controller.h"
-#include "platform/LinuxFileRemover.h"
-#include "platform/RemovalHelperProcess.h"
-#include "shredder/RemoveFileAndFolder.h"
+#include "largefiles/LargeFileController.h"
+#include "platform/removal/LinuxFileRemover.h"
+#include "platform/removal/RemovalHelperProcess.h"
+#include "shredder/ShredEngine.h"
 #include "shredder/ShredList.h"
 #include "startup/LoginItemService.h"
 #include "support/Jail.h"
@@ -344,7 +344,7 @@ std::string removeAsAlice(const Trap& trap) {
     if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     }
-    KaAuthorization authorization(LinuxFileRemover::shared());
+    PrivilegedRemoval authorization(LinuxFileRemover::shared());
     const RemovalResult result = authorization.removePath(trap.item, asFound);
     authorization.freeAuthorization();
     return "damaged:" + damagedSentinels() + "|" +
@@ -594,7 +594,7 @@ std::string cleanJunkAsAlice(const Trap& trap) {
     if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     }
-    KaAuthorization authorization(LinuxFileRemover::shared());
+    PrivilegedRemoval authorization(LinuxFileRemover::shared());
     FastCleanFileNode node(authorization);
     JunkClean::cleanTicked(categories, [&](const fs::path& path, const RemovalExpectation& found) {
         return node.removeFile(path, found);
@@ -680,14 +680,14 @@ std::string removeDuplicatesAsAlice(const Trap& trap) {
     if (!sprung(trap.beforeFound)) {
         return kTrapNotSet;
     }
-    DuplicateFilesOpt search;
+    DuplicateSearch search;
     search.beginSearchAtPath("/home/alice", 0);
     TreeNode::Ptr tree;
     std::vector<TreeNode::Ptr> ticked;
     if (search.getDuplicateFiles(tree)) {
         for (const auto& group : tree->children()) {
             for (const auto& leaf : group->children()) {
-                const auto& data = static_cast<const SimpleNodeData&>(leaf->nodeData());
+                const auto& data = static_cast<const DuplicateNodeData&>(leaf->nodeData());
                 if (data.name.starts_with(kPictures.string())) {
                     ticked.push_back(leaf);
                 }
@@ -697,7 +697,7 @@ std::string removeDuplicatesAsAlice(const Trap& trap) {
     if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     }
-    KaAuthorization authorization(LinuxFileRemover::shared());
+    PrivilegedRemoval authorization(LinuxFileRemover::shared());
     DuplicateRemoval job(ticked, authorization);
     job.run({}, [](std::size_t, const DuplicateRemoval::Outcome&) {});
     return "damaged:" + damagedSentinels();
@@ -1004,7 +1004,7 @@ std::string uninstallAsAlice(const Trap& trap) {
     }
     const auto items = AppInventory::listAll(0);
     std::vector<RelatedAppFilesScanner::Names> others;
-    std::shared_ptr<AMAppItem> chosen;
+    std::shared_ptr<AppItem> chosen;
     for (const auto& item : items) {
         if (item->filePath == trap.item) {
             chosen = item;
@@ -1431,15 +1431,15 @@ std::string shredAs(const Trap& trap, ShredWay way) {
         ::setenv("TIDEWELL_TOOLS", World::toolsDir().c_str(), 1);
         ShredList list;
         list.addPaths({trap.item});
-        const std::vector<FileObj> planned = ShredList::engineList(list.valueArr());
+        const std::vector<ShredItem> planned = ShredList::engineList(list.valueArr());
         if (!sprung(trap.afterFound)) {
             return kTrapNotSet;
         }
-        RemoveFileAndFolder engine;
+        ShredEngine engine;
         engine.benginToTraskWithArr(planned);
         failed = planned.empty() ||
                  std::any_of(engine.results().begin(), engine.results().end(),
-                             [](const FileObj& item) { return item.failStr != "Success"; });
+                             [](const ShredItem& item) { return item.failStr != "Success"; });
     } else if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     } else if (way == ShredWay::ThroughTheEngine) {
@@ -1670,11 +1670,10 @@ std::string removeLargeFileAsAlice(const Trap& trap) {
     const auto inline_ = [](const std::function<void()>& change) {
         change();
     };
-    Controller controller;
+    LargeFileController controller;
     controller.setSystemFiles({});
     auto roots = std::make_shared<FileNode::List>();
-    controller.eumeAllRootFileNodeWithRootArr(roots, kVideos.string(), inline_)
-        ->getRootNodeListWithPath();
+    controller.scanAllRootFileNodes(roots, kVideos.string(), inline_)->getRootNodeListWithPath();
     FileNode* item = nodeAt(*roots, trap.item);
     if (item == nullptr) {
         return "not found";
@@ -1683,7 +1682,7 @@ std::string removeLargeFileAsAlice(const Trap& trap) {
     if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     }
-    KaAuthorization authorization(LinuxFileRemover::shared());
+    PrivilegedRemoval authorization(LinuxFileRemover::shared());
     RemovalSummary summary;
     controller.removeSelectFilesWithDic(controller.deleteFilesWithDic(), {}, inline_, authorization,
                                         summary);
@@ -1917,7 +1916,7 @@ std::string cleanBrowsersAsAlice(const Trap& trap, const BrowserCatalogue& catal
     for (const auto& [key, install] :
          {std::pair{"Google Chrome", "native"}, std::pair{"Firefox", "native"},
           std::pair{"Chromium", "snap"}}) {
-        auto row = std::make_shared<BrowerObj>();
+        auto row = std::make_shared<BrowserRow>();
         row->name = row->key = key;
         row->install = install;
         row->isSelect = 1;
@@ -1932,11 +1931,11 @@ std::string cleanBrowsersAsAlice(const Trap& trap, const BrowserCatalogue& catal
     if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     }
-    KaAuthorization authorization(LinuxFileRemover::shared());
-    InternetClean::cleanBrowerFiles(rows,
-                                    [&](const fs::path& path, const RemovalExpectation& found) {
-                                        return authorization.removePath(path, found);
-                                    });
+    PrivilegedRemoval authorization(LinuxFileRemover::shared());
+    InternetClean::cleanBrowserFiles(rows,
+                                     [&](const fs::path& path, const RemovalExpectation& found) {
+                                         return authorization.removePath(path, found);
+                                     });
     authorization.freeAuthorization();
     return "damaged:" + damagedSentinels();
 }

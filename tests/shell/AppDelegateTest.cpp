@@ -1,18 +1,18 @@
 #include "ShellFixture.h"
 #include "common/Job.h"
-#include "common/KaLinkUrl.h"
+#include "common/MakerLinks.h"
+#include "fakes/devices/RecordingPower.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenshotWriter.h"
-#include "shell/StatusBarView.h"
-#include "shell/StatusView.h"
 #include "shell/TitleBar.h"
 #include "shell/TitleBarButton.h"
 #include "support/HeldJob.h"
 #include "support/LogCapture.h"
-#include "support/RecordingPower.h"
 #include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
-#include "ui/PowerQuestionWindowController.h"
+#include "tray/gui/TrayIcon.h"
+#include "tray/gui/TrayPanel.h"
+#include "ui/PowerQuestionDialog.h"
 
 #include <QDesktopServices>
 #include <QImage>
@@ -35,7 +35,7 @@ public slots:
 namespace {
 // Opens the tray panel and clicks one of its commands.
 void clickTrayCommand(ShellFixture& shell, const char* name) {
-    StatusBarView* tray = shell.delegate.statusBarView();
+    TrayIcon* tray = shell.delegate.statusBarView();
     tray->mouseDown();
     QVERIFY(tray->statusView() != nullptr);
     QPushButton* button = tray->statusView()->commandButton(QString::fromLatin1(name));
@@ -92,7 +92,7 @@ private slots:
             shell.delegate.addMenuBar();
 
             clickTrayCommand(shell, c.button);
-            QPointer<PowerQuestionWindowController> question = shell.delegate.powerQuestion();
+            QPointer<PowerQuestionDialog> question = shell.delegate.powerQuestion();
             QVERIFY2(question, c.button);
             QCOMPARE(question->questionLabel()->text(), QString::fromLatin1(c.question));
             QTRY_VERIFY(shell.delegate.statusBarView()->isHiddenWindow());
@@ -306,7 +306,7 @@ private slots:
         shell.delegate.addMenuBar();
         const auto panelFill = [&shell] {
             shell.delegate.statusBarView()->mouseDown();
-            StatusView* panel = shell.delegate.statusBarView()->statusView();
+            TrayPanel* panel = shell.delegate.statusBarView()->statusView();
             return panel->grab().toImage().pixelColor(150, 4);
         };
         QVERIFY(panelFill().lightness() < 100);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "FakeColorScheme.h"
+#include "fakes/desktop/FakeColorScheme.h"
 #include "shell/AppDelegate.h"
-#include "shell/LeftCellView.h"
-#include "shell/LeftCellViewCtr.h"
-#include "shell/LeftViewCtl.h"
 #include "shell/MainWindow.h"
-#include "shell/ModuleTable.h"
+#include "shell/ModuleList.h"
 #include "shell/PlaceholderScreen.h"
-#include "shell/ViewMan.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/Sidebar.h"
+#include "shell/SidebarEntryController.h"
+#include "shell/SidebarEntryView.h"
 
 #include <QTest>
 
@@ -23,7 +23,7 @@ struct ShellFixture {
         struct Placeholder : PlaceholderScreen {
             Placeholder() : PlaceholderScreen(nullptr) {}
         };
-        if (id < 0 || id >= ModuleTable::count()) {
+        if (id < 0 || id >= ModuleList::count()) {
             return nullptr;
         }
         auto screen = std::make_unique<Placeholder>();
@@ -32,7 +32,7 @@ struct ShellFixture {
     }
 
     ScreenMaker makeScreen;
-    ViewMan viewMan;
+    ScreenRegistry viewMan;
     FakeColorScheme colorScheme;
     bool trayAvailable = true;
     int quits = 0;
@@ -46,8 +46,8 @@ struct ShellFixture {
         delegate.assembleWindow();
     }
 
-    LeftViewCtl* sidebar() const { return delegate.leftView(); }
-    LeftCellEntry& entry(int id) const { return *sidebar()->cellObjs.at(static_cast<size_t>(id)); }
+    Sidebar* sidebar() const { return delegate.leftView(); }
+    SidebarEntry& entry(int id) const { return *sidebar()->cellObjs.at(static_cast<size_t>(id)); }
     PlaceholderScreen* screen(int id) const {
         return dynamic_cast<PlaceholderScreen*>(viewMan.viewObjs().at(static_cast<size_t>(id)));
     }

@@ -31,8 +31,8 @@ private slots:
             "Internet Cleaner",       "File Shredder"};
         QCOMPARE(shell.sidebar()->cellObjs.size(), size_t(10));
         for (int i = 0; i < 10; ++i) {
-            const LeftCellEntry& entry = shell.entry(i);
-            const LeftCellViewCtr* cell = entry.CellCtl;
+            const SidebarEntry& entry = shell.entry(i);
+            const SidebarEntryController* cell = entry.CellCtl;
             const bool selected = i == 0;
             QCOMPARE(entry.CellID, i);
             const QString title = QString::fromLatin1(titles.at(static_cast<size_t>(i)));
@@ -81,7 +81,7 @@ private slots:
         shell.click(3);
         QCOMPARE(shell.selectedEntry(), 3);
         QCOMPARE(shell.visibleScreen(), 3);
-        const LeftViewCtl* sidebar = shell.sidebar();
+        const Sidebar* sidebar = shell.sidebar();
         for (const auto& entry : sidebar->cellObjs) {
             const bool selected = entry->CellID == 3;
             QCOMPARE(entry->CellCtl->selectBgImageView->isVisibleTo(entry->CellCtl->view()),
@@ -219,7 +219,7 @@ private slots:
     }
 
     void registryIgnoresNullAndAllowsClicksWhenEmpty() {
-        ViewMan viewMan;
+        ScreenRegistry viewMan;
         viewMan.addView(nullptr);
         QVERIFY(viewMan.viewObjs().empty());
         QVERIFY(viewMan.checkCanClick(0));
@@ -233,18 +233,18 @@ private slots:
         QTest::newRow("1") << 1 << "FastCleanViewController" << false;
         QTest::newRow("2") << 2 << "UninstallViewController" << true;
         QTest::newRow("3") << 3 << "DuplicateViewController" << false;
-        QTest::newRow("4") << 4 << "LagFileViewController" << true;
+        QTest::newRow("4") << 4 << "LargeFileViewController" << true;
         QTest::newRow("5") << 5 << "DiskViewController" << false;
         QTest::newRow("6") << 6 << "TaskManagerViewController" << true;
         QTest::newRow("7") << 7 << "StartupItemsViewController" << true;
         QTest::newRow("8") << 8 << "InternetViewController" << false;
-        QTest::newRow("9") << 9 << "FileShareController" << false;
+        QTest::newRow("9") << 9 << "ShredderViewController" << false;
     }
     void factoryMakesEachModuleScreen() {
         QFETCH(int, id);
         QFETCH(QString, className);
         QFETCH(bool, alwaysFree);
-        std::unique_ptr<ViewDelegate> screen = ModuleTable::makeScreen(id);
+        std::unique_ptr<ViewDelegate> screen = ModuleList::makeScreen(id);
         QVERIFY(screen);
         QCOMPARE(screen->getViewID(), id);
         QCOMPARE(QLatin1String(screen->getView()->metaObject()->className()), className);
@@ -257,8 +257,8 @@ private slots:
     }
 
     void factoryMakesNothingForOtherIds() {
-        QVERIFY(!ModuleTable::makeScreen(-1));
-        QVERIFY(!ModuleTable::makeScreen(10));
+        QVERIFY(!ModuleList::makeScreen(-1));
+        QVERIFY(!ModuleList::makeScreen(10));
     }
 };
 

@@ -14,10 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> urls(const std::vector<FileObj>& items) {
+std::vector<std::string> urls(const std::vector<ShredItem>& items) {
     std::vector<std::string> paths;
     paths.reserve(items.size());
-    for (const FileObj& item : items) {
+    for (const ShredItem& item : items) {
         paths.push_back(item.url + (item.isDir ? "/" : "") + "=" + item.failStr);
     }
     return paths;
@@ -62,7 +62,7 @@ TEST(ShredList, AddingRules) {
         EXPECT_TRUE(list.addPaths(c.first)) << c.what;
         EXPECT_EQ(list.addPaths(c.second), c.secondCompletes) << c.what;
         std::vector<std::string> listed;
-        for (const FileObj& item : list.valueArr()) {
+        for (const ShredItem& item : list.valueArr()) {
             listed.push_back(item.url);
             EXPECT_TRUE(item.isSelect) << c.what;
         }
@@ -72,12 +72,12 @@ TEST(ShredList, AddingRules) {
 
 TEST(ShredList, ARowShowsNameSizeAndType) {
     Chosen chosen;
-    const FileObj file = ShredList::addFileToArr(chosen.at("pick/photo.JPG"));
+    const ShredItem file = ShredList::addFileToArr(chosen.at("pick/photo.JPG"));
     EXPECT_EQ(file.name, "photo.JPG");
     EXPECT_EQ(file.size, 2);
     EXPECT_EQ(file.type, "JPG");
     EXPECT_FALSE(file.isDir);
-    const FileObj folder = ShredList::addFileToArr(chosen.folder.string());
+    const ShredItem folder = ShredList::addFileToArr(chosen.folder.string());
     EXPECT_EQ(folder.name, "F");
     EXPECT_EQ(folder.size, 0);
     EXPECT_EQ(folder.type, "Folder");
@@ -128,10 +128,10 @@ TEST(ShredList, AfterARunErasedRowsLeaveAndWhatStayedStaysTicked) {
     ShredList list;
     list.addPaths({chosen.file.string(), chosen.folder.string(), chosen.other.string()});
     list.selectListButton(2); // photo.JPG stays out of the run
-    const std::vector<FileObj> planned = ShredList::engineList(list.valueArr());
+    const std::vector<ShredItem> planned = ShredList::engineList(list.valueArr());
     // notes.txt went; inside F, a went but sub/b stayed, so F stayed too.
-    std::vector<FileObj> results = planned;
-    for (FileObj& item : results) {
+    std::vector<ShredItem> results = planned;
+    for (ShredItem& item : results) {
         item.failStr = "Success";
     }
     fs::remove(chosen.file);
@@ -157,9 +157,9 @@ TEST(ShredList, AStoppedRunNamesWhatItDidNotReach) {
     Chosen chosen;
     ShredList list;
     list.addPaths({chosen.file.string(), chosen.other.string()});
-    const std::vector<FileObj> planned = ShredList::engineList(list.valueArr());
+    const std::vector<ShredItem> planned = ShredList::engineList(list.valueArr());
     fs::remove(chosen.file);
-    FileObj erased = planned[0];
+    ShredItem erased = planned[0];
     erased.failStr = "Success";
     RemovalSummary summary;
     const auto ended = list.finishRun(planned, {erased}, true, summary);
@@ -176,9 +176,9 @@ TEST(ShredList, AFailedRowGivesTheEnginesReason) {
     Chosen chosen;
     ShredList list;
     list.addPaths({chosen.folder.string()});
-    const std::vector<FileObj> planned = ShredList::engineList(list.valueArr());
-    std::vector<FileObj> results = planned;
-    for (FileObj& item : results) {
+    const std::vector<ShredItem> planned = ShredList::engineList(list.valueArr());
+    std::vector<ShredItem> results = planned;
+    for (ShredItem& item : results) {
         item.failStr = "Fail";
         item.reason = "changed since it was listed; left alone";
     }
@@ -219,7 +219,7 @@ TEST(ShredExpansion, ListsByDescriptorsToTheBottom) {
     ::setrlimit(RLIMIT_NOFILE, &few);
     const auto cut = ShredExpansion::choose(deep.string());
     ::setrlimit(RLIMIT_NOFILE, &limit);
-    EXPECT_TRUE(std::any_of(cut.items.begin(), cut.items.end(), [](const FileObj& item) {
+    EXPECT_TRUE(std::any_of(cut.items.begin(), cut.items.end(), [](const ShredItem& item) {
         return item.reason.find("Too many open files") != std::string::npos;
     }));
 
@@ -227,7 +227,7 @@ TEST(ShredExpansion, ListsByDescriptorsToTheBottom) {
     ASSERT_EQ(choice.items.size(), static_cast<std::size_t>(kDepth) + 2);
     EXPECT_TRUE(choice.items.front().url.ends_with("/d/bottom"));
     for (std::size_t i = 0; i < choice.items.size(); ++i) {
-        const FileObj& item = choice.items[i];
+        const ShredItem& item = choice.items[i];
         EXPECT_TRUE(item.reason.empty()) << i << ": " << item.reason;
         ASSERT_TRUE(item.parent && item.identity) << i;
         if (i + 1 < choice.items.size()) {

@@ -1,4 +1,4 @@
-#include "platform/FileIdentity.h"
+#include "platform/base/FileIdentity.h"
 #include "support/Jail.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"

@@ -75,7 +75,7 @@ TEST(LoginItemList, AnItemShowsItsNameAndKind) {
     for (const auto& each : cases) {
         AutostartEntry entry = at(each.target);
         entry.name = each.name;
-        const ASLoginStartItem item = LoginItemList::constructLoginItem(entry, true);
+        const StartupItem item = LoginItemList::constructLoginItem(entry, true);
         EXPECT_EQ(item.name, each.shownName) << each.target;
         EXPECT_EQ(item.subName, each.kind) << each.target;
         EXPECT_EQ(item.image, each.image) << each.target;

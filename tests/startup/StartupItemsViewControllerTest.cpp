@@ -1,7 +1,7 @@
-#include "startup/StartupItemsViewController.h"
+#include "startup/gui/StartupItemsViewController.h"
 
-#include "startup/LoginItemPanel.h"
-#include "startup/LoginItemsModel.h"
+#include "startup/gui/LoginItemPanel.h"
+#include "startup/gui/LoginItemsModel.h"
 #include "support/AccessibleTicks.h"
 #include "support/TempTree.h"
 #include "ui/UiText.h"

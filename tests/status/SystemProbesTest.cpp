@@ -1,11 +1,11 @@
 #include "status/DashboardDisk.h"
+#include "status/MachineIdentity.h"
 #include "status/OsRelease.h"
-#include "status/SSCpuMonitor.h"
-#include "status/SSMemoryMonitor.h"
-#include "status/SSPowerSources.h"
-#include "status/VarSystemInfo.h"
+#include "status/PowerSources.h"
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
+#include "system/CpuMonitor.h"
+#include "system/MemoryMonitor.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -43,20 +43,20 @@ TEST(OsRelease, ParsesShellStyleValues) {
 
 TEST(OsRelease, EtcWinsOverUsrLibAndAbsenceIsNull) {
     TempTree tree;
-    EXPECT_EQ(VarSystemInfo::getMinorVer(), std::nullopt);
-    EXPECT_EQ(VarSystemInfo::productVersion(), std::nullopt);
+    EXPECT_EQ(MachineIdentity::getMinorVer(), std::nullopt);
+    EXPECT_EQ(MachineIdentity::productVersion(), std::nullopt);
 
     tree.write("sysroot/usr/lib/os-release", "PRETTY_NAME=\"Fedora Linux 40\"\nVERSION=40\n");
-    EXPECT_EQ(VarSystemInfo::getMinorVer(), "Fedora Linux 40");
-    EXPECT_EQ(VarSystemInfo::productVersion(), "40");
+    EXPECT_EQ(MachineIdentity::getMinorVer(), "Fedora Linux 40");
+    EXPECT_EQ(MachineIdentity::productVersion(), "40");
 
     // The two files are never mixed: a key missing from /etc takes its default.
     tree.write("sysroot/etc/os-release", "ID=arch\n");
-    EXPECT_EQ(VarSystemInfo::getMinorVer(), "Linux");
-    EXPECT_EQ(VarSystemInfo::productVersion(), std::nullopt);
+    EXPECT_EQ(MachineIdentity::getMinorVer(), "Linux");
+    EXPECT_EQ(MachineIdentity::productVersion(), std::nullopt);
 }
 
-TEST(VarSystemInfo, ModelNameFromTableThenPrefixes) {
+TEST(MachineIdentity, ModelNameFromTableThenPrefixes) {
     TempTree tree;
     const auto table = tree.write("names.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
@@ -73,14 +73,14 @@ TEST(VarSystemInfo, ModelNameFromTableThenPrefixes) {
         {std::nullopt, std::nullopt},
     };
     for (const auto& [id, name] : cases) {
-        EXPECT_EQ(VarSystemInfo::modelNameFromID(id, table), name) << id.value_or("(null)");
+        EXPECT_EQ(MachineIdentity::modelNameFromID(id, table), name) << id.value_or("(null)");
     }
-    EXPECT_EQ(VarSystemInfo::modelNameFromID("20QDCTO1WW", tree.root() / "missing.plist"),
+    EXPECT_EQ(MachineIdentity::modelNameFromID("20QDCTO1WW", tree.root() / "missing.plist"),
               "20QDCTO1WW");
-    EXPECT_EQ(VarSystemInfo::modelNameFromID("iMac14,2", tree.root() / "missing.plist"), "iMac");
+    EXPECT_EQ(MachineIdentity::modelNameFromID("iMac14,2", tree.root() / "missing.plist"), "iMac");
 }
 
-TEST(VarSystemInfo, ChassisTypeDecidesPortable) {
+TEST(MachineIdentity, ChassisTypeDecidesPortable) {
     const std::pair<const char*, bool> cases[] = {
         {"3\n", false}, {"7\n", false}, {"8\n", true},  {"9\n", true},     {"10\n", true},
         {"14\n", true}, {"31\n", true}, {"32\n", true}, {"laptop", false}, {"", false},
@@ -89,24 +89,24 @@ TEST(VarSystemInfo, ChassisTypeDecidesPortable) {
         TempTree tree;
         tree.write("sysroot/sys/class/dmi/id/product_name", "20QDCTO1WW\n");
         tree.write("sysroot/sys/class/dmi/id/chassis_type", chassis);
-        const VarSystemInfo info;
+        const MachineIdentity info;
         EXPECT_EQ(info.isPortable(), portable) << chassis;
         EXPECT_EQ(info.sysModelID(), "20QDCTO1WW");
     }
 }
 
-TEST(VarSystemInfo, NoDmiMeansNoModel) {
+TEST(MachineIdentity, NoDmiMeansNoModel) {
     TempTree tree;
-    const VarSystemInfo info;
+    const MachineIdentity info;
     EXPECT_EQ(info.sysModelID(), std::nullopt);
     EXPECT_EQ(info.sysModelName(), std::nullopt);
     EXPECT_FALSE(info.isPortable());
 }
 
-TEST(SSCpuMonitor, EightCpusAtTenPercent) {
+TEST(CpuMonitor, EightCpusAtTenPercent) {
     TempTree tree;
     writeStat(tree, 8, "100 0 100 1800 0 0 0 0 0 0");
-    SSCpuMonitor monitor;
+    CpuMonitor monitor;
     ASSERT_EQ(monitor.getNumCPUs(), 8u);
     // 10 busy ticks of 100 on each CPU: 6 user + 2 nice + 1 system + 1 irq.
     writeStat(tree, 8, "106 2 101 1890 0 1 0 0 0 0");
@@ -115,7 +115,7 @@ TEST(SSCpuMonitor, EightCpusAtTenPercent) {
     ASSERT_EQ(sample->size(), 8u);
     EXPECT_FLOAT_EQ((*sample)[3].user, 0.08f);
     EXPECT_FLOAT_EQ((*sample)[3].system, 0.02f);
-    const auto load = SSCpuMonitor::overallLoad(sample, 8);
+    const auto load = CpuMonitor::overallLoad(sample, 8);
     ASSERT_TRUE(load);
     EXPECT_NEAR(*load * 100, 10.0f, 1e-4);
 
@@ -126,13 +126,13 @@ TEST(SSCpuMonitor, EightCpusAtTenPercent) {
         EXPECT_EQ(cpu.user, 0.0f);
         EXPECT_EQ(cpu.system, 0.0f);
     }
-    EXPECT_EQ(SSCpuMonitor::overallLoad(idle, 8), 0.0f);
+    EXPECT_EQ(CpuMonitor::overallLoad(idle, 8), 0.0f);
 }
 
-TEST(SSCpuMonitor, IoWaitCountsAsIdleAndBackwardCountersAsNoTime) {
+TEST(CpuMonitor, IoWaitCountsAsIdleAndBackwardCountersAsNoTime) {
     TempTree tree;
     writeStat(tree, 2, "100 0 100 1000 500 0 0 0");
-    SSCpuMonitor monitor;
+    CpuMonitor monitor;
     ASSERT_EQ(monitor.getNumCPUs(), 2u);
     // iowait fell by 400 while idle rose by 100 and user by 100.
     writeStat(tree, 2, "200 0 100 1100 100 0 0 0");
@@ -142,14 +142,14 @@ TEST(SSCpuMonitor, IoWaitCountsAsIdleAndBackwardCountersAsNoTime) {
     EXPECT_FLOAT_EQ((*sample)[0].system, 0.0f);
 }
 
-TEST(SSCpuMonitor, BadCountersGiveNoFigure) {
+TEST(CpuMonitor, BadCountersGiveNoFigure) {
     TempTree tree;
-    SSCpuMonitor missing;
+    CpuMonitor missing;
     EXPECT_EQ(missing.getNumCPUs(), 0u);
     EXPECT_EQ(missing.monitorCPU(), std::nullopt);
 
     writeStat(tree, 4, "1 2 3 4 5 6 7 8");
-    SSCpuMonitor monitor;
+    CpuMonitor monitor;
     ASSERT_EQ(monitor.getNumCPUs(), 4u);
     const std::pair<const char*, bool> lines[] = {
         {"1 2 3", false},   // fewer than four columns
@@ -165,11 +165,11 @@ TEST(SSCpuMonitor, BadCountersGiveNoFigure) {
     writeStat(tree, 3, "20 20 20 20");
     const auto fewer = monitor.monitorCPU();
     ASSERT_TRUE(fewer);
-    EXPECT_EQ(SSCpuMonitor::overallLoad(fewer, 4), std::nullopt);
-    EXPECT_EQ(SSCpuMonitor::overallLoad(std::nullopt, 4), std::nullopt);
+    EXPECT_EQ(CpuMonitor::overallLoad(fewer, 4), std::nullopt);
+    EXPECT_EQ(CpuMonitor::overallLoad(std::nullopt, 4), std::nullopt);
 }
 
-TEST(SSMemoryMonitor, FiguresFromMeminfoAndVmstat) {
+TEST(MemoryMonitor, FiguresFromMeminfoAndVmstat) {
     TempTree tree;
     tree.write("sysroot/proc/meminfo", "MemTotal:        8000000 kB\n"
                                        "MemFree:         1000000 kB\n"
@@ -182,8 +182,8 @@ TEST(SSMemoryMonitor, FiguresFromMeminfoAndVmstat) {
                                        "PageTables:         4000 kB\n");
     tree.write("sysroot/proc/vmstat", "nr_free_pages 250000\npgpgin 8192\npgpgout 4096\n"
                                       "pgfault 77\n");
-    SSMemoryMonitor monitor;
-    const SSMemoryInfo info = monitor.usagePercent();
+    MemoryMonitor monitor;
+    const MemoryInfo info = monitor.usagePercent();
     const std::uint64_t kib = 1024;
     const std::uint64_t page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
     EXPECT_EQ(info.totalMemory, 8000000 * kib);
@@ -192,17 +192,17 @@ TEST(SSMemoryMonitor, FiguresFromMeminfoAndVmstat) {
     EXPECT_EQ(info.activeMemory, 4000000 * kib);
     EXPECT_EQ(info.wiredMemory, 28000 * kib);
     // Used is what `free` calls used: total less available.
-    EXPECT_EQ(info.usedMomory, 5000000 * kib);
+    EXPECT_EQ(info.usedMemory, 5000000 * kib);
     EXPECT_DOUBLE_EQ(info.usagePercent(), 62.5);
     EXPECT_EQ(info.pageIn, 8192 * kib);
     EXPECT_EQ(info.pageOut, 4096 * kib);
     EXPECT_EQ(info.virtualMemory, 77 * page);
 }
 
-TEST(SSMemoryMonitor, UnreadableCountersKeepTheLastReading) {
+TEST(MemoryMonitor, UnreadableCountersKeepTheLastReading) {
     TempTree tree;
     LogCapture log;
-    SSMemoryMonitor monitor;
+    MemoryMonitor monitor;
     EXPECT_NE(monitor.getMemoryInfo(), 0);
     EXPECT_TRUE(log.contains("host_statistics failed"));
     EXPECT_EQ(monitor.usagePercent().usagePercent(), 0.0); // no total, no division by zero
@@ -215,9 +215,9 @@ TEST(SSMemoryMonitor, UnreadableCountersKeepTheLastReading) {
     EXPECT_EQ(monitor.totalMemory(), 1000u * 1024);
 }
 
-TEST(SSPowerSources, BatteriesOnly) {
+TEST(PowerSources, BatteriesOnly) {
     TempTree tree;
-    EXPECT_TRUE(SSPowerSources::sources().empty());
+    EXPECT_TRUE(PowerSources::sources().empty());
 
     const auto supply = [&](const std::string& name, const std::string& file,
                             const std::string& text) {
@@ -246,22 +246,22 @@ TEST(SSPowerSources, BatteriesOnly) {
     supply("hidpp_battery_0", "scope", "Device");
     supply("hidpp_battery_0", "capacity", "80");
 
-    const auto sources = SSPowerSources::sources();
+    const auto sources = PowerSources::sources();
     ASSERT_EQ(sources.size(), 4u);
     EXPECT_EQ(sources[0].name, "BAT0");
-    EXPECT_EQ(SSPowerSources::charge(sources[0]), 0);
+    EXPECT_EQ(PowerSources::charge(sources[0]), 0);
     EXPECT_FALSE(sources[0].charging);
     EXPECT_EQ(sources[1].name, "BAT1");
-    EXPECT_EQ(SSPowerSources::charge(sources[1]), 75);
+    EXPECT_EQ(PowerSources::charge(sources[1]), 75);
     EXPECT_TRUE(sources[1].charging);
     EXPECT_EQ(sources[2].name, "BAT3");
-    EXPECT_EQ(SSPowerSources::charge(sources[2]), std::nullopt);
-    EXPECT_EQ(SSPowerSources::charge(sources[3]), 100);
+    EXPECT_EQ(PowerSources::charge(sources[2]), std::nullopt);
+    EXPECT_EQ(PowerSources::charge(sources[3]), 100);
 }
 
 TEST(DashboardDisk, RootVolumeNotTheFirstOne) {
     auto volume = [](std::string id, std::string name, std::string mount, std::uint64_t total) {
-        auto node = std::make_shared<DiskAndVolumeObj>();
+        auto node = std::make_shared<DiskAndVolume>();
         node->diskId = std::move(id);
         node->volumeName = std::move(name);
         node->diskMount = std::move(mount);
@@ -269,9 +269,9 @@ TEST(DashboardDisk, RootVolumeNotTheFirstOne) {
         node->nFreeSize = total / 4;
         return node;
     };
-    auto data = std::make_shared<DiskAndVolumeObj>();
+    auto data = std::make_shared<DiskAndVolume>();
     data->chrArr = {volume("sdb1", "Data", "/mnt/data", 4000)};
-    auto system = std::make_shared<DiskAndVolumeObj>();
+    auto system = std::make_shared<DiskAndVolume>();
     system->chrArr = {volume("sda1", "", "/boot/efi", 100), volume("sda2", "", "/", 1000)};
 
     EXPECT_EQ(DashboardDisk::fromScan({data}), std::nullopt);

@@ -1,16 +1,16 @@
-#include "status/SystemStartViewController.h"
+#include "status/gui/SystemStartViewController.h"
 
-#include "status/LightViewController.h"
-#include "status/SonderViewController.h"
-#include "status/SystemItemView.h"
-#include "status/SystemSProgressView.h"
-#include "status/VarSystemInfo.h"
-#include "support/FakeLogind.h"
+#include "fakes/devices/FakeLogind.h"
+#include "fakes/devices/RecordingPower.h"
+#include "status/MachineIdentity.h"
+#include "status/gui/DashboardBar.h"
+#include "status/gui/SystemItemView.h"
 #include "support/FakeProgram.h"
-#include "support/RecordingPower.h"
 #include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
-#include "ui/PowerQuestionWindowController.h"
+#include "ui/BrightnessPopover.h"
+#include "ui/PowerQuestionDialog.h"
+#include "ui/VolumePopover.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(screen.isCanClick());
         QCOMPARE(screen.osNameLabel()->text(), QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
         QCOMPARE(screen.versionLabel()->text(), QStringLiteral("Version 12"));
-        QCOMPARE(screen.machinePicture(VarSystemInfo()), QStringLiteral("ic_macbook"));
+        QCOMPARE(screen.machinePicture(MachineIdentity()), QStringLiteral("ic_macbook"));
         QCOMPARE(screen.timer()->interval(), 3000);
         QVERIFY(screen.timer()->isActive());
         // The info button sits 10 points after the end of the system's name.
@@ -98,7 +98,7 @@ private slots:
     void missingProbesLeaveItemsAsTheyWere() {
         TempTree tree;
         SystemStartViewController screen;
-        QCOMPARE(screen.machinePicture(VarSystemInfo()), QStringLiteral("ic_imac"));
+        QCOMPARE(screen.machinePicture(MachineIdentity()), QStringLiteral("ic_imac"));
         QCOMPARE(screen.osNameLabel()->text(), QString());
         QCOMPARE(screen.versionLabel()->text(), QStringLiteral("Version"));
         QCOMPARE(screen.itemBet()->nameLabel()->text(), QStringLiteral("Battery"));
@@ -174,7 +174,7 @@ private slots:
 
             // A click only asks; Cancel leaves the machine running.
             screen.powerButton(c.button)->click();
-            QPointer<PowerQuestionWindowController> question = screen.powerQuestion();
+            QPointer<PowerQuestionDialog> question = screen.powerQuestion();
             QVERIFY2(question, c.question);
             QCOMPARE(question->questionLabel()->text(), QString::fromLatin1(c.question));
             QVERIFY(question->warningLabel()->text().endsWith(QStringLiteral(" 60 seconds.")));
@@ -198,7 +198,7 @@ private slots:
         ScopedPlatform platform(RecordingPower::wired(&power));
         SystemStartViewController screen;
         screen.powerButton(0)->click();
-        PowerQuestionWindowController* question = screen.powerQuestion();
+        PowerQuestionDialog* question = screen.powerQuestion();
         QVERIFY(question != nullptr);
         for (int second = 1; second < PowerCountdown::kSeconds; ++second) {
             question->tick();
@@ -235,8 +235,8 @@ private slots:
         QCOMPARE(open->windowOpacity(), 0.8);
         screen.volumeButton()->click();
         QCOMPARE(screen.attachedWindow(), open);
-        QVERIFY(open->findChild<LightViewController*>() != nullptr);
-        QVERIFY(open->findChild<SonderViewController*>() == nullptr);
+        QVERIFY(open->findChild<BrightnessPopover*>() != nullptr);
+        QVERIFY(open->findChild<VolumePopover*>() == nullptr);
 
         QPointer<QWidget> closing = open;
         screen.mouseExitForPopVC();
@@ -300,9 +300,9 @@ private slots:
             {-5, 0, {128, 239, 209}},
         };
         for (const auto& item : cases) {
-            const double width = SystemSProgressView::barWidth(item.value);
+            const double width = DashboardBar::barWidth(item.value);
             QCOMPARE(width, item.width);
-            QCOMPARE(SystemSProgressView::barColor(width), item.colour);
+            QCOMPARE(DashboardBar::barColor(width), item.colour);
         }
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlatformServices.h"
+#include "platform/base/PlatformServices.h"
 
 // Wires other platform services (fakes, say) for the life of a test, then the previous ones.
 class ScopedPlatform {

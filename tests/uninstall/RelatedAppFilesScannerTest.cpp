@@ -23,8 +23,8 @@ std::vector<Found> found(const TempTree& tree, const RelatedAppFilesScanner::Ite
     return list;
 }
 
-std::shared_ptr<AMAppItem> application(TempTree& tree, const std::string& id,
-                                       const std::string& name) {
+std::shared_ptr<AppItem> application(TempTree& tree, const std::string& id,
+                                     const std::string& name) {
     const auto entry = tree.write("home/.local/share/applications/" + id + ".desktop",
                                   "[Desktop Entry]\nType=Application\nName=" + name +
                                       "\nName[de]=Übersetzt\nExec=" + id + "\n");

@@ -8,7 +8,7 @@ using Entry = RelatedFilesTicks::Entry;
 using Tick = RelatedFilesTicks::Tick;
 
 Entry entry(const std::string& path, const std::string& size, bool ticked = true) {
-    auto made = std::make_shared<AMAppItem>();
+    auto made = std::make_shared<AppItem>();
     made->filePath = path;
     made->size = size;
     made->ticked = ticked;

@@ -7,10 +7,10 @@ namespace {
 using Item = UninstallList::Item;
 
 Item item(const std::string& name, const std::string& size = "0KB", int kind = 0) {
-    auto made = std::make_shared<AMAppItem>();
+    auto made = std::make_shared<AppItem>();
     made->name = name;
     made->size = size;
-    made->kind = static_cast<AMAppItem::Kind>(kind);
+    made->kind = static_cast<AppItem::Kind>(kind);
     return made;
 }
 

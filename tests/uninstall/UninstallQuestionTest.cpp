@@ -6,10 +6,10 @@
 
 namespace {
 
-std::shared_ptr<AMAppItem> entry(const std::string& path, std::uint64_t bytes,
-                                 AMAppItem::Kind kind = AMAppItem::Kind::RelatedEntry,
-                                 bool data = false) {
-    auto item = std::make_shared<AMAppItem>();
+std::shared_ptr<AppItem> entry(const std::string& path, std::uint64_t bytes,
+                               AppItem::Kind kind = AppItem::Kind::RelatedEntry,
+                               bool data = false) {
+    auto item = std::make_shared<AppItem>();
     item->kind = kind;
     item->filePath = path;
     item->name = "Chromium";
@@ -25,12 +25,12 @@ TEST(UninstallQuestion, NamesWhatGoesWithItsTotalAndEveryFolderOfTheUsersData) {
     const std::string home = tree.home().string();
     const auto shared = entry(home + "/.config/shared", 100);
     const UninstallQuestion question({
-        {entry("/usr/share/applications/chromium.desktop", 1000, AMAppItem::Kind::Application),
-         entry(home + "/.config/chromium", 297000000, AMAppItem::Kind::RelatedEntry, true),
+        {entry("/usr/share/applications/chromium.desktop", 1000, AppItem::Kind::Application),
+         entry(home + "/.config/chromium", 297000000, AppItem::Kind::RelatedEntry, true),
          entry(home + "/.cache/chromium", 20000000), shared,
          entry(home + "/.local/bin/chromium-wrapper", 900)},
-        {entry(home + "/Applications/Tool.AppImage", 5000, AMAppItem::Kind::Application),
-         entry(home + "/.local/share/Tool", 400, AMAppItem::Kind::RelatedEntry, true), shared},
+        {entry(home + "/Applications/Tool.AppImage", 5000, AppItem::Kind::Application),
+         entry(home + "/.local/share/Tool", 400, AppItem::Kind::RelatedEntry, true), shared},
     });
     // The entry both items found goes once and counts once.
     EXPECT_EQ(question.heading(), "Remove 7 items (317.01 MB) for good?");
@@ -46,7 +46,7 @@ TEST(UninstallQuestion, NamesWhatGoesWithItsTotalAndEveryFolderOfTheUsersData) {
 }
 
 TEST(UninstallQuestion, OneItemIsCountedInTheSingular) {
-    const UninstallQuestion question({{entry("/opt/x.desktop", 0, AMAppItem::Kind::Application)}});
+    const UninstallQuestion question({{entry("/opt/x.desktop", 0, AppItem::Kind::Application)}});
     EXPECT_EQ(question.heading(), "Remove 1 item (0.00 KB) for good?");
     EXPECT_EQ(question.names(), std::vector<std::string>{"Chromium"});
     EXPECT_TRUE(question.dataLines().empty());

@@ -1,6 +1,6 @@
 #include "uninstall/UninstallRemoval.h"
 
-#include "platform/AppUninstaller.h"
+#include "platform/apps/AppUninstaller.h"
 #include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
 #include "uninstall/RelatedAppFilesScanner.h"
@@ -36,13 +36,13 @@ protected:
         return services;
     }
 
-    std::shared_ptr<AMAppItem> entry(const std::string& relative, std::size_t bytes) {
+    std::shared_ptr<AppItem> entry(const std::string& relative, std::size_t bytes) {
         const auto path = m_tree.write(relative, std::string(bytes, 'x'));
         auto item = RelatedAppFilesScanner::aConstructItem(path.string(), 0);
-        item->kind = AMAppItem::Kind::RelatedEntry;
+        item->kind = AppItem::Kind::RelatedEntry;
         return item;
     }
-    std::shared_ptr<AMAppItem> package(const std::string& name) {
+    std::shared_ptr<AppItem> package(const std::string& name) {
         auto item = RelatedAppFilesScanner::constructItem(
             m_tree
                 .write("sysroot/usr/share/applications/" + name + ".desktop",
@@ -67,11 +67,10 @@ TEST_F(UninstallRemovalTest, ProgressReachesAHundredWithTheLastOfFourEntries) {
     const UninstallRemoval::Entries second = {entry("home/.cache/web", 2000),
                                               entry("home/.config/web", 30)};
     UninstallProgress figures;
-    figures.setChosen(2, AMAppItem::Kind::Application);
+    figures.setChosen(2, AppItem::Kind::Application);
     std::vector<int> percents;
-    const auto report =
-        UninstallRemoval::run({first, second}, [&](const AMAppItem& entry,
-                                                   const RemovalResult& result, int done, int all) {
+    const auto report = UninstallRemoval::run(
+        {first, second}, [&](const AppItem& entry, const RemovalResult& result, int done, int all) {
             EXPECT_TRUE(result.removed);
             EXPECT_FALSE(figures.finished());
             percents.push_back(figures.report(entry.filePath, result.removed, result.freedBytes,
@@ -93,7 +92,7 @@ TEST_F(UninstallRemovalTest, ARefusalKeepsThatItemsFilesAndOtherItemsStillGo) {
     const UninstallRemoval::Entries image = {entry("home/Applications/Tool.AppImage", 100),
                                              entry("home/.config/Tool", 10)};
     UninstallProgress figures;
-    const auto report = UninstallRemoval::run({refused, image}, [&](const AMAppItem& entry,
+    const auto report = UninstallRemoval::run({refused, image}, [&](const AppItem& entry,
                                                                     const RemovalResult& result,
                                                                     int done, int all) {
         figures.report(entry.filePath, result.removed, result.freedBytes, result.reason, done, all);
@@ -118,13 +117,13 @@ TEST_F(UninstallRemovalTest, ARefusalKeepsThatItemsFilesAndOtherItemsStillGo) {
 TEST(UninstallProgress, TheEndMessageCountsTheChosenItemsOfTheirKind) {
     struct Case {
         std::size_t count;
-        AMAppItem::Kind kind;
+        AppItem::Kind kind;
         const char* counted;
     };
-    const Case cases[] = {{1, AMAppItem::Kind::Application, "1 application"},
-                          {3, AMAppItem::Kind::Application, "3 applications"},
-                          {1, AMAppItem::Kind::Widget, "1 widget"},
-                          {2, AMAppItem::Kind::Plugin, "2 plug-ins"}};
+    const Case cases[] = {{1, AppItem::Kind::Application, "1 application"},
+                          {3, AppItem::Kind::Application, "3 applications"},
+                          {1, AppItem::Kind::Widget, "1 widget"},
+                          {2, AppItem::Kind::Plugin, "2 plug-ins"}};
     for (const Case& c : cases) {
         UninstallProgress figures;
         figures.setChosen(c.count, c.kind);
@@ -139,7 +138,7 @@ TEST_F(UninstallRemovalTest, AnEntryFoundForTwoItemsIsRemovedAndCountedOnce) {
     std::vector<std::string> reported;
     const auto report = UninstallRemoval::run(
         {{entry("home/.config/a", 1), shared}, {shared, entry("home/.config/b", 2)}},
-        [&](const AMAppItem& item, const RemovalResult&, int done, int all) {
+        [&](const AppItem& item, const RemovalResult&, int done, int all) {
             reported.push_back(item.name + " " + std::to_string(done) + "/" + std::to_string(all));
         });
     EXPECT_EQ(report.freedBytes, 703u);

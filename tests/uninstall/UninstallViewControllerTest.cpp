@@ -1,15 +1,15 @@
-#include "uninstall/UninstallViewController.h"
+#include "uninstall/gui/UninstallViewController.h"
 
 #include "support/FakeProgram.h"
 #include "support/PrivateBus.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
-#include "ui/MLCircularIndicator.h"
+#include "ui/CircularIndicator.h"
 #include "ui/UiText.h"
-#include "uninstall/AMRelatedFilesWindowController.h"
-#include "uninstall/RelatedFilesModel.h"
-#include "uninstall/UninstallListModel.h"
-#include "uninstall/UninstallProgressWindowController.h"
+#include "uninstall/gui/RelatedFilesDialog.h"
+#include "uninstall/gui/RelatedFilesModel.h"
+#include "uninstall/gui/UninstallListModel.h"
+#include "uninstall/gui/UninstallProgressDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -52,7 +52,7 @@ fi
 printf 'editor\t2.0\t10\toptional\tno\n'
 )sh";
 
-void answer(AMRelatedFilesWindowController* window, QMessageBox::ButtonRole role);
+void answer(RelatedFilesDialog* window, QMessageBox::ButtonRole role);
 
 struct Screen {
     UninstallViewController screen;
@@ -91,7 +91,7 @@ struct Screen {
     }
     // Uninstall in the window, Remove in its question, then OK on the end view, whose message
     // is kept.
-    void uninstallAndConfirm(AMRelatedFilesWindowController* window, QString* message) const {
+    void uninstallAndConfirm(RelatedFilesDialog* window, QString* message) const {
         QTest::mouseClick(window->deleteButton(), Qt::LeftButton);
         answer(window, QMessageBox::DestructiveRole);
         QTRY_VERIFY(window->progressWindow() != nullptr &&
@@ -102,7 +102,7 @@ struct Screen {
 };
 
 // Waits for the window's question and presses its button of the given role.
-void answer(AMRelatedFilesWindowController* window, QMessageBox::ButtonRole role) {
+void answer(RelatedFilesDialog* window, QMessageBox::ButtonRole role) {
     QTRY_VERIFY(window->question() != nullptr && window->question()->isVisible());
     for (QAbstractButton* button : window->question()->buttons()) {
         if (window->question()->buttonRole(button) == role) {
@@ -176,7 +176,7 @@ void UninstallViewControllerTest::checkCellsTellScreenReadersTheirTick() {
 
     QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
     view.waitForWindow();
-    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesDialog* window = view.screen.relatedWindow();
     QTreeView* outline = window->outlineView();
     // The item's row, then its three entries.
     QCOMPARE(checkCells(outline, 4, RelatedFilesModel::CheckBox), QStringLiteral("xxxx"));
@@ -197,7 +197,7 @@ void UninstallViewControllerTest::theUsersDataStaysUntickedAndTheQuestionNamesWh
     Screen view;
     view.clickCell("Tool", UninstallListModel::Uninstall);
     view.waitForWindow();
-    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesDialog* window = view.screen.relatedWindow();
     RelatedFilesModel* model = window->model();
     const QModelIndex tool = model->index(0, 0);
     const QString data = UiText::fromStd((home.tree.home() / ".local/share/Tool").string());
@@ -266,7 +266,7 @@ void UninstallViewControllerTest::anAppImageAndItsLeftoversAreUninstalledThrough
     QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
 
     view.waitForWindow();
-    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesDialog* window = view.screen.relatedWindow();
     RelatedFilesModel* model = window->model();
     QCOMPARE(model->rowCount(), 1);
     const QModelIndex tool = model->index(0, 0);
@@ -294,7 +294,7 @@ void UninstallViewControllerTest::cancelChangesNothing() {
     view.clickCell("Notes", UninstallListModel::CheckBox);
     QTest::mouseClick(view.screen.mainButton(), Qt::LeftButton, {}, QPoint(40, 40));
     view.waitForWindow();
-    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesDialog* window = view.screen.relatedWindow();
     QCOMPARE(window->model()->rowCount(), 2);
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
     QVERIFY(!window->isVisible());
@@ -311,7 +311,7 @@ void UninstallViewControllerTest::theTrashCellTakesOneItemAndAnUntickedEntryStay
     view.clickCell("Notes", UninstallListModel::CheckBox);
     view.clickCell("Tool", UninstallListModel::Uninstall);
     view.waitForWindow();
-    AMRelatedFilesWindowController* window = view.screen.relatedWindow();
+    RelatedFilesDialog* window = view.screen.relatedWindow();
     RelatedFilesModel* model = window->model();
     QCOMPARE(model->rowCount(), 1);
     const QModelIndex tool = model->index(0, 0);

@@ -18,12 +18,12 @@ int flagOf(const std::string& kind) {
     return static_cast<int>(std::find(kKinds.begin(), kKinds.end(), kind) - kKinds.begin());
 }
 
-void measure(AMAppItem& item) {
+void measure(AppItem& item) {
     item.bytes = RelatedAppFilesScanner::itemBytes(item);
     item.size = CommUti::convertVolSpace(item.bytes);
 }
 
-Json itemJson(const AMAppItem& item) {
+Json itemJson(const AppItem& item) {
     return {{"name", item.name},
             {"id", item.bundleID},
             {"path", item.filePath},

@@ -2,7 +2,7 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
-#include "common/KaAuthorization.h"
+#include "common/PrivilegedRemoval.h"
 #include "internet/BrowserCatalogue.h"
 #include "internet/BrowserSearch.h"
 #include "internet/BrowserTicks.h"
@@ -26,7 +26,7 @@ std::optional<BrowserRows> search() {
     return BrowserSearch::getBrowserArr(*catalogue);
 }
 
-Json browserJson(const BrowerObj& browser) {
+Json browserJson(const BrowserRow& browser) {
     Json categories = Json::array();
     for (const auto& category : browser.chrArr) {
         categories.push_back(
@@ -44,7 +44,7 @@ Json browserJson(const BrowerObj& browser) {
             {"categories", categories}};
 }
 
-void printCategories(const BrowerObj& browser, bool tickedOnly) {
+void printCategories(const BrowserRow& browser, bool tickedOnly) {
     for (const auto& category : browser.chrArr) {
         if (!tickedOnly || category->isSelect != 0) {
             // A category that empties a database names that file.
@@ -55,7 +55,7 @@ void printCategories(const BrowerObj& browser, bool tickedOnly) {
     }
 }
 
-void printBrowser(const BrowerObj& browser) {
+void printBrowser(const BrowserRow& browser) {
     std::cout << browser.name << " (" << browser.key << ", " << browser.install << ") "
               << browser.profile.string() << '\n';
 }
@@ -150,9 +150,9 @@ int BrowsersCommand::clean() const {
         std::cerr << "tidewell-cli: " << running.message() << '\n';
         return 1;
     }
-    KaAuthorization& authorization = KaAuthorization::shareKaAuthorization();
+    PrivilegedRemoval& authorization = PrivilegedRemoval::sharePrivilegedRemoval();
     const RemovalSummary summary =
-        InternetClean::cleanBrowerFiles(chosen, [&](const auto& path, const auto& found) {
+        InternetClean::cleanBrowserFiles(chosen, [&](const auto& path, const auto& found) {
             return authorization.removePath(path, found);
         });
     authorization.freeAuthorization();

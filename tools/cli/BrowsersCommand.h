@@ -1,6 +1,6 @@
 #pragma once
 
-#include "internet/BrowerObj.h"
+#include "internet/BrowserRow.h"
 
 #include <CLI/CLI.hpp>
 #include <string>

@@ -2,16 +2,16 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
-#include "disk/DiskAndVolumeInfo.h"
 #include "disk/DiskOfferRules.h"
-#include "disk/GetVolumeInfo.h"
-#include "platform/DiskLabelRules.h"
+#include "platform/disks/DiskLabelRules.h"
+#include "system/DiskAndVolumeInfo.h"
+#include "system/DiskInventoryReader.h"
 
 #include <iostream>
 
 namespace {
 
-nlohmann::ordered_json volumeJson(const DiskAndVolumeObj& volume) {
+nlohmann::ordered_json volumeJson(const DiskAndVolume& volume) {
     return {{"id", volume.diskId},
             {"name", volume.volumeName},
             {"node", volume.volRootDir},
@@ -24,7 +24,7 @@ nlohmann::ordered_json volumeJson(const DiskAndVolumeObj& volume) {
             {"writable", volume.isWritable}};
 }
 
-nlohmann::ordered_json diskJson(const DiskAndVolumeObj& disk) {
+nlohmann::ordered_json diskJson(const DiskAndVolume& disk) {
     auto volumes = nlohmann::ordered_json::array();
     for (const auto& volume : disk.chrArr) {
         volumes.push_back(volumeJson(*volume));
@@ -53,7 +53,7 @@ void printTree(const DiskNodes& disks) {
     }
 }
 
-std::shared_ptr<DiskAndVolumeObj> findNode(const DiskNodes& disks, const std::string& id) {
+std::shared_ptr<DiskAndVolume> findNode(const DiskNodes& disks, const std::string& id) {
     for (const auto& disk : disks) {
         if (disk->diskId == id) {
             return disk;
@@ -90,7 +90,7 @@ int DisksCommand::run() const {
     if (!m_action.empty()) {
         return act();
     }
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
     if (!scanner.getVolume()) {
         std::cerr << "tidewell-cli: " << scanner.error() << '\n';
         return 1;
@@ -114,7 +114,7 @@ int DisksCommand::act() const {
     if (m_action == "rename" && DiskOfferRules::isIgnoredName(m_name)) {
         return usage("disks rename needs a new name");
     }
-    GetVolumeInfo scanner(GetVolumeInfo::Consumer::DiskManager);
+    DiskInventoryReader scanner(DiskInventoryReader::Consumer::DiskManager);
     if (!scanner.getVolume()) {
         std::cerr << "tidewell-cli: " << scanner.error() << '\n';
         return 1;

@@ -4,8 +4,8 @@
 #include "JsonText.h"
 #include "common/CommUti.h"
 #include "duplicates/DuplicateCategories.h"
-#include "duplicates/DuplicateFilesOpt.h"
-#include "duplicates/SimpleNodeData.h"
+#include "duplicates/DuplicateNodeData.h"
+#include "duplicates/DuplicateSearch.h"
 
 #include <chrono>
 #include <future>
@@ -18,12 +18,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const SimpleNodeData& payload(const TreeNode::Ptr& node) {
-    return static_cast<const SimpleNodeData&>(node->nodeData());
+const DuplicateNodeData& payload(const TreeNode::Ptr& node) {
+    return static_cast<const DuplicateNodeData&>(node->nodeData());
 }
 
 // Runs the search on a worker; on a terminal, shows progress once it takes over a second.
-TreeNode::Ptr searchWithProgress(DuplicateFilesOpt& search, const std::string& path) {
+TreeNode::Ptr searchWithProgress(DuplicateSearch& search, const std::string& path) {
     auto done = std::async(std::launch::async, [&] { search.beginSearchAtPath(path, 0); });
     const auto start = std::chrono::steady_clock::now();
     bool shown = false;
@@ -46,7 +46,7 @@ TreeNode::Ptr searchWithProgress(DuplicateFilesOpt& search, const std::string& p
 }
 
 Json groupJson(const TreeNode::Ptr& group) {
-    const SimpleNodeData& data = payload(group);
+    const DuplicateNodeData& data = payload(group);
     Json copies = Json::array();
     for (const auto& leaf : group->children()) {
         copies.push_back({{"path", payload(leaf).name}, {"bytes", payload(leaf).fileSize}});
@@ -60,7 +60,7 @@ Json groupJson(const TreeNode::Ptr& group) {
 }
 
 void printPlain(const TreeNode::Ptr& group) {
-    const SimpleNodeData& data = payload(group);
+    const DuplicateNodeData& data = payload(group);
     std::cout << data.name << " ("
               << DuplicateCategories::name(DuplicateCategories::categoryOf(data.extendName)) << ", "
               << group->numberOfChildren() << " copies, " << CommUti::convertVolSpace(data.fileSize)
@@ -87,7 +87,7 @@ int DuplicatesCommand::run() const {
         std::cerr << "tidewell-cli: not a folder: " << m_path << '\n';
         return CliExit::kUsage;
     }
-    DuplicateFilesOpt search;
+    DuplicateSearch search;
     _SEARCH_OPTION option;
     option.searchHiddenFile = m_noHidden ? 0 : 1;
     option.searchSystemDirectory = m_noSystem ? 0 : 1;

@@ -3,7 +3,7 @@
 #include "CliExit.h"
 #include "JsonText.h"
 #include "common/CommUti.h"
-#include "common/KaAuthorization.h"
+#include "common/PrivilegedRemoval.h"
 #include "junk/FastCleanFileNode.h"
 #include "junk/JunkClean.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json itemJson(const TCTreeNode& item) {
+Json itemJson(const JunkTreeNode& item) {
     return {{"path", item.path},
             {"name", item.title},
             {"size", item.size},
@@ -34,7 +34,7 @@ std::string totalOf(const FastCleanScanFile::Categories& categories) {
 
 void printPlain(const FastCleanScanFile::Categories& categories) {
     for (std::size_t index = 0; index < categories.size(); ++index) {
-        const TCTreeNode& category = *categories[index];
+        const JunkTreeNode& category = *categories[index];
         std::cout << index << ' ' << category.title << ": " << category.size << '\n';
         for (const auto& item : category.detailChildren) {
             std::cout << "  [" << (item->selectState == 1 ? 'x' : ' ') << "] " << item->size << '\t'
@@ -83,7 +83,7 @@ int JunkCommand::scan() const {
     }
     Json list = Json::array();
     for (std::size_t index = 0; index < categories.size(); ++index) {
-        const TCTreeNode& category = *categories[index];
+        const JunkTreeNode& category = *categories[index];
         Json items = Json::array();
         for (const auto& item : category.detailChildren) {
             items.push_back(itemJson(*item));
@@ -119,7 +119,7 @@ int JunkCommand::clean() const {
         return FastCleanFileNode::shareInstall().removeFile(path, found);
     });
     // Administrator rights last only as long as the clean.
-    KaAuthorization::shareKaAuthorization().freeAuthorization();
+    PrivilegedRemoval::sharePrivilegedRemoval().freeAuthorization();
     for (const auto& failure : report.failures) {
         std::cerr << "tidewell-cli: could not remove " << failure.path << ": " << failure.reason
                   << '\n';

@@ -3,7 +3,7 @@
 #include "CliExit.h"
 #include "JsonText.h"
 #include "common/CommUti.h"
-#include "largefiles/EumeRoot.h"
+#include "largefiles/LargeFileScan.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,7 +99,7 @@ int LargeCommand::run() const {
         return CliExit::kUsage;
     }
     auto roots = std::make_shared<FileNode::List>();
-    EumeRoot scan(roots, m_path, [](const std::function<void()>& change) { change(); });
+    LargeFileScan scan(roots, m_path, [](const std::function<void()>& change) { change(); });
     scan.getRootNodeListWithPath();
     const std::vector<const FileNode*> files = largestFiles(*roots, m_top);
     if (!m_json) {

@@ -2,7 +2,7 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
-#include "quick/QuickActions.h"
+#include "tray/QuickActions.h"
 
 #include <iostream>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "CliExit.h"
 #include "JsonText.h"
 #include "common/RemovalSummary.h"
-#include "shredder/RemoveFileAndFolder.h"
+#include "shredder/ShredEngine.h"
 #include "shredder/ShredExpansion.h"
 
 #include <csignal>
@@ -20,7 +20,7 @@ constexpr int kInterruptedStatus = 128 + SIGINT;
 // Erases items through the engine; Ctrl-C or a termination request stops it cleanly: the
 // running child gets SIGTERM and the run ends after it. Answers the results of the items
 // reached, in order.
-std::vector<FileObj> erase(const std::vector<FileObj>& items, int passes, bool& interrupted) {
+std::vector<ShredItem> erase(const std::vector<ShredItem>& items, int passes, bool& interrupted) {
     // Blocked for the rest of the program, so a late Ctrl-C cannot cut the results short.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -39,7 +39,7 @@ std::vector<FileObj> erase(const std::vector<FileObj>& items, int passes, bool& 
             }
         }
     });
-    RemoveFileAndFolder engine;
+    ShredEngine engine;
     if (passes != 0) {
         engine.setEraserTimes(passes);
     }
@@ -51,9 +51,9 @@ std::vector<FileObj> erase(const std::vector<FileObj>& items, int passes, bool& 
 }
 
 // The result of an item a stop kept the engine from reaching.
-const FileObj& unreached() {
-    static const FileObj item = [] {
-        FileObj made;
+const ShredItem& unreached() {
+    static const ShredItem item = [] {
+        ShredItem made;
         made.failStr = "Fail";
         made.reason = "not reached before the stop";
         return made;
@@ -91,7 +91,7 @@ ShredCommand::ShredCommand(CLI::App& app) {
 
 int ShredCommand::run() const {
     std::vector<ShredExpansion::Choice> choices;
-    std::vector<FileObj> items;
+    std::vector<ShredItem> items;
     bool anyFailed = false;
     for (const std::string& path : m_paths) {
         choices.push_back(ShredExpansion::choose(path));
@@ -104,8 +104,8 @@ int ShredCommand::run() const {
     }
 
     bool interrupted = false;
-    const std::vector<FileObj> results =
-        m_yes && !items.empty() ? erase(items, m_passes, interrupted) : std::vector<FileObj>{};
+    const std::vector<ShredItem> results =
+        m_yes && !items.empty() ? erase(items, m_passes, interrupted) : std::vector<ShredItem>{};
     if (interrupted) {
         const std::size_t left = items.size() - results.size();
         std::cerr << "tidewell-cli: stopped; " << RemovalSummary::counted(left, "item", "items")
@@ -121,13 +121,13 @@ int ShredCommand::run() const {
             }
             continue;
         }
-        for (const FileObj& item : choice.items) {
+        for (const ShredItem& item : choice.items) {
             if (!m_yes) {
                 output.push_back({{"path", item.url}, {"bytes", item.size}, {"dir", item.isDir}});
                 continue;
             }
             // An item a stop kept the engine from reaching is untouched: not erased.
-            const FileObj& result = next < results.size() ? results[next++] : unreached();
+            const ShredItem& result = next < results.size() ? results[next++] : unreached();
             nlohmann::ordered_json row = {{"path", item.url}, {"result", result.failStr}};
             if (result.failStr != "Success") {
                 anyFailed = true;

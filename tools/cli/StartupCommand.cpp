@@ -55,9 +55,9 @@ int StartupCommand::list() const {
     LoginItemList items;
     items.update(listed);
     // Entries whose program is gone follow the others, marked.
-    std::vector<ASLoginStartItem> rows = items.allItems();
+    std::vector<StartupItem> rows = items.allItems();
     std::stable_partition(rows.begin(), rows.end(),
-                          [](const ASLoginStartItem& item) { return !item.missing; });
+                          [](const StartupItem& item) { return !item.missing; });
     Json json = Json::array();
     for (const auto& item : rows) {
         const bool missing = item.missing;
@@ -90,7 +90,7 @@ int StartupCommand::add() const {
     if (std::filesystem::is_directory(path, error) && !listedPath.ends_with('/')) {
         listedPath += '/';
     }
-    if (const ASLoginStartItem* listed = items.find(listedPath)) {
+    if (const StartupItem* listed = items.find(listedPath)) {
         std::cout << "Already a startup item: " << listed->entry << '\n';
         return 0;
     }

@@ -5,10 +5,10 @@
 #include "common/CommUti.h"
 #include "common/RemovalSummary.h"
 #include "status/DashboardDisk.h"
-#include "status/SSCpuMonitor.h"
-#include "status/SSMemoryMonitor.h"
-#include "status/SSPowerSources.h"
-#include "status/VarSystemInfo.h"
+#include "status/MachineIdentity.h"
+#include "status/PowerSources.h"
+#include "system/CpuMonitor.h"
+#include "system/MemoryMonitor.h"
 
 #include <chrono>
 #include <cmath>
@@ -29,12 +29,12 @@ double oneDecimal(double value) {
 
 // The load over one second, as the dashboard measures it between two refreshes.
 Json cpuJson() {
-    SSCpuMonitor monitor;
+    CpuMonitor monitor;
     const std::uint32_t count = monitor.getNumCPUs();
     Json load;
     if (count > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (const auto figure = SSCpuMonitor::overallLoad(monitor.monitorCPU(), count)) {
+        if (const auto figure = CpuMonitor::overallLoad(monitor.monitorCPU(), count)) {
             load = oneDecimal(*figure * 100.0);
         }
     }
@@ -42,10 +42,10 @@ Json cpuJson() {
 }
 
 Json memoryJson() {
-    SSMemoryMonitor monitor;
-    const SSMemoryInfo info = monitor.usagePercent();
+    MemoryMonitor monitor;
+    const MemoryInfo info = monitor.usagePercent();
     return {{"total_bytes", info.totalMemory},
-            {"used_bytes", info.usedMomory},
+            {"used_bytes", info.usedMemory},
             {"free_bytes", info.freeMemory},
             {"percent", oneDecimal(info.usagePercent())}};
 }
@@ -53,8 +53,8 @@ Json memoryJson() {
 // The last battery with a usable charge, as the dashboard keeps the last source it shows.
 Json batteryJson() {
     Json battery;
-    for (const auto& source : SSPowerSources::sources()) {
-        if (const auto charge = SSPowerSources::charge(source)) {
+    for (const auto& source : PowerSources::sources()) {
+        if (const auto charge = PowerSources::charge(source)) {
             battery = {{"percent", *charge}, {"charging", source.charging}};
         }
     }
@@ -116,9 +116,9 @@ StatusCommand::StatusCommand(CLI::App& app) {
 }
 
 int StatusCommand::run() const {
-    VarSystemInfo system;
+    MachineIdentity system;
     const Json status = {{"model", orNull(system.sysModelName())},
-                         {"os", orNull(VarSystemInfo::getMinorVer())},
+                         {"os", orNull(MachineIdentity::getMinorVer())},
                          {"cpu", cpuJson()},
                          {"memory", memoryJson()},
                          {"battery", batteryJson()},

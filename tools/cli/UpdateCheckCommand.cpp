@@ -2,9 +2,9 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
-#include "common/KaLinkUrl.h"
-#include "platform/CommandValues.h"
-#include "quick/ReleaseFeed.h"
+#include "common/MakerLinks.h"
+#include "platform/base/CommandValues.h"
+#include "update/ReleaseFeed.h"
 
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -35,7 +35,7 @@ UpdateCheckCommand::UpdateCheckCommand(CLI::App& app) {
 }
 
 int UpdateCheckCommand::run() const {
-    const std::string feed = m_feed.empty() ? KaLinkUrl::GetUrl("IniURL").value_or("") : m_feed;
+    const std::string feed = m_feed.empty() ? MakerLinks::GetUrl("IniURL").value_or("") : m_feed;
     if (!CommandValues::isWebAddress(feed)) {
         std::cerr << "tidewell-cli: the release feed must be an http or https address\n";
         return CliExit::kUsage;

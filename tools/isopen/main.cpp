@@ -2,8 +2,8 @@
 // shows while it reads them itself. Sleep prevention belongs to the running application and
 // is not read here.
 #include "platform/LinuxPlatform.h"
-#include "quick/QuickActions.h"
-#include "quick/QuickSwitchCache.h"
+#include "tray/QuickActions.h"
+#include "tray/QuickSwitchCache.h"
 
 int main() {
     LinuxPlatform::install();

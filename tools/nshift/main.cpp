@@ -1,6 +1,6 @@
 // nshift PERCENT: sets the desktop's night light to a strength from 0 (off) to 100 (the
 // warmest colour the desktop's own settings offer).
-#include "platform/ChildProcess.h"
+#include "platform/base/ChildProcess.h"
 
 #include <charconv>
 #include <cstdio>

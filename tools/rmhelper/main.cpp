@@ -3,8 +3,8 @@
 // (see RemovalHelperProtocol.h) until its input ends, which is when the job that started
 // it ends.
 
-#include "platform/OpenFileLimit.h"
-#include "platform/RemovalHelperService.h"
+#include "platform/base/OpenFileLimit.h"
+#include "platform/removal/RemovalHelperService.h"
 
 #include <cerrno>
 #include <csignal>

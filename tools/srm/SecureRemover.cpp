@@ -1,11 +1,11 @@
 #include "SecureRemover.h"
 
 #include "common/CommUti.h"
-#include "platform/BeneathOpener.h"
-#include "platform/DirectoryReader.h"
-#include "platform/FolderPathOpener.h"
-#include "platform/SafeTreeRemover.h"
-#include "platform/UniqueFd.h"
+#include "platform/base/BeneathOpener.h"
+#include "platform/base/DirectoryReader.h"
+#include "platform/base/FolderPathOpener.h"
+#include "platform/base/UniqueFd.h"
+#include "platform/removal/SafeTreeRemover.h"
 
 #include <array>
 #include <cerrno>

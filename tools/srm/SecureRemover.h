@@ -2,7 +2,7 @@
 
 #include "FileOverwriter.h"
 #include "SrmOptions.h"
-#include "platform/FileIdentity.h"
+#include "platform/base/FileIdentity.h"
 
 #include <cstdint>
 #include <ostream>

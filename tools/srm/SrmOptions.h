@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PassScheme.h"
-#include "platform/FileIdentity.h"
+#include "platform/base/FileIdentity.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "RandomStream.h"
 #include "SecureRemover.h"
 #include "SrmOptions.h"
-#include "platform/OpenFileLimit.h"
+#include "platform/base/OpenFileLimit.h"
 
 #include <exception>
 #include <iostream>

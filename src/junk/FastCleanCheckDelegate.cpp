@@ -1,6 +1,0 @@
-#include "junk/FastCleanCheckDelegate.h"
-
-#include "junk/FastCleanItemsModel.h"
-
-FastCleanCheckDelegate::FastCleanCheckDelegate(QObject* parent)
-    : CheckImageDelegate(FastCleanItemsModel::CheckImageRole, kBoxLeft, parent) {}

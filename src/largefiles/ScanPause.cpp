@@ -1,0 +1,26 @@
+#include "largefiles/ScanPause.h"
+
+ScanPause& ScanPause::shareInit() {
+    static ScanPause progress;
+    return progress;
+}
+
+void ScanPause::isContinue() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_isScanPause.store(!m_isScanPause.load());
+    }
+    m_changed.notify_all();
+}
+
+void ScanPause::isPause(std::stop_token stop) {
+    if (!m_isScanPause.load(std::memory_order_relaxed)) {
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, stop, [this] { return !m_isScanPause.load(); });
+}
+
+bool ScanPause::getProgress() const {
+    return m_isScanPause.load();
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-// The host of the brightness popover (the dashboard, the panel of the tray icon).
-class LightVCDelegate {
-public:
-    virtual ~LightVCDelegate() = default;
-    // The pointer left the popover: the host closes it.
-    virtual void mouseExitForPopVC() = 0;
-};

@@ -1,9 +1,0 @@
-#pragma once
-
-// The host of the volume popover (the dashboard, the panel of the tray icon).
-class SonderVCDelegate {
-public:
-    virtual ~SonderVCDelegate() = default;
-    // The pointer left the popover: the host closes it.
-    virtual void mouseExitForPopVC() = 0;
-};
