@@ -10,7 +10,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 endif
 
-.PHONY: all deps build run test test-browsers deb bench fuzz tidy screenshots format clean
+.PHONY: all deps build run test test-browsers deb bench fuzz tidy layers screenshots format clean
 
 all: build
 
@@ -58,6 +58,11 @@ fuzz:
 # clang-tidy on the sources changed since the last commit CI passed.
 tidy: build
 	scripts/tidy-changed.sh $(BUILD)
+
+layers: build
+	cmake -DMANIFEST=$(BUILD)/layering-manifest.cmake -DSOURCE_DIR=$(CURDIR) \
+		-DGRAPH=$(BUILD)/layers.dot -P cmake/CheckLayering.cmake
+	@echo "The includes between folders: $(BUILD)/layers.dot"
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/tidewell --screenshot screenshots

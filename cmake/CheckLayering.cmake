@@ -1,7 +1,9 @@
-# cmake -DMANIFEST=<layering-manifest.cmake> -DSOURCE_DIR=<repo> -P CheckLayering.cmake
+# cmake -DMANIFEST=<layering-manifest.cmake> -DSOURCE_DIR=<repo> [-DGRAPH=<file.dot>]
+#       -P CheckLayering.cmake
 # Fails, naming every offending line, when a file includes a header of a module folder its own
 # folder does not depend on, or when a Qt-free file (an engine or a tool) includes a screen's
 # header. A screen's header is one in a gui/ folder or in a folder without Qt-free sources.
+# With GRAPH, also writes the includes between folders as a Graphviz graph (make layers).
 cmake_minimum_required(VERSION 3.25)
 include(${MANIFEST})
 
@@ -42,6 +44,9 @@ function(check_file path module allowed core)
         if(folder STREQUAL "")
             continue()
         endif()
+        if(NOT folder STREQUAL module)
+            set_property(GLOBAL APPEND PROPERTY LAYERING_EDGES "\"${module}\" -> \"${folder}\"")
+        endif()
         if(NOT "${allowed}" STREQUAL "*" AND NOT folder STREQUAL module AND
            NOT folder IN_LIST allowed)
             list(APPEND failures "${shown}: includes ${header}, but ${module} does not depend on ${folder}")
@@ -73,6 +78,27 @@ file(GLOB_RECURSE tool_files ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h)
 foreach(path IN LISTS tool_files)
     check_file(${path} tools "*" TRUE)
 endforeach()
+
+if(GRAPH)
+    get_property(edges GLOBAL PROPERTY LAYERING_EDGES)
+    list(REMOVE_DUPLICATES edges)
+    list(SORT edges)
+    set(dot "digraph layers {\n    rankdir=BT;\n")
+    foreach(module IN LISTS MODULES)
+        set(shape box)
+        if(${module}_KIND STREQUAL "FEATURE")
+            set(shape ellipse)
+        elseif(${module}_KIND STREQUAL "FRAME")
+            set(shape doubleoctagon)
+        endif()
+        string(APPEND dot "    \"${module}\" [shape=${shape}];\n")
+    endforeach()
+    foreach(edge IN LISTS edges)
+        string(APPEND dot "    ${edge};\n")
+    endforeach()
+    string(APPEND dot "}\n")
+    file(WRITE ${GRAPH} "${dot}")
+endif()
 
 if(failures)
     list(JOIN failures "\n" text)

@@ -43,7 +43,7 @@ struct Job::State {
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
-    std::shared_ptr<IdleWatch> idle;
+    std::shared_ptr<IdleWatch> idle; // null for a watch, which the count leaves out
 
     bool waitUntil(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex);
@@ -97,24 +97,32 @@ Registry& registry() {
 
 } // namespace
 
-Job Job::start(std::function<void(std::stop_token)> work) {
+Job Job::start(std::function<void(std::stop_token)> work, Kind kind) {
     registry().reap();
     auto state = std::make_shared<State>();
-    state->idle = registry().idle;
-    // Counted before the thread exists, so anyRunning() holds from the moment start returns.
-    state->idle->jobStarted();
+    if (kind == Kind::Work) {
+        state->idle = registry().idle;
+        // Counted before the thread exists, so anyRunning() holds from the moment start
+        // returns.
+        state->idle->jobStarted();
+    }
+    const auto uncount = [state] {
+        if (state->idle) {
+            state->idle->jobEnded();
+        }
+    };
     std::lock_guard lock(registry().mutex);
     try {
-        state->thread = std::thread([state, work = std::move(work)] {
+        state->thread = std::thread([state, uncount, work = std::move(work)] {
             work(state->stop.get_token());
             // Told before done is set, so whoever waited for the job sees the count updated.
-            state->idle->jobEnded();
+            uncount();
             std::lock_guard stateLock(state->mutex);
             state->done = true;
             state->ended.notify_all();
         });
     } catch (...) {
-        state->idle->jobEnded();
+        uncount();
         throw;
     }
     registry().jobs.push_back(state);

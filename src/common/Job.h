@@ -12,10 +12,14 @@
 // next time a job starts, and Job::shutdown() takes care of the rest when the program ends.
 class Job {
 public:
+    // Work is what the user waits for: the program does not quit while it runs. A watch
+    // lives as long as its owner (a mount watcher, say) and never holds the program back.
+    enum class Kind { Work, Watch };
+
     Job() = default;
 
     // Runs work on a new thread; work should return soon after its token asks it to stop.
-    static Job start(std::function<void(std::stop_token)> work);
+    static Job start(std::function<void(std::stop_token)> work, Kind kind = Kind::Work);
 
     void requestStop();
     bool isRunning() const;
@@ -27,7 +31,7 @@ public:
     // by a password prompt, say) is left to end with the process.
     static void shutdown(std::chrono::milliseconds limit);
 
-    // Whether the work of some job has not returned yet.
+    // Whether the work of some job (not a watch) has not returned yet.
     static bool anyRunning();
     // Calls onIdle once no job is running: at once when none runs now, else on the thread of
     // the job that ends last. It runs under Job's own lock, so it must be short (hand the news

@@ -3,7 +3,8 @@
 void WatchMountUnmount::registerNotifications(std::stop_token stop,
                                               std::vector<MountTable::Mount> known,
                                               const Post& post) {
-    MountWatcher::watch(stop, std::move(known), [&post](const MountWatcher::Change& change) {
-        post(change.mounted ? TWVolumeMountNotification : TWVolumeUnmountNotification, change);
-    });
+    MountWatcher::watch(
+        std::move(stop), std::move(known), [&post](const MountWatcher::Change& change) {
+            post(change.mounted ? TWVolumeMountNotification : TWVolumeUnmountNotification, change);
+        });
 }

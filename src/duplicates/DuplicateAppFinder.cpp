@@ -28,10 +28,10 @@ bool DuplicateAppFinder::InitInputAppDirectory(const std::vector<std::string>& p
 }
 
 bool DuplicateAppFinder::FindAppInArray(const std::vector<std::string>& paths,
-                                        std::vector<Group>& outArray) {
+                                        std::vector<Group>& outArray, const std::stop_token& stop) {
     InitInputAppDirectory(paths);
     m_AppCount = paths.size();
-    while (!m_AllAppItem.empty() && !m_StopSearch) {
+    while (!m_AllAppItem.empty() && !stop.stop_requested()) {
         const auto reference = m_AllAppItem.front();
         setCurrentSearchFile(reference->DirectoryPathName);
         m_AllAppItem.erase(m_AllAppItem.begin());

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,13 @@ public:
 
     // Compares the bundles (walk order) and appends each group: matches in list order, then
     // the reference. False only without a list.
-    bool FindAppInArray(const std::vector<std::string>& paths, std::vector<Group>& outArray);
+    bool FindAppInArray(const std::vector<std::string>& paths, std::vector<Group>& outArray,
+                        const std::stop_token& stop = {});
     // Lists each bundle; bundles that cannot be listed are left out.
     bool InitInputAppDirectory(const std::vector<std::string>& paths);
     bool CompareDir(CandidateApp& reference, CandidateApp& other);
 
     std::uint32_t progress() const { return m_Progress; }
-    void stop() { m_StopSearch = true; }
     std::string currentSearchFile() const;
 
 private:
@@ -30,7 +31,6 @@ private:
     std::vector<std::shared_ptr<CandidateApp>> m_AllAppItem;
     std::atomic<std::uint32_t> m_Progress{0};
     std::uint64_t m_AppCount = 0;
-    std::atomic<bool> m_StopSearch{false};
     mutable std::mutex m_mutex;
     std::string m_CurrentSearchFile;
 };

@@ -215,8 +215,8 @@ bool DuplicateFileWalker::getAllFilePathName(const std::string& bundle, Candidat
 
 bool DuplicateFileWalker::getListAtPath(const std::string& path, FileItems& fileArray,
                                         std::vector<std::string>& directoryArray,
-                                        std::uint64_t limittedSize) {
-    m_bStopSearch = false;
+                                        std::uint64_t limittedSize, std::stop_token stop) {
+    m_stop = std::move(stop);
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct statx info {};
     m_unread = 0;
@@ -286,7 +286,7 @@ void DuplicateFileWalker::listTopLevelEntry(const std::string& root, const Folde
 // then the folder itself is not taken.
 bool DuplicateFileWalker::listRecursively(const Folder& parent, const std::string& path,
                                           const struct statx& info, Found& found) {
-    if (m_bStopSearch) {
+    if (m_stop.stop_requested()) {
         return false;
     }
     setCurrentPath(path);
@@ -333,7 +333,7 @@ void DuplicateFileWalker::noteUnread(const std::string& path) {
 
 void DuplicateFileWalker::consider(const std::string& path, const struct statx& info,
                                    const Folder& folder, Found& found) {
-    if (m_bStopSearch || (!m_bSearchHiddenFile && IsHiddenFile(path))) {
+    if (m_stop.stop_requested() || (!m_bSearchHiddenFile && IsHiddenFile(path))) {
         return;
     }
     if (getAppDirectory(path, found.bundles, m_limit) || S_ISDIR(info.stx_mode)) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -16,14 +17,15 @@
 // mount of the same device too) never entered or taken, and a file with several names is
 // taken once, under the first name met. Unless asked for, the folders where applications keep
 // their data (AppDataFolders) are left out with what they hold. Runs on the search thread;
-// stopSearch() and currentPath() may be called from any thread.
+// currentPath() may be called from any thread.
 class DuplicateFileWalker {
 public:
     // Appends the candidates and the bundle paths; false (nothing appended) when the root
-    // cannot be listed. The limit is exclusive: 0 takes every non-empty file.
+    // cannot be listed or the walk was stopped. The limit is exclusive: 0 takes every
+    // non-empty file.
     bool getListAtPath(const std::string& path, FileItems& fileArray,
-                       std::vector<std::string>& directoryArray, std::uint64_t limittedSize);
-    void stopSearch() { m_bStopSearch = true; }
+                       std::vector<std::string>& directoryArray, std::uint64_t limittedSize,
+                       std::stop_token stop = {});
     // The folder being listed, for display.
     std::string currentPath() const;
     // Folders of the last walk that could not be opened or read to their end: their files
@@ -82,7 +84,7 @@ private:
     void setCurrentPath(const std::string& path);
     void noteUnread(const std::string& path);
 
-    std::atomic<bool> m_bStopSearch{false};
+    std::stop_token m_stop;
     bool m_bSearchHiddenFile = false;
     bool m_bSearchSystemDirectory = false;
     bool m_bSearchAppFolders = true;

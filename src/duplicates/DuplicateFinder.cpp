@@ -73,17 +73,6 @@ std::uint64_t DuplicateFinder::getProgress() const {
     return (appProgress + m_iProgress) / 2;
 }
 
-void DuplicateFinder::stopSearch() {
-    std::lock_guard lock(m_mutex);
-    if (m_fileList) {
-        m_fileList->stopSearch();
-    }
-    if (m_findDuplicateApp) {
-        m_findDuplicateApp->stop();
-    }
-    m_Stop = true;
-}
-
 void DuplicateFinder::getAllDuplicateFile(FileItems& out) const {
     out.insert(out.end(), m_newFileArray.begin(), m_newFileArray.end());
 }
@@ -92,14 +81,15 @@ void DuplicateFinder::getAllAppDuplicateDir(std::vector<DuplicateAppFinder::Grou
     out.insert(out.end(), m_allAppArray.begin(), m_allAppArray.end());
 }
 
-void DuplicateFinder::searchDuplicateFileAtPath(const std::string& path,
-                                                std::uint64_t limittedSize) {
+void DuplicateFinder::searchDuplicateFileAtPath(const std::string& path, std::uint64_t limittedSize,
+                                                std::stop_token stop) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return;
     }
     m_path = path;
     m_limittedSize = limittedSize;
+    m_stop = std::move(stop);
     auto walker = std::make_shared<DuplicateFileWalker>();
     walker->setM_bSearchHiddenFile(m_bSearchHiddenFile);
     walker->setM_bSearchSystemDirectory(m_bSearchSystemDirectory);
@@ -109,16 +99,17 @@ void DuplicateFinder::searchDuplicateFileAtPath(const std::string& path,
         m_fileList = walker;
     }
     const bool walked =
-        !m_Stop && walker->getListAtPath(path, m_allFileArray, DirectoryArray, limittedSize);
+        !m_stop.stop_requested() &&
+        walker->getListAtPath(path, m_allFileArray, DirectoryArray, limittedSize, m_stop);
     m_unreadFolders = walker->unreadFolders();
-    if (!m_Stop && !DirectoryArray.empty()) {
+    if (!m_stop.stop_requested() && !DirectoryArray.empty()) {
         auto comparer = std::make_shared<DuplicateAppFinder>();
         {
             std::lock_guard lock(m_mutex);
             m_fileList.reset();
             m_findDuplicateApp = comparer;
         }
-        comparer->FindAppInArray(DirectoryArray, m_allAppArray);
+        comparer->FindAppInArray(DirectoryArray, m_allAppArray, m_stop);
     }
     {
         std::lock_guard lock(m_mutex);
@@ -127,7 +118,7 @@ void DuplicateFinder::searchDuplicateFileAtPath(const std::string& path,
     }
     m_iAppProgress = 100;
     bool result = walked;
-    if (walked && !m_Stop) {
+    if (walked && !m_stop.stop_requested()) {
         result = !m_allFileArray.empty() && searchFiles();
     }
     Log::write("findDuplicate result:%d", result ? 1 : 0);
@@ -170,7 +161,7 @@ bool DuplicateFinder::searchFiles() {
     parallelFor(
         classes.size(),
         [&](std::size_t i, unsigned worker) {
-            if (!m_Stop) {
+            if (!m_stop.stop_requested()) {
                 searchSizeClass(*classes[i], workers[worker].digests, workers[worker].groups);
             }
         },
@@ -192,7 +183,7 @@ void DuplicateFinder::digestHeads(const std::vector<std::size_t>& records) {
     std::vector<FolderHeads> readers(ParallelFor::threadCount({}));
     parallelFor((records.size() + kChunk - 1) / kChunk, [&](std::size_t chunk, unsigned worker) {
         const std::size_t end = std::min(records.size(), (chunk + 1) * kChunk);
-        for (std::size_t i = chunk * kChunk; i < end && !m_Stop; ++i) {
+        for (std::size_t i = chunk * kChunk; i < end && !m_stop.stop_requested(); ++i) {
             readers[worker].digest(*m_allFileArray[records[i]]);
         }
     });
@@ -206,7 +197,7 @@ void DuplicateFinder::searchSizeClass(const std::vector<std::size_t>& members,
         remaining.push_back(m_allFileArray[index]);
     }
     std::vector<std::size_t> positions = members;
-    while (!remaining.empty() && !m_Stop) {
+    while (!remaining.empty() && !m_stop.stop_requested()) {
         const auto reference = remaining.front();
         const std::size_t position = positions.front();
         remaining.erase(remaining.begin());

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,17 @@
 // walk order), the matches in walk order first and the reference last. Files are indexed by
 // size, so only equal sizes are ever compared, and size classes are digested on every core;
 // that changes neither the groups nor their order.
-// Runs on one worker thread; progress, the current path and stop are safe from any thread.
+// Runs on one worker thread until its stop token asks it to end; progress and the current
+// path are safe from any thread.
 class DuplicateFinder {
 public:
     void setSearchOption(bool searchHiddenFile, bool searchSystemDirectory, bool searchAppFolders);
-    void searchDuplicateFileAtPath(const std::string& path, std::uint64_t limittedSize);
+    void searchDuplicateFileAtPath(const std::string& path, std::uint64_t limittedSize,
+                                   std::stop_token stop = {});
 
     // 0..100: the mean of the bundle phase's and the file phase's progress.
     std::uint64_t getProgress() const;
     std::string getCurrentSearchPath() const;
-    void stopSearch();
     // Folders the search could not read, so their files were not compared.
     std::uint64_t unreadFolders() const { return m_unreadFolders; }
 
@@ -53,7 +55,7 @@ private:
     std::atomic<std::uint64_t> m_iAppProgress{0};
     std::uint64_t m_limittedSize = 0;
     std::vector<std::string> DirectoryArray;
-    std::atomic<bool> m_Stop{false};
+    std::stop_token m_stop;
     std::atomic<std::uint64_t> m_unreadFolders{0};
     bool m_bSearchHiddenFile = true;
     bool m_bSearchSystemDirectory = true;

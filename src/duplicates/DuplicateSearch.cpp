@@ -69,7 +69,8 @@ void DuplicateSearch::setSearchOption(const _SEARCH_OPTION& option) {
     m_option = option;
 }
 
-void DuplicateSearch::beginSearchAtPath(const std::string& path, std::uint64_t limitSize) {
+void DuplicateSearch::beginSearchAtPath(const std::string& path, std::uint64_t limitSize,
+                                        std::stop_token stop) {
     std::shared_ptr<DuplicateFinder> search;
     {
         std::lock_guard lock(m_mutex);
@@ -78,9 +79,6 @@ void DuplicateSearch::beginSearchAtPath(const std::string& path, std::uint64_t l
             m_CurrentSearchPath = path;
             search = std::make_shared<DuplicateFinder>();
             m_findDuplicate = search;
-            if (m_stopped) {
-                search->stopSearch();
-            }
         }
     }
     // Log sinks may call back into this object: never write a line while holding its lock.
@@ -92,7 +90,7 @@ void DuplicateSearch::beginSearchAtPath(const std::string& path, std::uint64_t l
                static_cast<unsigned long long>(limitSize));
     search->setSearchOption(m_option.searchHiddenFile != 0, m_option.searchSystemDirectory != 0,
                             m_option.searchAppFolders != 0);
-    search->searchDuplicateFileAtPath(path, limitSize);
+    search->searchDuplicateFileAtPath(path, limitSize, std::move(stop));
 }
 
 std::uint64_t DuplicateSearch::unreadFolders() const {
@@ -113,14 +111,6 @@ std::string DuplicateSearch::getCurrentSearchFile() {
         }
     }
     return m_CurrentSearchPath;
-}
-
-void DuplicateSearch::stopSearch() {
-    std::lock_guard lock(m_mutex);
-    m_stopped = true;
-    if (m_findDuplicate) {
-        m_findDuplicate->stopSearch();
-    }
 }
 
 bool DuplicateSearch::getDuplicateFiles(TreeNode::Ptr& root) {

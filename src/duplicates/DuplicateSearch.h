@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 
 class DuplicateFinder;
@@ -26,13 +27,13 @@ public:
     ~DuplicateSearch();
 
     void setSearchOption(const _SEARCH_OPTION& option);
-    // Runs the whole search on the calling thread. A second call logs and does nothing.
-    void beginSearchAtPath(const std::string& path, std::uint64_t limitSize);
+    // Runs the whole search on the calling thread until stop asks it to end; a search stopped
+    // early, or before it starts, finds nothing. A second call logs and does nothing.
+    void beginSearchAtPath(const std::string& path, std::uint64_t limitSize,
+                           std::stop_token stop = {});
     std::uint64_t getProgress() const;
     // The path being worked on, or the last one known; never blanks out once set.
     std::string getCurrentSearchFile();
-    // Safe from any thread, before the search starts too: a search stopped early finds nothing.
-    void stopSearch();
     // Folders the search could not read, so their files were not compared.
     std::uint64_t unreadFolders() const;
 
@@ -49,5 +50,4 @@ private:
     std::string m_CurrentSearchPath;
     _SEARCH_OPTION m_option;
     bool m_started = false;
-    bool m_stopped = false;
 };

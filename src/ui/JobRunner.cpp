@@ -29,12 +29,14 @@ JobRunner::~JobRunner() {
     m_mailbox->owner = nullptr;
 }
 
-void JobRunner::start(Work work) {
+void JobRunner::start(Work work, Job::Kind kind) {
     m_job.requestStop();
-    m_job = Job::start([mailbox = m_mailbox, work = std::move(work)](std::stop_token stop) {
-        work(stop,
-             [&mailbox](std::function<void()> closure) { mailbox->post(std::move(closure)); });
-    });
+    m_job = Job::start(
+        [mailbox = m_mailbox, work = std::move(work)](std::stop_token stop) {
+            work(stop,
+                 [&mailbox](std::function<void()> closure) { mailbox->post(std::move(closure)); });
+        },
+        kind);
 }
 
 void JobRunner::requestStop() {

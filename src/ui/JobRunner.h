@@ -23,7 +23,7 @@ public:
     JobRunner& operator=(const JobRunner&) = delete;
 
     // Starts work on a job thread; a job still running is asked to stop first.
-    void start(Work work);
+    void start(Work work, Job::Kind kind = Job::Kind::Work);
     void requestStop();
     bool isRunning() const { return m_job.isRunning(); }
     // For tests: blocks until the work has returned (its posts are still to be delivered).

@@ -82,6 +82,29 @@ TEST(Job, IdleIsToldOnceWhenTheLastJobEnds) {
     EXPECT_EQ(told, 2);
 }
 
+// A watch (the Disk Manager's mount watcher) lives with its screen: the program is idle, and
+// may quit, while it waits; a stop still ends it.
+TEST(Job, AWatchNeverHoldsTheProgramBack) {
+    std::promise<void> started;
+    Job watch = Job::start(
+        [&started](const std::stop_token& stop) {
+            started.set_value();
+            while (!stop.stop_requested()) {
+                std::this_thread::sleep_for(1ms);
+            }
+        },
+        Job::Kind::Watch);
+    started.get_future().wait();
+    std::atomic<int> told{0};
+    Job::whenIdle([&told] { ++told; });
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(Job::anyRunning());
+    EXPECT_TRUE(watch.isRunning());
+    watch.requestStop();
+    watch.wait();
+    EXPECT_FALSE(watch.isRunning());
+}
+
 TEST(Job, ACancelledIdleCallIsNeverMade) {
     HeldJob held;
     std::atomic<int> told{0};

@@ -46,8 +46,8 @@ std::vector<std::string> describe(const TreeNode::Ptr& root, const fs::path& bas
     return groups;
 }
 
-TreeNode::Ptr search(const fs::path& root, DuplicateSearch& opt) {
-    opt.beginSearchAtPath(root.string(), 0);
+TreeNode::Ptr search(const fs::path& root, DuplicateSearch& opt, const std::stop_token& stop = {}) {
+    opt.beginSearchAtPath(root.string(), 0, stop);
     TreeNode::Ptr tree;
     return opt.getDuplicateFiles(tree) ? tree : nullptr;
 }
@@ -228,15 +228,16 @@ TEST(DuplicateSearch, StopBeforeOrDuringTheWalkAndSecondStart) {
     tree.write("root/d/b", "same");
     for (const bool beforeStart : {true, false}) {
         DuplicateSearch opt;
+        std::stop_source stop;
         if (beforeStart) {
-            opt.stopSearch();
+            stop.request_stop();
         }
         const Log::Sink previous = Log::setSink([&](const std::string& line) {
             if (!beforeStart && line.starts_with("file:")) {
-                opt.stopSearch();
+                stop.request_stop();
             }
         });
-        const TreeNode::Ptr result = search(root, opt);
+        const TreeNode::Ptr result = search(root, opt, stop.get_token());
         Log::setSink(previous);
         EXPECT_FALSE(result) << beforeStart;
 

@@ -180,15 +180,19 @@ void DiskViewController::setupButtons(QWidget* panel) {
 }
 
 void DiskViewController::setupWatcher() {
-    // The thread touches the screen only by posting to it, and is joined (at once: its wait
-    // wakes on stop) before the screen's QObject goes.
-    m_watchMu = std::jthread([this, known = MountTable::read()](std::stop_token stop) {
-        WatchMountUnmount::registerNotifications(
-            std::move(stop), known, [this](const std::string&, const MountWatcher::Change&) {
-                QMetaObject::invokeMethod(
-                    this, [this] { getDiskInfo(); }, Qt::QueuedConnection);
-            });
-    });
+    // A watch, not work: it lives with the screen and never keeps the program from quitting.
+    const auto changed = [this] {
+        getDiskInfo();
+    };
+    m_watchJob.start(
+        [changed, known = MountTable::read()](const std::stop_token& stop,
+                                              const JobRunner::Post& post) {
+            WatchMountUnmount::registerNotifications(
+                stop, known, [&post, &changed](const std::string&, const MountWatcher::Change&) {
+                    post(changed);
+                });
+        },
+        Job::Kind::Watch);
 }
 
 void DiskViewController::showEvent(QShowEvent* event) {

@@ -7,7 +7,6 @@
 
 #include <QWidget>
 #include <memory>
-#include <thread>
 
 class UsageBarView;
 class QLabel;
@@ -118,7 +117,5 @@ private:
 
     JobRunner m_scanJob{this};
     JobRunner m_actionJob{this};
-    // The mount watcher is no job: it lives as long as the screen and must not keep the
-    // application from quitting when idle. Declared last, so it stops first.
-    std::jthread m_watchMu;
+    JobRunner m_watchJob{this};
 };

@@ -212,8 +212,7 @@ void DuplicateCleanerView::startSearch() {
     const auto finished = std::bind_front(&DuplicateCleanerView::searchFinished, this);
     m_job.start([opt = m_duplicateOpt, path = UiText::toStd(m_searchPath),
                  finished](const std::stop_token& stop, const JobRunner::Post& post) {
-        const std::stop_callback onStop(stop, [&opt] { opt->stopSearch(); });
-        opt->beginSearchAtPath(path, 0);
+        opt->beginSearchAtPath(path, 0, stop);
         post(finished);
     });
 }
