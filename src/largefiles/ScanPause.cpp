@@ -18,7 +18,14 @@ void ScanPause::isPause(std::stop_token stop) {
         return;
     }
     std::unique_lock lock(m_mutex);
+    ++m_held;
     m_changed.wait(lock, stop, [this] { return !m_isScanPause.load(); });
+    --m_held;
+}
+
+int ScanPause::heldScans() const {
+    const std::lock_guard lock(m_mutex);
+    return m_held;
 }
 
 bool ScanPause::getProgress() const {

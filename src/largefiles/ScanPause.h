@@ -18,9 +18,12 @@ public:
     void isPause(std::stop_token stop = {});
     // Whether the switch is on (paused).
     bool getProgress() const;
+    // How many scans wait at a check point now: a held scan changes nothing until then.
+    int heldScans() const;
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable_any m_changed;
     std::atomic<bool> m_isScanPause{false}; // read without the lock on the scan's hot path
+    int m_held = 0;
 };

@@ -300,10 +300,9 @@ TEST(LargeFileScan, PauseHoldsTheScanAndStopEndsItEvenWhilePaused) {
         }
     });
     std::thread scanning([&] { run.scan->getRootNodeListWithPath(); });
-    while (run.scan->getProgress() < 25.0F) {
+    while (pause.heldScans() == 0) {
         std::this_thread::yield();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(changes.load(), 1);
     EXPECT_EQ(run.scan->getProgress(), 25.0F);
     EXPECT_TRUE(pause.getProgress());
@@ -329,10 +328,9 @@ TEST(LargeFileScan, ResumingContinuesFromTheSameEntry) {
         }
     });
     std::thread scanning([&] { run.scan->getRootNodeListWithPath(); });
-    while (run.scan->getProgress() < 50.0F) {
+    while (pause.heldScans() == 0) {
         std::this_thread::yield();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(run.scan->getProgress(), 50.0F);
     EXPECT_EQ(changes.load(), 2);
     pause.isContinue();

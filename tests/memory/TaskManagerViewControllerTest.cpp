@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(screen.cpuLabel()->palette().color(QPalette::WindowText), QColor(255, 106, 93));
         tree.write("sysroot/proc/stat", "intr 0\n");
         screen.changeCpuAndMemory();
-        QTest::qWait(200);
+        QTRY_VERIFY(!screen.isMeasuring());
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(screen.cpuLabel()->text(), QStringLiteral("100.0%"));
     }
 
@@ -238,7 +239,7 @@ private slots:
             // Cancel ends nothing and keeps every row and tick.
             question->cancelButton()->click();
             QTRY_VERIFY(question.isNull());
-            QTest::qWait(50);
+            QTRY_VERIFY(!screen.isQuitting());
             QVERIFY(quitter.quit().isEmpty());
             QCOMPARE(screen.list().allApplications().size(), 4u);
             QVERIFY(screen.mainButton()->isEnabled());

@@ -23,21 +23,23 @@ QWidget* shownInModuleArea(const ShellFixture& shell) {
 class SidebarTest : public QObject {
     Q_OBJECT
 private slots:
+    // The sidebar shows the modules the composition root installed, in their order.
     void startsWithTenEntriesAndSystemStatusSelected() {
         ShellFixture shell;
-        const std::array<const char*, 10> titles = {
-            "System Status",          "Junk Cleaner", "Uninstaller",    "Duplicate File Cleaner",
-            "Large/Old File Cleaner", "Disk Manager", "Memory Manager", "Startup Items Manager",
-            "Internet Cleaner",       "File Shredder"};
-        QCOMPARE(shell.sidebar()->cellObjs.size(), size_t(10));
+        const std::vector<ModuleList::Row>& rows = ModuleList::rows();
+        QCOMPARE(rows.size(), size_t(10));
+        QCOMPARE(shell.sidebar()->cellObjs.size(), rows.size());
         for (int i = 0; i < 10; ++i) {
             const SidebarEntry& entry = shell.entry(i);
+            const ModuleInfo& module = rows.at(static_cast<size_t>(i)).info;
             const SidebarEntryController* cell = entry.CellCtl;
             const bool selected = i == 0;
             QCOMPARE(entry.CellID, i);
-            const QString title = QString::fromLatin1(titles.at(static_cast<size_t>(i)));
+            const QString title = QString::fromLatin1(module.title);
             QCOMPARE(entry.CellName, title);
             QCOMPARE(cell->nameLabel->text(), title);
+            QCOMPARE(entry.CellIcon, QString::fromLatin1(module.icon));
+            QCOMPARE(entry.CellSelIcon, QString::fromLatin1(module.activeIcon));
             QCOMPARE(entry.CellSelected, selected);
             QCOMPARE(cell->iconName(), selected ? entry.CellSelIcon : entry.CellIcon);
             QCOMPARE(cell->nameLabel->palette().color(QPalette::WindowText),
@@ -225,25 +227,42 @@ private slots:
         QVERIFY(viewMan.checkCanClick(0));
     }
 
+    // The module table: each row's title and the screen it makes.
     void factoryMakesEachModuleScreen_data() {
         QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("className");
         QTest::addColumn<bool>("alwaysFree");
-        QTest::newRow("0") << 0 << "SystemStartViewController" << false;
-        QTest::newRow("1") << 1 << "FastCleanViewController" << false;
-        QTest::newRow("2") << 2 << "UninstallViewController" << true;
-        QTest::newRow("3") << 3 << "DuplicateViewController" << false;
-        QTest::newRow("4") << 4 << "LargeFileViewController" << true;
-        QTest::newRow("5") << 5 << "DiskViewController" << false;
-        QTest::newRow("6") << 6 << "TaskManagerViewController" << true;
-        QTest::newRow("7") << 7 << "StartupItemsViewController" << true;
-        QTest::newRow("8") << 8 << "InternetViewController" << false;
-        QTest::newRow("9") << 9 << "ShredderViewController" << false;
+        const struct {
+            const char* title;
+            const char* className;
+            bool alwaysFree;
+        } modules[] = {
+            {"System Status", "SystemStartViewController", false},
+            {"Junk Cleaner", "FastCleanViewController", false},
+            {"Uninstaller", "UninstallViewController", true},
+            {"Duplicate File Cleaner", "DuplicateViewController", false},
+            {"Large/Old File Cleaner", "LargeFileViewController", true},
+            {"Disk Manager", "DiskViewController", false},
+            {"Memory Manager", "TaskManagerViewController", true},
+            {"Startup Items Manager", "StartupItemsViewController", true},
+            {"Internet Cleaner", "InternetViewController", false},
+            {"File Shredder", "ShredderViewController", false},
+        };
+        int id = 0;
+        for (const auto& module : modules) {
+            QTest::newRow(module.title)
+                << id++ << QString::fromLatin1(module.title)
+                << QString::fromLatin1(module.className) << module.alwaysFree;
+        }
     }
     void factoryMakesEachModuleScreen() {
         QFETCH(int, id);
+        QFETCH(QString, title);
         QFETCH(QString, className);
         QFETCH(bool, alwaysFree);
+        QCOMPARE(QString::fromLatin1(ModuleList::rows().at(static_cast<size_t>(id)).info.title),
+                 title);
         std::unique_ptr<ViewDelegate> screen = ModuleList::makeScreen(id);
         QVERIFY(screen);
         QCOMPARE(screen->getViewID(), id);

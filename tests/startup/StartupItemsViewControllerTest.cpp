@@ -150,7 +150,8 @@ void StartupItemsViewControllerTest::cancelKeepsTheEntry() {
     QVERIFY(view.screen.removeQuestion()->defaultButton() ==
             view.screen.removeQuestion()->button(QMessageBox::Cancel));
     view.answer(QMessageBox::RejectRole);
-    QTest::qWait(100);
+    QTRY_VERIFY(!view.screen.isBusy());
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(textOf(home.mine), text);
     QVERIFY(view.names() == (Names{"Applet", "Mine"}));
 }
@@ -237,7 +238,8 @@ void StartupItemsViewControllerTest::addingTakesAFolderButNothingListedAlready()
 void StartupItemsViewControllerTest::aChangeFromOutsideShowsWithinASecond() {
     TempTree tree;
     Screen view;
-    QTest::qWait(100);
+    QTRY_VERIFY(!view.screen.isBusy());
+    QCoreApplication::sendPostedEvents();
     QVERIFY(view.names().empty());
     // The autostart folder does not exist yet: its creation is noticed too.
     tree.write("home/.config/autostart/late.desktop",

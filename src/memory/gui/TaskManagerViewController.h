@@ -56,6 +56,9 @@ public:
     void setQuitter(Quitter quitter) { m_quitter = std::move(quitter); }
     // The open question before quitting, or null.
     QuestionDialog* openQuestion() const { return m_quitQuestion; }
+    // Whether the CPU figure is being measured, or applications are being closed.
+    bool isMeasuring() const { return m_cpuJob.isRunning(); }
+    bool isQuitting() const { return m_quitJob.isRunning(); }
     void selectListButton(int row);
     void setAllSelectOrNoSelect();
     // The 5-second check: the overall figures, then a new gathering when applications

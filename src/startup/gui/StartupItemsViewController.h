@@ -34,6 +34,8 @@ public:
 
     // Reads the autostart folders again and mirrors them in the list.
     void updateLoginItemsList();
+    // Whether a read of the folders or a change to an entry is under way.
+    bool isBusy() const { return m_readJob.isRunning() || m_changeJob.isRunning(); }
     void setHideStar(int row);
     // Asks first, naming the entry; a system entry is only explained, never removed.
     void removeItemsAction(int row);

@@ -104,10 +104,11 @@ private slots:
             emit portal->SettingChanged(kAppearance, kColorScheme, QDBusVariant(2u));
         });
         QVERIFY(changed.wait(5000));
-        // Give the unrelated setting, sent first, time to be (wrongly) counted.
-        QTest::qWait(200);
-        QCOMPARE(changed.size(), 1);
+        // The portal answers this call after both signals: any (wrong) count of the unrelated
+        // setting, sent first, is in once the events they brought are delivered.
         QVERIFY(!scheme.read().dark);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(changed.size(), 1);
 
         QMetaObject::invokeMethod(
             portal.get(),
