@@ -14,7 +14,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Services and programs some modules talk to: the password prompt for removals that need
-# administrator rights, disk commands, the package system for uninstalling, the update check.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, udisks2, packagekit, curl")
+# The update check downloads through curl. Services and programs some modules talk to: the
+# password prompt for removals that need administrator rights, disk commands, the package
+# system for uninstalling.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "curl")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, udisks2, packagekit")
 include(CPack)

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The update check without a window, for the command-line tool: the probe and the download
-// through curl, each within the time limit, the download cut at the size cap.
+// The update check, for the window and the command-line tool alike: the probe and the
+// download through curl, each within the time limit, the download cut at the size cap.
+// Blocks for as long as they take: run it on a job.
 class ReleaseFeed {
 public:
     static ReleaseOutcome check(std::string_view feedAddress, std::int64_t installed);

@@ -3,17 +3,15 @@
 #include "common/MakerLinks.h"
 #include "ui/ModuleStyle.h"
 #include "ui/UiText.h"
+#include "update/ReleaseFeed.h"
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -34,7 +32,7 @@ QFont systemFont(int points) {
 
 UpdateCheckDialog::UpdateCheckDialog(QWidget* parent, std::optional<QString> feedAddress)
     : TitledDialog(QStringLiteral("Check for Updates"), QSize(kWidth, kHeight), parent),
-      m_feedAddress(std::move(feedAddress)), m_network(new QNetworkAccessManager(this)) {
+      m_feedAddress(std::move(feedAddress)) {
     const int top = kTitleBarHeight;
     m_panes[0] = addPane(QStringLiteral("Checking for updates…"), true);
     m_progressBar = new QProgressBar(m_panes[0]);
@@ -122,51 +120,19 @@ void UpdateCheckDialog::reject() {
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QNetworkReply* UpdateCheckDialog::get(const QString& address, qint64 cap) {
-    QNetworkRequest request{QUrl(address)};
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    QNetworkReply* reply = m_network->get(request);
-    // A whole-request limit: a description that trickles in must not hold the window.
-    QTimer::singleShot(ReleaseCheck::kTimeoutMs, reply, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64) {
-        if (received > cap) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
-    return reply;
-}
-
 void UpdateCheckDialog::getVersionChange() {
     if (!m_feedAddress) {
         m_feedAddress = UiText::fromStd(MakerLinks::GetUrl("IniURL").value_or(""));
     }
-    const QString probe = UiText::fromStd(ReleaseCheck::probeAddress(m_feedAddress->toStdString()));
-    QNetworkReply* reply = get(probe, ReleaseCheck::kMaxFeedBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { probeFinished(reply); });
-}
-
-void UpdateCheckDialog::probeFinished(QNetworkReply* reply) {
-    reply->deleteLater();
-    // Any answer from the site, even an error page, shows the network works.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() ||
-                          reply->property("tooLarge").toBool();
-    if (!answered) {
-        whatIsNewVersionDiff({ReleaseOutcome::Kind::NoNetwork, {}, {}});
-        return;
-    }
-    QNetworkReply* feed = get(*m_feedAddress, ReleaseCheck::kMaxFeedBytes);
-    connect(feed, &QNetworkReply::finished, this, [this, feed] { feedFinished(feed); });
-}
-
-void UpdateCheckDialog::feedFinished(QNetworkReply* reply) {
-    reply->deleteLater();
-    std::optional<std::string> bytes;
-    if (reply->error() == QNetworkReply::NoError) {
-        bytes = reply->readAll().toStdString();
-    }
-    whatIsNewVersionDiff(ReleaseCheck::compare(ReleaseCheck::installedRelease(), bytes));
+    // The command-line tool's own check, on a job: the window stays live while it waits.
+    const auto show = [this](const ReleaseOutcome& outcome) {
+        whatIsNewVersionDiff(outcome);
+    };
+    m_check.start([address = UiText::toStd(*m_feedAddress), show](const std::stop_token&,
+                                                                  const JobRunner::Post& post) {
+        ReleaseOutcome outcome = ReleaseFeed::check(address, ReleaseCheck::installedRelease());
+        post([show, outcome = std::move(outcome)] { show(outcome); });
+    });
 }
 
 void UpdateCheckDialog::whatIsNewVersionDiff(const ReleaseOutcome& outcome) {

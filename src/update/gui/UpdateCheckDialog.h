@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/JobRunner.h"
 #include "ui/TitledDialog.h"
 #include "update/ReleaseCheck.h"
 
@@ -7,8 +8,6 @@
 #include <optional>
 
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 class QScrollArea;
 
@@ -46,16 +45,12 @@ signals:
 
 private:
     void getVersionChange();
-    void probeFinished(QNetworkReply* reply);
-    void feedFinished(QNetworkReply* reply);
-    QNetworkReply* get(const QString& address, qint64 cap);
     void showPane(Pane pane);
     void fillFeatures(const std::vector<std::string>& features);
     void updateClickHereAction();
     QWidget* addPane(const QString& text, bool withClose);
 
     std::optional<QString> m_feedAddress;
-    QNetworkAccessManager* m_network;
     Pane m_pane = Pane::Checking;
     QWidget* m_panes[5] = {};
     QProgressBar* m_progressBar = nullptr;
@@ -63,4 +58,5 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_document = nullptr;
     bool m_fadingOut = false;
+    JobRunner m_check{this};
 };
