@@ -19,26 +19,12 @@ RemovalExecutor::RemovalExecutor(FileRemover& remover) : m_rights(kMessages, rem
 
 RemovalExecutor::RemovalExecutor() : RemovalExecutor(*PlatformServices::current().fileRemover) {}
 
-RemovalExecutor::~RemovalExecutor() {
-    waitForJob();
-}
-
-void RemovalExecutor::executeDelete(const Items& items) {
-    waitForJob();
-    m_trashFiles = items;
-    m_job = std::thread([this] {
-        for (const auto& item : m_trashFiles) {
-            removeTrashFile(*item);
-        }
-        // The rights last as long as the job that asked for them.
-        m_rights.freeAuthorization();
-    });
-}
-
-void RemovalExecutor::waitForJob() {
-    if (m_job.joinable()) {
-        m_job.join();
+void RemovalExecutor::removeItems(const Items& items) {
+    for (const auto& item : items) {
+        removeTrashFile(*item);
     }
+    // The rights last as long as the list that asked for them.
+    m_rights.freeAuthorization();
 }
 
 bool RemovalExecutor::removeTrashFile(const RemovalItem& item) {

@@ -4,26 +4,22 @@
 #include "common/RemovalRights.h"
 
 #include <memory>
-#include <thread>
 #include <vector>
 
-// Removes the items of a job on a worker thread, reporting each success or failure to the
-// delegate. Ordinary delete first; administrator rights are asked for once per executor and
-// kept until it goes. Each job waits for the one before it.
+// Removes the items of a job, reporting each success or failure to the delegate. Ordinary
+// delete first; administrator rights are asked for at most once per list and given up at its
+// end. Blocks (it may wait for the password prompt): call it from a job.
 class RemovalExecutor {
 public:
     using Items = std::vector<std::shared_ptr<const RemovalItem>>;
 
     explicit RemovalExecutor(FileRemover& remover);
     RemovalExecutor();
-    ~RemovalExecutor();
     RemovalExecutor(const RemovalExecutor&) = delete;
     RemovalExecutor& operator=(const RemovalExecutor&) = delete;
 
-    // Keeps a copy of the list and starts removing it; returns at once.
-    void executeDelete(const Items& items);
-    // Blocks until the running job, if any, has ended.
-    void waitForJob();
+    // Removes the items in list order, then gives up the rights they needed.
+    void removeItems(const Items& items);
 
     // Removes one item and tells the delegate; true on success.
     bool removeTrashFile(const RemovalItem& item);
@@ -38,6 +34,4 @@ public:
 private:
     RemovalRights m_rights;
     RemovalExecutorDelegate* m_delegate = nullptr;
-    Items m_trashFiles;
-    std::thread m_job;
 };

@@ -13,7 +13,7 @@ public:
     virtual RemovalExpectation expectation() const { return {}; }
 };
 
-// Told about each item of a job, on the job's worker thread, in list order.
+// Told about each item of a list, on the thread that removes it, in list order.
 class RemovalExecutorDelegate {
 public:
     virtual ~RemovalExecutorDelegate() = default;

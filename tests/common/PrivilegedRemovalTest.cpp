@@ -270,21 +270,18 @@ TEST_F(PrivilegedFixture, ExecutorReportsEachItemInOrderAndGivesUpRightsAfterEac
     {
         RemovalExecutor executor(LinuxFileRemover::shared());
         executor.setDelegate(&delegate);
-        executor.executeDelete({own});
-        executor.waitForJob();
+        executor.removeItems({own});
     }
     RemovalExecutor executor(m_refusing);
     executor.setDelegate(&delegate);
-    executor.executeDelete({locked, refused});
-    executor.waitForJob();
+    executor.removeItems({locked, refused});
     EXPECT_EQ(delegate.m_events,
               (std::vector<std::string>{"ok " + own->path(), "ok " + locked->path(),
                                         "fail " + refused->path()}));
     EXPECT_TRUE(log.contains("Clean file by authorization failed: " + refused->path()));
     EXPECT_EQ(prompts(), 1);
     // A second job of the same executor asks again.
-    executor.executeDelete({std::make_shared<PathItem>(m_tree.write("locked/second", "x"))});
-    executor.waitForJob();
+    executor.removeItems({std::make_shared<PathItem>(m_tree.write("locked/second", "x"))});
     EXPECT_EQ(prompts(), 2);
 
     dismiss();
