@@ -1,5 +1,6 @@
 #include "app/ModuleTable.h"
 #include "common/Job.h"
+#include "common/PrivilegedRemoval.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/desktop/gui/DesktopColorScheme.h"
 #include "shell/AppDelegate.h"
@@ -13,8 +14,10 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    LinuxPlatform::install();
-    ModuleTable::install();
+    // The one removal handle every deleting screen is given; a job left running at exit may
+    // still hold it.
+    static PrivilegedRemoval removal(LinuxPlatform::install());
+    ModuleTable::install(removal);
     const SingleInstance::Launch launch = SingleInstance::thisLaunch();
     TidewellApplication app(argc, argv);
 

@@ -1,7 +1,5 @@
 #include "common/PrivilegedRemoval.h"
 
-#include "platform/base/PlatformServices.h"
-
 namespace {
 
 const RemovalRights::Messages kMessages = {
@@ -13,11 +11,6 @@ const RemovalRights::Messages kMessages = {
 };
 
 } // namespace
-
-PrivilegedRemoval& PrivilegedRemoval::sharePrivilegedRemoval() {
-    static PrivilegedRemoval instance(*PlatformServices::current().fileRemover);
-    return instance;
-}
 
 PrivilegedRemoval::PrivilegedRemoval(FileRemover& remover) : m_rights(kMessages, remover) {}
 

@@ -1,7 +1,6 @@
 #include "common/RemovalExecutor.h"
 
 #include "common/Log.h"
-#include "platform/base/PlatformServices.h"
 
 namespace {
 
@@ -16,8 +15,6 @@ const RemovalRights::Messages kMessages = {
 } // namespace
 
 RemovalExecutor::RemovalExecutor(FileRemover& remover) : m_rights(kMessages, remover) {}
-
-RemovalExecutor::RemovalExecutor() : RemovalExecutor(*PlatformServices::current().fileRemover) {}
 
 void RemovalExecutor::removeItems(const Items& items) {
     for (const auto& item : items) {

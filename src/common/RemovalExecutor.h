@@ -14,7 +14,6 @@ public:
     using Items = std::vector<std::shared_ptr<const RemovalItem>>;
 
     explicit RemovalExecutor(FileRemover& remover);
-    RemovalExecutor();
     RemovalExecutor(const RemovalExecutor&) = delete;
     RemovalExecutor& operator=(const RemovalExecutor&) = delete;
 

@@ -26,6 +26,9 @@ public:
     RemovalRights(const RemovalRights&) = delete;
     RemovalRights& operator=(const RemovalRights&) = delete;
 
+    // The remover both routes end in.
+    FileRemover& remover() const { return m_remover; }
+
     // Makes the item deletable when it is not, then deletes it as the user.
     RemovalResult ordinaryRemove(const std::filesystem::path& path,
                                  const RemovalExpectation& expect);

@@ -3,11 +3,6 @@
 #include "common/PrivilegedRemoval.h"
 #include "junk/TrashCompanions.h"
 
-FastCleanFileNode& FastCleanFileNode::shareInstall() {
-    static FastCleanFileNode node(PrivilegedRemoval::sharePrivilegedRemoval());
-    return node;
-}
-
 RemovalResult FastCleanFileNode::removeFile(const std::filesystem::path& path,
                                             const RemovalExpectation& found) {
     RemovalResult result = m_authorization.removePath(path, found);

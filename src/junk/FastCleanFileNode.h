@@ -6,11 +6,10 @@
 
 class PrivilegedRemoval;
 
-// Removes one junk item for the clean: through the shared removal service (as the user,
-// else with administrator rights), and for a Trash entry also its description.
+// Removes one junk item for the clean: through the removal handle (as the user, else with
+// administrator rights), and for a Trash entry also its description.
 class FastCleanFileNode {
 public:
-    static FastCleanFileNode& shareInstall();
     explicit FastCleanFileNode(PrivilegedRemoval& authorization) : m_authorization(authorization) {}
 
     // Removes the item while it is still what the scan found.

@@ -42,7 +42,9 @@ PlatformServices LinuxPlatform::services() {
     return services;
 }
 
-void LinuxPlatform::install() {
+FileRemover& LinuxPlatform::install() {
     OpenFileLimit::raise();
-    PlatformServices::install(services());
+    const PlatformServices wired = services();
+    PlatformServices::install(wired);
+    return *wired.fileRemover;
 }

@@ -4,7 +4,6 @@
 #include "platform/base/FolderPathOpener.h"
 #include "platform/base/ResourceFolder.h"
 #include "platform/base/UniqueFd.h"
-#include "platform/removal/LinuxFileRemover.h"
 #include "shredder/EraserScheme.h"
 
 #include <cerrno>
@@ -52,8 +51,6 @@ std::string reasonOf(const std::string& errors, const std::string& path) {
 } // namespace
 
 ShredEngine::ShredEngine(FileRemover& remover) : m_remover(remover) {}
-
-ShredEngine::ShredEngine() : ShredEngine(LinuxFileRemover::shared()) {}
 
 std::int64_t ShredEngine::getEraserTimes() const {
     const std::int64_t times = m_eraserTimes ? *m_eraserTimes : EraserScheme::getEraserTimes();

@@ -22,7 +22,6 @@
 class ShredEngine {
 public:
     explicit ShredEngine(FileRemover& remover);
-    ShredEngine();
 
     ShredEngineDelegate* delegate() const { return m_delegate; }
     void setDelegate(ShredEngineDelegate* delegate) { m_delegate = delegate; }

@@ -74,7 +74,7 @@ LoginItemService::Outcome LoginItemService::setHidden(const fs::path& entry, boo
 }
 
 LoginItemService::Outcome
-LoginItemService::removeWithPath(const fs::path& entry,
+LoginItemService::removeWithPath(PrivilegedRemoval& removal, const fs::path& entry,
                                  const std::optional<RemovalExpectation>& found) {
     const auto listed = findEntry(entry.string());
     if (!listed) {
@@ -98,9 +98,8 @@ LoginItemService::removeWithPath(const fs::path& entry,
     if (!expect.parent) {
         expect.parent = FileIdentity::ofFd(folder.fd.get());
     }
-    const RemovalResult result =
-        PrivilegedRemoval::sharePrivilegedRemoval().removePath(file, expect);
-    PrivilegedRemoval::sharePrivilegedRemoval().freeAuthorization();
+    const RemovalResult result = removal.removePath(file, expect);
+    removal.freeAuthorization();
     if (!result.removed) {
         Log::write("Couldn't remove login item error %d", result.error);
         return refused("Could not remove " + file.string() + ": " + result.reason);

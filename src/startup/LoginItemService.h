@@ -14,6 +14,8 @@
 // The login-item operations over the autostart folders: list (waiting for a folder that does
 // not answer), add, hide or show, and remove, which deletes the user's entry through the safe
 // remover and never touches a machine-wide entry.
+class PrivilegedRemoval;
+
 class LoginItemService {
 public:
     using Outcome = AutostartFolder::Outcome;
@@ -30,8 +32,9 @@ public:
 
     static Outcome addWithPath(const std::filesystem::path& path, bool hidden);
     static Outcome setHidden(const std::filesystem::path& entry, bool hidden);
-    // found: the entry as the caller listed it; by default as listed now.
-    static Outcome removeWithPath(const std::filesystem::path& entry,
+    // Removes through the removal handle. found: the entry as the caller listed it; by default
+    // as listed now.
+    static Outcome removeWithPath(PrivilegedRemoval& removal, const std::filesystem::path& entry,
                                   const std::optional<RemovalExpectation>& found = {});
 
     // The listed entry named by its file, its file name or its desktop-file ID.

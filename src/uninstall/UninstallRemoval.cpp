@@ -45,8 +45,9 @@ UninstallRemoval::withoutRepeats(const std::vector<Entries>& ticked) {
 }
 
 UninstallRemoval::Report UninstallRemoval::run(const std::vector<Entries>& ticked,
-                                               const Progress& progress, std::stop_token stop) {
-    RemovalExecutor executor;
+                                               const Progress& progress, FileRemover& remover,
+                                               std::stop_token stop) {
+    RemovalExecutor executor(remover);
     return run(ticked, progress, executor, stop);
 }
 

@@ -34,7 +34,7 @@ public:
 
     // ticked: per chosen item its ticked entries, the item's own entry first when ticked.
     static Report run(const std::vector<Entries>& ticked, const Progress& progress,
-                      std::stop_token stop = {});
+                      FileRemover& remover, std::stop_token stop = {});
     static Report run(const std::vector<Entries>& ticked, const Progress& progress,
                       RemovalExecutor& executor, std::stop_token stop = {});
 

@@ -5,6 +5,7 @@
 #include "internet/gui/CloseBrowsersDialog.h"
 #include "internet/gui/InternetCleanEndDialog.h"
 #include "support/AccessibleTicks.h"
+#include "support/TestRemoval.h"
 #include "ui/CircularIndicator.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ class InternetViewControllerTest : public QObject {
 private slots:
     void scanListsEveryBrowserTickedButSavePassword() {
         ScreenHome fixture;
-        InternetViewController screen;
+        InternetViewController screen{testRemoval()};
         QCOMPARE(screen.mainButton()->textStr(), QStringLiteral("Scan"));
         QSignalSpy found(&screen, &InternetViewController::searchFinished);
         screen.mainButton()->click();
@@ -87,7 +88,7 @@ private slots:
 
     void ticksAcrossTheLists() {
         ScreenHome fixture;
-        InternetViewController screen;
+        InternetViewController screen{testRemoval()};
         QSignalSpy found(&screen, &InternetViewController::searchFinished);
         screen.checkOpenBrowser();
         QTRY_COMPARE(found.count(), 1);
@@ -138,7 +139,7 @@ private slots:
         fixture.tree.symlink("/proc", "sysroot/proc");
         FakeBrowser chrome(fixture.tree, "fakechrome");
         FakeBrowser firefox(fixture.tree, "fakefox");
-        InternetViewController screen;
+        InternetViewController screen{testRemoval()};
         QString message;
         answerNextDialog([&](QWidget* dialog) {
             auto* ask = qobject_cast<CloseBrowsersDialog*>(dialog);
@@ -162,7 +163,7 @@ private slots:
 
     void cleanEmptiesTheDataAndKeepsBookmarks() {
         ScreenHome fixture;
-        InternetViewController screen;
+        InternetViewController screen{testRemoval()};
         QSignalSpy found(&screen, &InternetViewController::searchFinished);
         screen.checkOpenBrowser();
         QTRY_COMPARE(found.count(), 1);

@@ -16,6 +16,7 @@
 #include "support/AccessibleTicks.h"
 #include "support/LogLineHold.h"
 #include "support/TempTree.h"
+#include "support/TestRemoval.h"
 #include "ui/CircularIndicator.h"
 #include "ui/ImageCheckBox.h"
 
@@ -168,7 +169,8 @@ struct ScreenOnHome {
     QAbstractItemModelTester rules{screen.subDetailView()->subDetailTableView()->model(),
                                    QAbstractItemModelTester::FailureReportingMode::QtTest};
 
-    explicit ScreenOnHome(JunkClean::Remove remove = removeFromDisk) : screen(std::move(remove)) {
+    explicit ScreenOnHome(JunkClean::Remove remove = removeFromDisk)
+        : screen(testRemoval(), std::move(remove)) {
         screen.show();
     }
 };
@@ -333,10 +335,11 @@ private slots:
         const fs::path stubborn = home.cache("b.bin");
         std::vector<bool> canClickDuringClean;
         FastCleanViewController* current = nullptr;
-        FastCleanViewController screen([&](const fs::path& path, const RemovalExpectation& found) {
-            canClickDuringClean.push_back(current->isCanClick());
-            return path == stubborn ? refuse(path) : removeFromDisk(path, found);
-        });
+        FastCleanViewController screen(
+            testRemoval(), [&](const fs::path& path, const RemovalExpectation& found) {
+                canClickDuringClean.push_back(current->isCanClick());
+                return path == stubborn ? refuse(path) : removeFromDisk(path, found);
+            });
         current = &screen;
         screen.show();
         scan(screen);
@@ -417,7 +420,7 @@ private slots:
         home.tree.writeSized("home/.cache/half.bin", 500);
         const fs::path document = home.tree.writeSized("home/Documents/report.pdf", 4000);
         fs::create_hard_link(document, home.tree.home() / ".cache/report.pdf");
-        FastCleanViewController screen(removeFromDisk);
+        FastCleanViewController screen(testRemoval(), removeFromDisk);
         screen.show();
         scan(screen);
         QCOMPARE(screen.allTypeArr()[0]->detailChildren[0]->size, std::string("0.50 KB"));
@@ -450,7 +453,7 @@ private slots:
         JunkHome home;
         // The scan waits in its first category until the stop has been pressed.
         ScanHeldInFirstCategory held(home);
-        FastCleanViewController screen(removeFromDisk);
+        FastCleanViewController screen(testRemoval(), removeFromDisk);
         screen.show();
         clickMainButton(screen);
         held.waitUntilReached();
@@ -471,11 +474,11 @@ private slots:
     // Each screen scans with its own callbacks: one that goes takes nothing from another.
     void aScreenThatGoesLeavesAnotherScanAlone() {
         JunkHome home;
-        auto first = std::make_unique<FastCleanViewController>(removeFromDisk);
+        auto first = std::make_unique<FastCleanViewController>(testRemoval(), removeFromDisk);
         first->show();
         scan(*first);
         ScanHeldInFirstCategory held(home);
-        FastCleanViewController second(removeFromDisk);
+        FastCleanViewController second(testRemoval(), removeFromDisk);
         second.show();
         clickMainButton(second);
         held.waitUntilReached();
@@ -494,6 +497,7 @@ private slots:
         auto released = release.get_future().share();
         auto calls = std::make_shared<std::atomic<int>>(0);
         auto screen = std::make_unique<FastCleanViewController>(
+            testRemoval(),
             [&entered, released, calls](const fs::path& path, const RemovalExpectation&) {
                 if ((*calls)++ == 0) {
                     entered.set_value();
@@ -539,7 +543,7 @@ private slots:
         const fs::path grant = fixture.home.tree.write("grant", "#!/bin/sh\nexec \"$@\"\n");
         fs::permissions(grant, fs::perms::owner_all);
         fixture.home.tree.setEnv("TIDEWELL_ELEVATE", grant.string());
-        PrivilegedRemoval& rights = PrivilegedRemoval::sharePrivilegedRemoval();
+        PrivilegedRemoval& rights = testRemoval();
         scan(screen);
         QVERIFY(rights.allocAuthorization());
         clean(screen);
@@ -781,7 +785,7 @@ private slots:
         home.tree.writeSized("home/.cache/mesa_shader_cache/index", 7'300'000);
         home.tree.writeSized("home/.var/app/org.example.Editor/cache/fontconfig/x", 820'000);
         home.tree.writeSized("home/.local/share/Trash/files/holiday.mov", 310'000'000);
-        FastCleanViewController screen(removeFromDisk);
+        FastCleanViewController screen(testRemoval(), removeFromDisk);
         screen.show();
         QVERIFY(QDir().mkpath(folder));
         const auto shoot = [&](const char* name) {

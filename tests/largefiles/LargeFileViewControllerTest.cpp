@@ -6,6 +6,7 @@
 #include "largefiles/gui/LargeFileTreeModel.h"
 #include "support/AccessibleTicks.h"
 #include "support/TempTree.h"
+#include "support/TestRemoval.h"
 #include "ui/CircularIndicator.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/NamesList.h"
@@ -32,7 +33,7 @@ namespace {
 struct Screen {
     TempTree tree;
     fs::path folder = tree.mkdir("pick");
-    LargeFileViewController screen{LargeFileListView::Options{50, 0}};
+    LargeFileViewController screen{testRemoval(), LargeFileListView::Options{50, 0}};
     // Every change the screen makes to its models is checked against the model rules.
     QAbstractItemModelTester sourceRules{screen.listFileVC()->model()->sourceModel(),
                                          QAbstractItemModelTester::FailureReportingMode::QtTest};

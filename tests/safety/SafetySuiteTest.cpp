@@ -1020,7 +1020,7 @@ std::string uninstallAsAlice(const Trap& trap) {
     if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     }
-    UninstallRemoval::run({entries}, {});
+    UninstallRemoval::run({entries}, {}, LinuxFileRemover::shared());
     return "damaged:" + damagedSentinels();
 }
 
@@ -1180,7 +1180,8 @@ std::string changeEntryAsAlice(const Trap& trap) {
     if (!sprung(trap.afterFound)) {
         return kTrapNotSet;
     }
-    LoginItemService::removeWithPath(trap.item,
+    PrivilegedRemoval removal(LinuxFileRemover::shared());
+    LoginItemService::removeWithPath(removal, trap.item,
                                      listed ? std::optional(listed->found) : std::nullopt);
     LoginItemService::setHidden(trap.item, true);
     LoginItemService::setHidden(trap.item, false);
@@ -1435,7 +1436,7 @@ std::string shredAs(const Trap& trap, ShredWay way) {
         if (!sprung(trap.afterFound)) {
             return kTrapNotSet;
         }
-        ShredEngine engine;
+        ShredEngine engine(LinuxFileRemover::shared());
         engine.benginToTraskWithArr(planned);
         failed = planned.empty() ||
                  std::any_of(engine.results().begin(), engine.results().end(),

@@ -1,5 +1,6 @@
 #include "shredder/ShredEngine.h"
 
+#include "platform/removal/LinuxFileRemover.h"
 #include "shredder/ShredExpansion.h"
 #include "support/Jail.h"
 #include "support/LogCapture.h"
@@ -130,7 +131,7 @@ TEST(ShredEngine, OneChildPerFileWithTheExactCommandLineAndProgress) {
             expectedPaths.push_back(file.string());
             expectedResults.push_back(file.string() + "=Success");
         }
-        ShredEngine engine;
+        ShredEngine engine(LinuxFileRemover::shared());
         Recorder recorder;
         engine.setDelegate(&recorder);
         if (c.passes) {
@@ -162,7 +163,7 @@ TEST(ShredEngine, EmptyFilesAndFoldersNeedNoChildButABundleIsErasedFileByFile) {
     std::vector<ShredItem> items = listedAll(folder);
     const std::vector<ShredItem> bundleItems = listedAll(bundle);
     items.insert(items.end(), bundleItems.begin(), bundleItems.end());
-    ShredEngine engine;
+    ShredEngine engine(LinuxFileRemover::shared());
     Recorder recorder;
     engine.setDelegate(&recorder);
     engine.benginToTraskWithArr(items);
@@ -192,7 +193,7 @@ TEST(ShredEngine, AFileThatStaysMakesItsFolderFailToo) {
     const fs::path b = tree.write("work/F/b", "root's");
     ::chmod(b.c_str(), 0444);
     const auto outcome = runUnprivileged([&] {
-        ShredEngine engine;
+        ShredEngine engine(LinuxFileRemover::shared());
         Recorder recorder;
         engine.setDelegate(&recorder);
         engine.benginToTraskWithArr(listedAll(folder));
@@ -219,7 +220,7 @@ TEST(ShredEngine, AFailureTheToolReportsIsAFailure) {
     const fs::path kept = tree.write("work/original", "content behind two names");
     const fs::path second = tree.root() / "work/second";
     fs::create_hard_link(kept, second);
-    ShredEngine engine;
+    ShredEngine engine(LinuxFileRemover::shared());
     Recorder recorder;
     engine.setDelegate(&recorder);
     engine.benginToTraskWithArr({listed(second)});
@@ -238,7 +239,7 @@ TEST(ShredEngine, CancelTerminatesTheRunningChildAndEndsTheRun) {
     for (const char* name : {"1", "2 slow", "3", "4", "5"}) {
         items.push_back(listed(tree.write(std::string("work/") + name, "secret")));
     }
-    ShredEngine engine;
+    ShredEngine engine(LinuxFileRemover::shared());
     Recorder recorder;
     engine.setDelegate(&recorder);
     std::stop_source stop;
@@ -280,7 +281,7 @@ TEST(ShredEngine, AnImmutableFileOfItsOwnIsErased) {
     if (!set) {
         GTEST_SKIP() << "the immutable flag cannot be set here: " << std::strerror(errno);
     }
-    ShredEngine engine;
+    ShredEngine engine(LinuxFileRemover::shared());
     Recorder recorder;
     engine.setDelegate(&recorder);
     engine.benginToTraskWithArr({listed(file)});
@@ -304,7 +305,7 @@ TEST(ShredEngine, AFileOnAReadOnlyMountFailsAlone) {
                 0) {
             return std::string("no read-only mount");
         }
-        ShredEngine engine;
+        ShredEngine engine(LinuxFileRemover::shared());
         Recorder recorder;
         engine.setDelegate(&recorder);
         engine.benginToTraskWithArr({listed(locked), listed(other)});
@@ -418,7 +419,7 @@ TEST(ShredEngine, WhatChangedSinceTheListingIsLeftAloneWithTheReason) {
         tree.write("elsewhere/victim.txt", "precious");
         const std::vector<ShredItem> items = listedAll(chosen);
         c.change(chosen, elsewhere);
-        ShredEngine engine;
+        ShredEngine engine(LinuxFileRemover::shared());
         Recorder recorder;
         engine.setDelegate(&recorder);
         const auto started = std::chrono::steady_clock::now();
@@ -456,7 +457,7 @@ TEST(ShredEngine, AnUnreadableFolderFailsAndKeepsItsFiles) {
     const fs::path inside = tree.write("work/C/locked/letter.txt", "precious");
     ::chmod(locked.c_str(), 0);
     const auto outcome = runUnprivileged([&] {
-        ShredEngine engine;
+        ShredEngine engine(LinuxFileRemover::shared());
         Recorder recorder;
         engine.setDelegate(&recorder);
         engine.benginToTraskWithArr(listedAll(chosen));
@@ -494,7 +495,7 @@ TEST(ShredEngine, MountsInsideTheChosenFolderFailAndStay) {
                 0) {
             return std::string("no bind mount");
         }
-        ShredEngine engine;
+        ShredEngine engine(LinuxFileRemover::shared());
         engine.benginToTraskWithArr(listedAll(chosen));
         std::string text;
         for (const ShredItem& item : engine.results()) {
@@ -517,7 +518,7 @@ TEST(ShredEngine, ATreeDeeperThanAPathCanNameIsErased) {
     const std::vector<ShredItem> items = listedAll(deep);
     ASSERT_EQ(items.size(), 2502U);
     ASSERT_GT(items.front().url.size(), 5000U);
-    ShredEngine engine;
+    ShredEngine engine(LinuxFileRemover::shared());
     engine.benginToTraskWithArr(items);
     std::size_t erased = 0;
     for (const ShredItem& item : engine.results()) {

@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
+#include "support/TestRemoval.h"
 #include "ui/CircularIndicator.h"
 #include "ui/ImageCheckBox.h"
 #include "ui/NamesList.h"
@@ -75,7 +76,7 @@ struct Screen {
     }
 
     TempTree tree;
-    ShredderViewController screen;
+    ShredderViewController screen{testRemoval()};
     // Every change the screen makes to its list is checked against the model rules.
     QAbstractItemModelTester rules{screen.valueTableView()->model(),
                                    QAbstractItemModelTester::FailureReportingMode::QtTest};

@@ -3,6 +3,7 @@
 #include "support/Jail.h"
 #include "support/LogCapture.h"
 #include "support/TempTree.h"
+#include "support/TestRemoval.h"
 
 #include <cerrno>
 #include <fstream>
@@ -65,17 +66,18 @@ TEST(LoginItemService, RemovesOnlyTheUsersOwnEntries) {
         tree.write("home/.config/autostart/printer.desktop", "[Desktop Entry]\nHidden=true\n");
 
     for (const auto& refused : {system, printer, userCopy}) {
-        const auto outcome = LoginItemService::removeWithPath(refused);
+        const auto outcome = LoginItemService::removeWithPath(testRemoval(), refused);
         EXPECT_FALSE(outcome.done) << refused;
         EXPECT_TRUE(fs::exists(refused));
     }
-    EXPECT_EQ(LoginItemService::removeWithPath(system).message,
+    EXPECT_EQ(LoginItemService::removeWithPath(testRemoval(), system).message,
               "Applet is started for every user of this computer, so it cannot be removed; "
               "hide it instead.");
-    EXPECT_EQ(LoginItemService::removeWithPath(tree.home() / "other.desktop").message,
-              (tree.home() / "other.desktop").string() + " is not a startup item");
+    EXPECT_EQ(
+        LoginItemService::removeWithPath(testRemoval(), tree.home() / "other.desktop").message,
+        (tree.home() / "other.desktop").string() + " is not a startup item");
 
-    const auto outcome = LoginItemService::removeWithPath(mine);
+    const auto outcome = LoginItemService::removeWithPath(testRemoval(), mine);
     EXPECT_TRUE(outcome.done) << outcome.message;
     EXPECT_FALSE(fs::exists(mine));
     EXPECT_TRUE(fs::exists(system));
@@ -200,7 +202,8 @@ std::string changeWhatIsListed(TempTree& tree, const FolderCase& row) {
     for (const auto& entry : *listed) {
         const std::string item = entry.entry.stem().string();
         if (item == "mine") {
-            note(item + " remove", LoginItemService::removeWithPath(entry.entry, entry.found));
+            note(item + " remove",
+                 LoginItemService::removeWithPath(testRemoval(), entry.entry, entry.found));
             continue;
         }
         note(item + " hide", LoginItemService::setHidden(entry.entry, true));

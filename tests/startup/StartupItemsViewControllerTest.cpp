@@ -4,6 +4,7 @@
 #include "startup/gui/LoginItemsModel.h"
 #include "support/AccessibleTicks.h"
 #include "support/TempTree.h"
+#include "support/TestRemoval.h"
 #include "ui/UiText.h"
 
 #include <QAbstractItemModelTester>
@@ -43,7 +44,7 @@ struct StartupHome {
 };
 
 struct Screen {
-    StartupItemsViewController screen;
+    StartupItemsViewController screen{testRemoval()};
     // Every change the screen makes to its list is checked against the model rules.
     QAbstractItemModelTester rules{screen.tableView()->model(),
                                    QAbstractItemModelTester::FailureReportingMode::QtTest};

@@ -1,6 +1,7 @@
 #include "uninstall/UninstallRemoval.h"
 
 #include "platform/apps/AppUninstaller.h"
+#include "platform/base/PlatformServices.h"
 #include "support/ScopedPlatform.h"
 #include "support/TempTree.h"
 #include "uninstall/RelatedAppFilesScanner.h"
@@ -70,12 +71,14 @@ TEST_F(UninstallRemovalTest, ProgressReachesAHundredWithTheLastOfFourEntries) {
     figures.setChosen(2, AppItem::Kind::Application);
     std::vector<int> percents;
     const auto report = UninstallRemoval::run(
-        {first, second}, [&](const AppItem& entry, const RemovalResult& result, int done, int all) {
+        {first, second},
+        [&](const AppItem& entry, const RemovalResult& result, int done, int all) {
             EXPECT_TRUE(result.removed);
             EXPECT_FALSE(figures.finished());
             percents.push_back(figures.report(entry.filePath, result.removed, result.freedBytes,
                                               result.reason, done, all));
-        });
+        },
+        *PlatformServices::current().fileRemover);
     EXPECT_EQ(percents, (std::vector<int>{25, 50, 75, 100}));
     EXPECT_EQ(figures.totalSize(), report.freedBytes);
     EXPECT_EQ(figures.message(), "Tidewell has removed 2 applications and the files you ticked. "
@@ -92,11 +95,13 @@ TEST_F(UninstallRemovalTest, ARefusalKeepsThatItemsFilesAndOtherItemsStillGo) {
     const UninstallRemoval::Entries image = {entry("home/Applications/Tool.AppImage", 100),
                                              entry("home/.config/Tool", 10)};
     UninstallProgress figures;
-    const auto report = UninstallRemoval::run({refused, image}, [&](const AppItem& entry,
-                                                                    const RemovalResult& result,
-                                                                    int done, int all) {
-        figures.report(entry.filePath, result.removed, result.freedBytes, result.reason, done, all);
-    });
+    const auto report = UninstallRemoval::run(
+        {refused, image},
+        [&](const AppItem& entry, const RemovalResult& result, int done, int all) {
+            figures.report(entry.filePath, result.removed, result.freedBytes, result.reason, done,
+                           all);
+        },
+        *PlatformServices::current().fileRemover);
     ASSERT_EQ(report.failures.size(), 2u);
     EXPECT_EQ(report.failures[0].reason,
               "Removing libx would also remove libx-tools; nothing was removed");
@@ -140,7 +145,8 @@ TEST_F(UninstallRemovalTest, AnEntryFoundForTwoItemsIsRemovedAndCountedOnce) {
         {{entry("home/.config/a", 1), shared}, {shared, entry("home/.config/b", 2)}},
         [&](const AppItem& item, const RemovalResult&, int done, int all) {
             reported.push_back(item.name + " " + std::to_string(done) + "/" + std::to_string(all));
-        });
+        },
+        *PlatformServices::current().fileRemover);
     EXPECT_EQ(report.freedBytes, 703u);
     EXPECT_EQ(reported, (std::vector<std::string>{"a 1/3", "shared 2/3", "b 3/3"}));
 }
@@ -150,7 +156,8 @@ TEST_F(UninstallRemovalTest, AnEntrySwappedAfterItWasFoundStays) {
     // Written before the swap, so it cannot take the found file's inode.
     const auto other = m_tree.write("home/.config/other", "someone else's");
     std::filesystem::rename(other, m_tree.home() / ".config/app");
-    const auto report = UninstallRemoval::run({{found}}, {});
+    const auto report =
+        UninstallRemoval::run({{found}}, {}, *PlatformServices::current().fileRemover);
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(m_tree.home() / ".config/app"));
 }

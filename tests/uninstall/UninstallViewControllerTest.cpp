@@ -4,6 +4,7 @@
 #include "support/PrivateBus.h"
 #include "support/ShellCommand.h"
 #include "support/TempTree.h"
+#include "support/TestRemoval.h"
 #include "ui/CircularIndicator.h"
 #include "ui/UiText.h"
 #include "uninstall/gui/RelatedFilesDialog.h"
@@ -55,7 +56,7 @@ printf 'editor\t2.0\t10\toptional\tno\n'
 void answer(RelatedFilesDialog* window, QMessageBox::ButtonRole role);
 
 struct Screen {
-    UninstallViewController screen;
+    UninstallViewController screen{testRemoval()};
     // Every change the screen makes to its list is checked against the model rules.
     QAbstractItemModelTester rules{screen.tableView()->model(),
                                    QAbstractItemModelTester::FailureReportingMode::QtTest};

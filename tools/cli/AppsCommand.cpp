@@ -3,6 +3,7 @@
 #include "CliExit.h"
 #include "JsonText.h"
 #include "common/CommUti.h"
+#include "common/PrivilegedRemoval.h"
 #include "uninstall/UninstallRemoval.h"
 
 #include <iostream>
@@ -41,7 +42,7 @@ std::string ownerText(const PackageOwner& owner) {
 
 } // namespace
 
-AppsCommand::AppsCommand(CLI::App& app) {
+AppsCommand::AppsCommand(CLI::App& app, PrivilegedRemoval& removal) : m_removal(removal) {
     CLI::App* apps =
         app.add_subcommand("apps", "List and uninstall applications, widgets and plug-ins");
     apps->add_option("--kind", m_kind, "What to list: applications (default), widgets or plugins")
@@ -145,7 +146,7 @@ int AppsCommand::remove() const {
         std::cout << "(run again with --yes to remove)\n";
         return 0;
     }
-    const auto report = UninstallRemoval::run({entries}, {});
+    const auto report = UninstallRemoval::run({entries}, {}, m_removal.fileRemover());
     for (const auto& failure : report.failures) {
         std::cerr << "tidewell-cli: could not remove " << failure.path << ": " << failure.reason
                   << '\n';

@@ -9,11 +9,14 @@
 // `apps related ID-OR-PATH [--json]` shows an item's leftovers; `apps remove ID-OR-PATH
 // [--keep-related] [--yes]` uninstalls it with its ticked leftovers, or without --yes only
 // says what it would do.
+class PrivilegedRemoval;
+
 class AppsCommand {
 public:
-    explicit AppsCommand(CLI::App& app);
+    AppsCommand(CLI::App& app, PrivilegedRemoval& removal);
 
 private:
+    PrivilegedRemoval& m_removal;
     int list() const;
     int related() const;
     int remove() const;

@@ -62,7 +62,7 @@ void printBrowser(const BrowserRow& browser) {
 
 } // namespace
 
-BrowsersCommand::BrowsersCommand(CLI::App& app) {
+BrowsersCommand::BrowsersCommand(CLI::App& app, PrivilegedRemoval& removal) : m_removal(removal) {
     CLI::App* browsers = app.add_subcommand("browsers", "List or clean browser data");
     browsers->add_flag("--json", m_json, "Print a JSON object");
     browsers->callback([this] { throw CliExit(this->list()); });
@@ -150,7 +150,7 @@ int BrowsersCommand::clean() const {
         std::cerr << "tidewell-cli: " << running.message() << '\n';
         return 1;
     }
-    PrivilegedRemoval& authorization = PrivilegedRemoval::sharePrivilegedRemoval();
+    PrivilegedRemoval& authorization = m_removal;
     const RemovalSummary summary =
         InternetClean::cleanBrowserFiles(chosen, [&](const auto& path, const auto& found) {
             return authorization.removePath(path, found);

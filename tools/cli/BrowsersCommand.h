@@ -10,11 +10,14 @@
 // measures the Internet Cleaner shows; `tidewell-cli browsers clean KEY [--install I]
 // [--category NAME]... [--yes]` cleans one browser's categories (its ticked ones by default),
 // or without --yes only lists them. It refuses while that browser runs.
+class PrivilegedRemoval;
+
 class BrowsersCommand {
 public:
-    explicit BrowsersCommand(CLI::App& app);
+    BrowsersCommand(CLI::App& app, PrivilegedRemoval& removal);
 
 private:
+    PrivilegedRemoval& m_removal;
     int list() const;
     int clean() const;
     // The rows of the chosen browser with the categories to clean ticked; exit status 2 (and a

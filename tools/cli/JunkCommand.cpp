@@ -46,7 +46,7 @@ void printPlain(const FastCleanScanFile::Categories& categories) {
 
 } // namespace
 
-JunkCommand::JunkCommand(CLI::App& app) {
+JunkCommand::JunkCommand(CLI::App& app, PrivilegedRemoval& removal) : m_removal(removal) {
     CLI::App* junk = app.add_subcommand("junk", "Find and remove junk files");
     junk->require_subcommand(0, 1);
     CLI::App* scan = junk->add_subcommand("scan", "List the junk categories and their items");
@@ -115,11 +115,13 @@ int JunkCommand::clean() const {
                   << " (run again with --yes to remove)\n";
         return 0;
     }
-    const auto report = JunkClean::cleanTicked(categories, [](const auto& path, const auto& found) {
-        return FastCleanFileNode::shareInstall().removeFile(path, found);
-    });
+    FastCleanFileNode node(m_removal);
+    const auto report =
+        JunkClean::cleanTicked(categories, [&node](const auto& path, const auto& found) {
+            return node.removeFile(path, found);
+        });
     // Administrator rights last only as long as the clean.
-    PrivilegedRemoval::sharePrivilegedRemoval().freeAuthorization();
+    m_removal.freeAuthorization();
     for (const auto& failure : report.failures) {
         std::cerr << "tidewell-cli: could not remove " << failure.path << ": " << failure.reason
                   << '\n';

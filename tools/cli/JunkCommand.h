@@ -8,11 +8,14 @@
 // `tidewell-cli junk scan [--json]` lists the five junk categories with their items;
 // `tidewell-cli junk clean [--category N]... [--yes]` removes the items ticked after a scan
 // (or every item of the named categories), or without --yes only shows what it would remove.
+class PrivilegedRemoval;
+
 class JunkCommand {
 public:
-    explicit JunkCommand(CLI::App& app);
+    JunkCommand(CLI::App& app, PrivilegedRemoval& removal);
 
 private:
+    PrivilegedRemoval& m_removal;
     int scan() const;
     int clean() const;
     // A fresh scan with the ticks the clean works on.

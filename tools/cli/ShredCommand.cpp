@@ -2,6 +2,7 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
+#include "common/PrivilegedRemoval.h"
 #include "common/RemovalSummary.h"
 #include "shredder/ShredEngine.h"
 #include "shredder/ShredExpansion.h"
@@ -20,7 +21,8 @@ constexpr int kInterruptedStatus = 128 + SIGINT;
 // Erases items through the engine; Ctrl-C or a termination request stops it cleanly: the
 // running child gets SIGTERM and the run ends after it. Answers the results of the items
 // reached, in order.
-std::vector<ShredItem> erase(const std::vector<ShredItem>& items, int passes, bool& interrupted) {
+std::vector<ShredItem> erase(FileRemover& remover, const std::vector<ShredItem>& items, int passes,
+                             bool& interrupted) {
     // Blocked for the rest of the program, so a late Ctrl-C cannot cut the results short.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -39,7 +41,7 @@ std::vector<ShredItem> erase(const std::vector<ShredItem>& items, int passes, bo
             }
         }
     });
-    ShredEngine engine;
+    ShredEngine engine(remover);
     if (passes != 0) {
         engine.setEraserTimes(passes);
     }
@@ -79,7 +81,7 @@ void printItems(const nlohmann::ordered_json& items, bool json) {
 
 } // namespace
 
-ShredCommand::ShredCommand(CLI::App& app) {
+ShredCommand::ShredCommand(CLI::App& app, PrivilegedRemoval& removal) : m_removal(removal) {
     CLI::App* command = app.add_subcommand("shred", "Securely erase files and folders");
     command->add_option("PATH", m_paths, "Files or folders to erase")->required();
     command->add_option("--passes", m_passes, "Overwrite passes (default: the app's setting)")
@@ -105,7 +107,8 @@ int ShredCommand::run() const {
 
     bool interrupted = false;
     const std::vector<ShredItem> results =
-        m_yes && !items.empty() ? erase(items, m_passes, interrupted) : std::vector<ShredItem>{};
+        m_yes && !items.empty() ? erase(m_removal.fileRemover(), items, m_passes, interrupted)
+                                : std::vector<ShredItem>{};
     if (interrupted) {
         const std::size_t left = items.size() - results.size();
         std::cerr << "tidewell-cli: stopped; " << RemovalSummary::counted(left, "item", "items")

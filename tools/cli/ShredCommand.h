@@ -6,11 +6,14 @@
 
 // `tidewell-cli shred [--passes 1|3|7|35] PATH... [--yes] [--json]`: lists what would be
 // erased, in erase order, or with --yes erases it through the shredding engine.
+class PrivilegedRemoval;
+
 class ShredCommand {
 public:
-    explicit ShredCommand(CLI::App& app);
+    ShredCommand(CLI::App& app, PrivilegedRemoval& removal);
 
 private:
+    PrivilegedRemoval& m_removal;
     int run() const;
 
     std::vector<std::string> m_paths;

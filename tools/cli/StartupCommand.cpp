@@ -2,6 +2,7 @@
 
 #include "CliExit.h"
 #include "JsonText.h"
+#include "common/PrivilegedRemoval.h"
 #include "startup/LoginItemList.h"
 #include "startup/LoginItemService.h"
 
@@ -25,7 +26,7 @@ int reported(const AutostartFolder::Outcome& outcome) {
 
 } // namespace
 
-StartupCommand::StartupCommand(CLI::App& app) {
+StartupCommand::StartupCommand(CLI::App& app, PrivilegedRemoval& removal) : m_removal(removal) {
     CLI::App* startup = app.add_subcommand("startup", "List and change the startup items");
     startup->add_flag("--json", m_json, "Print a JSON object");
     startup->callback([this, startup] {
@@ -103,7 +104,7 @@ int StartupCommand::remove() const {
         std::cerr << "tidewell-cli: no startup item " << m_target << '\n';
         return CliExit::kUsage;
     }
-    return reported(LoginItemService::removeWithPath(entry->entry));
+    return reported(LoginItemService::removeWithPath(m_removal, entry->entry));
 }
 
 int StartupCommand::setHidden(bool hidden) const {

@@ -6,11 +6,14 @@
 // `tidewell-cli startup [--json]` lists the startup items in the screen's order; `startup add
 // PATH [--hidden]`, `remove ENTRY`, `hide ENTRY` and `show ENTRY` change the user's autostart
 // folder and say what they did.
+class PrivilegedRemoval;
+
 class StartupCommand {
 public:
-    explicit StartupCommand(CLI::App& app);
+    StartupCommand(CLI::App& app, PrivilegedRemoval& removal);
 
 private:
+    PrivilegedRemoval& m_removal;
     int list() const;
     int add() const;
     int remove() const;

@@ -12,6 +12,7 @@
 #include "StartupCommand.h"
 #include "StatusCommand.h"
 #include "UpdateCheckCommand.h"
+#include "common/PrivilegedRemoval.h"
 #include "platform/LinuxPlatform.h"
 
 #include <CLI/CLI.hpp>
@@ -34,19 +35,19 @@ int missingSubcommand(const CLI::App& app) {
 } // namespace
 
 int main(int argc, char** argv) {
-    LinuxPlatform::install();
+    PrivilegedRemoval removal(LinuxPlatform::install());
     CLI::App app{"Tidewell command-line tool", "tidewell-cli"};
     app.set_version_flag("--version", std::string("tidewell-cli ") + TIDEWELL_VERSION);
     // At most one; none is reported below, after an unknown word has had its own message.
     app.require_subcommand(0, 1);
     const SizeCommand size(app);
-    const JunkCommand junk(app);
+    const JunkCommand junk(app, removal);
     const DuplicatesCommand duplicates(app);
-    const AppsCommand apps(app);
-    const ShredCommand shred(app);
+    const AppsCommand apps(app, removal);
+    const ShredCommand shred(app, removal);
     const LargeCommand large(app);
-    const BrowsersCommand browsers(app);
-    const StartupCommand startup(app);
+    const BrowsersCommand browsers(app, removal);
+    const StartupCommand startup(app, removal);
     const DisksCommand disks(app);
     const StatusCommand status(app);
     const AppsRunningCommand appsRunning(app);

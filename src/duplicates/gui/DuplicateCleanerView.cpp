@@ -65,9 +65,6 @@ QMessageBox* warning(const QString& text, QMessageBox::StandardButtons buttons, 
 DuplicateCleanerView::DuplicateCleanerView(DuplicateCleanerViewDelegate* delegate, Options options,
                                            QWidget* parent)
     : QWidget(parent), m_delegate(delegate), m_options(options), m_searchPath(QDir::homePath()) {
-    if (m_options.authorization == nullptr) {
-        m_options.authorization = &PrivilegedRemoval::sharePrivilegedRemoval();
-    }
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     m_pollTimer = new QTimer(this);

@@ -33,8 +33,8 @@ class DuplicateCleanerView : public QWidget, public RemovalQuestionDelegate {
     Q_OBJECT
 public:
     struct Options {
-        // Removes the copies; it must outlive a removal left running by a closed screen.
-        // Null: the shared one.
+        // The removal handle that removes the copies; never null. It must outlive a removal
+        // left running by a closed screen.
         PrivilegedRemoval* authorization = nullptr;
         int delayBtnChangeStateTime = 1000; // ms from a search's end to the results
         int stopReturnTime = 1500;          // ms from a stopped search to the start page

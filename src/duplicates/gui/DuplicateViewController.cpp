@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QTreeView>
 
-DuplicateViewController::DuplicateViewController(QWidget* parent)
-    : DuplicateViewController(DuplicateCleanerView::Options{}, parent) {}
+DuplicateViewController::DuplicateViewController(PrivilegedRemoval& removal, QWidget* parent)
+    : DuplicateViewController(DuplicateCleanerView::Options{&removal}, parent) {}
 
 DuplicateViewController::DuplicateViewController(DuplicateCleanerView::Options options,
                                                  QWidget* parent)

@@ -11,13 +11,15 @@ class CircularIndicator;
 
 // The Duplicate File Cleaner module: the result logic's pages and the round button, which
 // reads "Add" (choose a folder), "Stop" (while searching) or "Remove" (the results).
+class PrivilegedRemoval;
+
 class DuplicateViewController : public QWidget,
                                 public ViewDelegate,
                                 public CircularIndicatorDelegate,
                                 public DuplicateCleanerViewDelegate {
     Q_OBJECT
 public:
-    explicit DuplicateViewController(QWidget* parent = nullptr);
+    explicit DuplicateViewController(PrivilegedRemoval& removal, QWidget* parent = nullptr);
     explicit DuplicateViewController(DuplicateCleanerView::Options options,
                                      QWidget* parent = nullptr);
 

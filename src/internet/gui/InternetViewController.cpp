@@ -86,9 +86,10 @@ QTableWidget* makeTable(QWidget* parent, const QList<int>& widths) {
 
 } // namespace
 
-InternetViewController::InternetViewController(QWidget* parent) : QWidget(parent) {
-    m_remove = [](const std::filesystem::path& path, const RemovalExpectation& found) {
-        return PrivilegedRemoval::sharePrivilegedRemoval().removePath(path, found);
+InternetViewController::InternetViewController(PrivilegedRemoval& removal, QWidget* parent)
+    : QWidget(parent), m_removal(removal) {
+    m_remove = [&removal](const std::filesystem::path& path, const RemovalExpectation& found) {
+        return removal.removePath(path, found);
     };
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
@@ -283,7 +284,7 @@ void InternetViewController::cleanBrowserFiles(const std::vector<int>& ended) {
     m_rightTableView->setEnabled(false);
     m_backHomeButton->setEnabled(false);
     const auto finished = std::bind_front(&InternetViewController::showCleanEnd, this);
-    m_runner.start([rows = m_browserArr, remove = m_remove, ended,
+    m_runner.start([rows = m_browserArr, remove = m_remove, ended, &removal = m_removal,
                     finished](const std::stop_token& stop, const JobRunner::Post& post) {
         RemovalSummary summary;
         std::vector<std::string> protectedBrowsers;
@@ -298,7 +299,7 @@ void InternetViewController::cleanBrowserFiles(const std::vector<int>& ended) {
                               0);
         }
         // Administrator rights last only as long as the clean.
-        PrivilegedRemoval::sharePrivilegedRemoval().freeAuthorization();
+        removal.freeAuthorization();
         post(std::bind_front(finished, summary, protectedBrowsers));
     });
 }

@@ -25,13 +25,15 @@ class RemovalSummary;
 // the shown browser's categories with their measures in a right list, and cleans the ticked
 // categories. Running browsers are closed first, with the user's leave. The search and the
 // clean run as jobs; the progress ring only creeps, as neither knows how far it is.
+class PrivilegedRemoval;
+
 class InternetViewController : public QWidget,
                                public ViewDelegate,
                                public CircularIndicatorDelegate,
                                public CloseBrowsersDialogDelegate {
     Q_OBJECT
 public:
-    explicit InternetViewController(QWidget* parent = nullptr);
+    explicit InternetViewController(PrivilegedRemoval& removal, QWidget* parent = nullptr);
     ~InternetViewController() override;
 
     QWidget* getView() override { return this; }
@@ -86,6 +88,7 @@ private:
     void showEndDialog(const RemovalSummary& summary);
 
     JobRunner m_runner{this};
+    PrivilegedRemoval& m_removal;
     BrowserDataRules::Remove m_remove;
     std::atomic<bool> m_isCanClick{true};
     bool m_isClose = false;

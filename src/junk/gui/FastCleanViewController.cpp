@@ -35,11 +35,13 @@ enum Page { Idle = 0, Scanning = 1, Results = 2 };
 
 } // namespace
 
-FastCleanViewController::FastCleanViewController(JunkClean::Remove removeFile, QWidget* parent)
-    : QWidget(parent), m_removeFile(std::move(removeFile)) {
+FastCleanViewController::FastCleanViewController(PrivilegedRemoval& removal,
+                                                 JunkClean::Remove removeFile, QWidget* parent)
+    : QWidget(parent), m_removal(removal), m_removeFile(std::move(removeFile)) {
     if (!m_removeFile) {
-        m_removeFile = [](const std::filesystem::path& path, const RemovalExpectation& found) {
-            return FastCleanFileNode::shareInstall().removeFile(path, found);
+        m_removeFile = [&removal](const std::filesystem::path& path,
+                                  const RemovalExpectation& found) {
+            return FastCleanFileNode(removal).removeFile(path, found);
         };
     }
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
@@ -299,11 +301,11 @@ void FastCleanViewController::beginCleanFile() {
     }
     // Until the clean reports back only the job touches the item lists.
     const auto finished = std::bind_front(&FastCleanViewController::finishClean, this);
-    m_job.start([categories = m_allTypeArr, remove = m_removeFile,
+    m_job.start([categories = m_allTypeArr, remove = m_removeFile, &removal = m_removal,
                  finished](const std::stop_token& stop, const JobRunner::Post& post) {
         const RemovalSummary summary = JunkClean::cleanTicked(categories, remove, stop).summary();
         // Administrator rights last only as long as the clean.
-        PrivilegedRemoval::sharePrivilegedRemoval().freeAuthorization();
+        removal.freeAuthorization();
         post(std::bind_front(finished, summary));
     });
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class FastCleanScanFile;
+class PrivilegedRemoval;
 class RemovalSummary;
 
 class FastCleanDetailView;
@@ -38,7 +39,9 @@ class FastCleanViewController : public QWidget,
 public:
     // removeFile deletes one item if it is still as found; it runs on the worker. Empty
     // means the shared removal service.
-    explicit FastCleanViewController(JunkClean::Remove removeFile = {}, QWidget* parent = nullptr);
+    // Removes through removal, or through removeFile where one is given.
+    explicit FastCleanViewController(PrivilegedRemoval& removal, JunkClean::Remove removeFile = {},
+                                     QWidget* parent = nullptr);
     ~FastCleanViewController() override;
 
     // The settings key of "Do not ask again": true cleans without the question.
@@ -108,6 +111,7 @@ private:
     void showCleanResult(const RemovalSummary& summary);
     void showResultsAgain();
 
+    PrivilegedRemoval& m_removal;
     JunkClean::Remove m_removeFile;
     // This screen's own scanner, shared with the scan job while it runs.
     std::shared_ptr<FastCleanScanFile> m_scanner;

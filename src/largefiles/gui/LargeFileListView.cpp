@@ -59,9 +59,9 @@ constexpr SizeChoice kSizes[] = {{"Any size", 0},
 
 } // namespace
 
-LargeFileListView::LargeFileListView(LargeFileListViewDelegate* delegate, Options options,
-                                     QWidget* parent)
-    : QWidget(parent), m_delegate(delegate), m_options(options),
+LargeFileListView::LargeFileListView(LargeFileListViewDelegate* delegate,
+                                     PrivilegedRemoval& removal, Options options, QWidget* parent)
+    : QWidget(parent), m_delegate(delegate), m_removal(removal), m_options(options),
       m_controller(LargeFileController::getController()), m_runner(this) {
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     // The boxes start on "Any"; the shared controller may still hold another screen's choice.
@@ -477,10 +477,10 @@ void LargeFileListView::doRemoveAction() {
     m_progress->placeOver(window());
     m_progress->open();
     auto live = std::make_shared<bool>(true);
-    m_runner.start([items = std::move(items), summary = m_summary, onMain = dispatcher(live)](
-                       const std::stop_token& stop, const JobRunner::Post&) {
-        LargeFileController::getController().removeSelectFilesWithDic(
-            items, stop, onMain, PrivilegedRemoval::sharePrivilegedRemoval(), *summary);
+    m_runner.start([items = std::move(items), summary = m_summary, onMain = dispatcher(live),
+                    &removal = m_removal](const std::stop_token& stop, const JobRunner::Post&) {
+        LargeFileController::getController().removeSelectFilesWithDic(items, stop, onMain, removal,
+                                                                      *summary);
     });
 }
 

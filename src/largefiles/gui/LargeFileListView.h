@@ -26,6 +26,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class PrivilegedRemoval;
 class QTreeView;
 
 // The large-file cleaner's two pages: the add page with its drop area, and the list page
@@ -42,8 +43,8 @@ public:
         int removeDelayMs = 500; // from the confirmation to the removal
     };
 
-    LargeFileListView(LargeFileListViewDelegate* delegate, Options options,
-                      QWidget* parent = nullptr);
+    LargeFileListView(LargeFileListViewDelegate* delegate, PrivilegedRemoval& removal,
+                      Options options, QWidget* parent = nullptr);
     ~LargeFileListView() override;
 
     // Add page.
@@ -113,6 +114,7 @@ private:
     void setSummary(const QString& text);
 
     LargeFileListViewDelegate* m_delegate;
+    PrivilegedRemoval& m_removal;
     Options m_options;
     LargeFileController& m_controller;
     JobRunner m_runner;

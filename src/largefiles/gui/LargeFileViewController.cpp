@@ -14,15 +14,16 @@
 #include <QProgressBar>
 #include <QTreeView>
 
-LargeFileViewController::LargeFileViewController(QWidget* parent)
-    : LargeFileViewController(LargeFileListView::Options{}, parent) {}
+LargeFileViewController::LargeFileViewController(PrivilegedRemoval& removal, QWidget* parent)
+    : LargeFileViewController(removal, LargeFileListView::Options{}, parent) {}
 
-LargeFileViewController::LargeFileViewController(LargeFileListView::Options options,
+LargeFileViewController::LargeFileViewController(PrivilegedRemoval& removal,
+                                                 LargeFileListView::Options options,
                                                  QWidget* parent)
     : QWidget(parent) {
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
-    m_listFileVC = new LargeFileListView(this, options, this);
+    m_listFileVC = new LargeFileListView(this, removal, options, this);
     m_mainButton = new CircularIndicator(this);
     m_mainButton->move((ModuleStyle::kModuleAreaWidth - m_mainButton->width()) / 2, 528);
     m_mainButton->setNotScan(true);

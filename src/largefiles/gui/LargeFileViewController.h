@@ -11,14 +11,17 @@ class CircularIndicator;
 
 // The Large/Old File Cleaner module: the list controller's pages and the round button, which
 // reads "Add" (choose a folder), "Stop" (while scanning) or "Remove" (the results).
+class PrivilegedRemoval;
+
 class LargeFileViewController : public QWidget,
                                 public ViewDelegate,
                                 public CircularIndicatorDelegate,
                                 public LargeFileListViewDelegate {
     Q_OBJECT
 public:
-    explicit LargeFileViewController(QWidget* parent = nullptr);
-    LargeFileViewController(LargeFileListView::Options options, QWidget* parent = nullptr);
+    explicit LargeFileViewController(PrivilegedRemoval& removal, QWidget* parent = nullptr);
+    LargeFileViewController(PrivilegedRemoval& removal, LargeFileListView::Options options,
+                            QWidget* parent = nullptr);
 
     QWidget* getView() override { return this; }
     // This screen never keeps the user from switching.

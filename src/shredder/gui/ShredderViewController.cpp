@@ -1,6 +1,7 @@
 #include "shredder/gui/ShredderViewController.h"
 
 #include "common/Log.h"
+#include "common/PrivilegedRemoval.h"
 #include "common/RemovalSummary.h"
 #include "shredder/EraserScheme.h"
 #include "shredder/ShredEngine.h"
@@ -62,7 +63,8 @@ QPushButton* flatButton(const QString& caption, const QRect& geometry, QWidget* 
 
 } // namespace
 
-ShredderViewController::ShredderViewController(QWidget* parent) : QWidget(parent), m_job(this) {
+ShredderViewController::ShredderViewController(PrivilegedRemoval& removal, QWidget* parent)
+    : QWidget(parent), m_removal(removal), m_job(this) {
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     setupDropPage();
@@ -312,10 +314,10 @@ void ShredderViewController::doDeleteButtonClick() {
     // The job holds its own copy of the rows and its own engine; it reaches this screen only
     // by posting.
     const auto ended = std::bind_front(&ShredderViewController::removeObjEnd, this);
-    m_job.start([rows = m_list.valueArr(), ended, this](const std::stop_token& stop,
-                                                        const JobRunner::Post& post) {
+    m_job.start([rows = m_list.valueArr(), ended, &remover = m_removal.fileRemover(),
+                 this](const std::stop_token& stop, const JobRunner::Post& post) {
         const std::vector<ShredItem> planned = ShredList::engineList(rows);
-        ShredEngine removeFileAndFolder;
+        ShredEngine removeFileAndFolder(remover);
         PostingDelegate forward(post, this);
         removeFileAndFolder.setDelegate(&forward);
         removeFileAndFolder.benginToTraskWithArr(planned, stop);

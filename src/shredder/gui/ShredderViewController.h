@@ -23,6 +23,8 @@ class ShredListModel;
 
 // The File Shredder module: a drop page, a list page of chosen items with ticks, and the
 // erase dialog. The shredding engine runs as a job; its reports come back to this screen.
+class PrivilegedRemoval;
+
 class ShredderViewController : public QWidget,
                                public ViewDelegate,
                                public CircularIndicatorDelegate,
@@ -30,7 +32,7 @@ class ShredderViewController : public QWidget,
                                public ShredProgressDialogDelegate {
     Q_OBJECT
 public:
-    explicit ShredderViewController(QWidget* parent = nullptr);
+    explicit ShredderViewController(PrivilegedRemoval& removal, QWidget* parent = nullptr);
     ~ShredderViewController() override;
 
     QWidget* getView() override { return this; }
@@ -99,6 +101,7 @@ private:
     QPushButton* m_addFileButton = nullptr;
     CircularIndicator* m_eraserFileButton = nullptr;
     QPointer<ShredProgressDialog> m_shredProgessWC;
+    PrivilegedRemoval& m_removal;
     JobRunner m_job;
     int m_aSelectAllState = ShredList::Unselected;
     int m_indexPage = 0;

@@ -65,7 +65,8 @@ QString asSentence(const std::string& message) {
 
 } // namespace
 
-StartupItemsViewController::StartupItemsViewController(QWidget* parent) : QWidget(parent) {
+StartupItemsViewController::StartupItemsViewController(PrivilegedRemoval& removal, QWidget* parent)
+    : QWidget(parent), m_removal(removal) {
     setObjectName(QStringLiteral("StartupItemsViewController"));
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
@@ -282,8 +283,9 @@ void StartupItemsViewController::removeItemsAction(int row) {
                                  QMessageBox::DestructiveRole;
                 m_removeQuestion = nullptr;
                 if (yes) {
-                    change(
-                        [entry, found] { return LoginItemService::removeWithPath(entry, found); });
+                    change([&removal = m_removal, entry, found] {
+                        return LoginItemService::removeWithPath(removal, entry, found);
+                    });
                 }
             });
     m_removeQuestion->open();

@@ -21,10 +21,12 @@ class QTableView;
 // The Startup Items Manager: the programs, documents and folders the session starts at
 // login, from the autostart folders, kept up to date by watching them. Hide switches an
 // item's start off and on, Remove deletes the user's entry, Add makes one.
+class PrivilegedRemoval;
+
 class StartupItemsViewController : public QWidget, public ViewDelegate {
     Q_OBJECT
 public:
-    explicit StartupItemsViewController(QWidget* parent = nullptr);
+    explicit StartupItemsViewController(PrivilegedRemoval& removal, QWidget* parent = nullptr);
     ~StartupItemsViewController() override;
 
     QWidget* getView() override { return this; }
@@ -75,6 +77,7 @@ private:
     AutostartWatch m_watch;
     QSocketNotifier* m_notifier = nullptr;
     int m_reads = 0; // a listing older than the latest read is stale
+    PrivilegedRemoval& m_removal;
     JobRunner m_readJob{this};
     JobRunner m_changeJob{this};
 };

@@ -1,5 +1,6 @@
 #include "uninstall/gui/RelatedFilesDialog.h"
 
+#include "common/PrivilegedRemoval.h"
 #include "ui/CheckImageDelegate.h"
 #include "ui/JobRunner.h"
 #include "ui/ModuleStyle.h"
@@ -28,9 +29,10 @@ constexpr int kBoxLeft = 4;
 
 RelatedFilesDialog::RelatedFilesDialog(std::vector<RelatedFilesTicks::Entries> allRelaltedFiles,
                                        RelatedFilesCleanDelegate* delegate, JobRunner& runner,
-                                       QWidget* parent)
+                                       PrivilegedRemoval& removal, QWidget* parent)
     : TitledDialog(QStringLiteral("Uninstall"), {kWidth, kHeight}, parent),
-      m_ticks(std::move(allRelaltedFiles)), m_delegate(delegate), m_runner(runner) {
+      m_ticks(std::move(allRelaltedFiles)), m_delegate(delegate), m_runner(runner),
+      m_removal(removal) {
     setObjectName(QStringLiteral("RelatedFilesDialog"));
     setupOutline();
     setupButtons();
@@ -148,8 +150,8 @@ void RelatedFilesDialog::doRemove() {
     }
     showProgress();
     QPointer<RelatedFilesDialog> window(this);
-    m_runner.start([lists = m_ticks.tickedLists(), window](const std::stop_token& stop,
-                                                           const JobRunner::Post& post) {
+    m_runner.start([lists = m_ticks.tickedLists(), window, &remover = m_removal.fileRemover()](
+                       const std::stop_token& stop, const JobRunner::Post& post) {
         UninstallRemoval::run(
             lists,
             [&](const AppItem& entry, const RemovalResult& result, int done, int all) {
@@ -159,7 +161,7 @@ void RelatedFilesDialog::doRemove() {
                     }
                 });
             },
-            stop);
+            remover, stop);
     });
 }
 

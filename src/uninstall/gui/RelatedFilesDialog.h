@@ -19,13 +19,15 @@ class RelatedFilesModel;
 // should stay. Uninstall closes it and, half a second later, removes the ticked entries on
 // the runner's job (owners' uninstallers for the items' own entries, the removal job for the
 // rest) while the progress window runs.
+class PrivilegedRemoval;
+
 class RelatedFilesDialog : public TitledDialog, public UninstallProgressDelegate {
     Q_OBJECT
 public:
-    // runner: where the removal runs; it outlives this window's part in it.
+    // runner: where the removal runs; it and removal outlive this window's part in it.
     RelatedFilesDialog(std::vector<RelatedFilesTicks::Entries> allRelaltedFiles,
                        RelatedFilesCleanDelegate* delegate, JobRunner& runner,
-                       QWidget* parent = nullptr);
+                       PrivilegedRemoval& removal, QWidget* parent = nullptr);
 
     // Asks first, naming what goes; a yes closes the window and starts the removal.
     void clickedDeleteBtn();
@@ -60,6 +62,7 @@ private:
     RelatedFilesTicks m_ticks;
     RelatedFilesCleanDelegate* m_delegate;
     JobRunner& m_runner;
+    PrivilegedRemoval& m_removal;
     UninstallProgress m_figures;
     QTreeView* m_outline = nullptr;
     RelatedFilesModel* m_model = nullptr;

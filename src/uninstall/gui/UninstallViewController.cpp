@@ -116,7 +116,8 @@ std::unique_ptr<QWidget> sampleProgress(int value) {
 
 } // namespace
 
-UninstallViewController::UninstallViewController(QWidget* parent) : QWidget(parent) {
+UninstallViewController::UninstallViewController(PrivilegedRemoval& removal, QWidget* parent)
+    : QWidget(parent), m_removal(removal) {
     resize(ModuleStyle::kModuleAreaWidth, ModuleStyle::kModuleAreaHeight);
     ModuleStyle::usePageColours(*this);
     setupToolbar();
@@ -491,7 +492,7 @@ void UninstallViewController::openRelatedWindow(std::vector<RelatedFilesTicks::E
     if (m_relatedWindow) {
         m_relatedWindow->deleteLater();
     }
-    m_relatedWindow = new RelatedFilesDialog(std::move(lists), this, m_removeJob, this);
+    m_relatedWindow = new RelatedFilesDialog(std::move(lists), this, m_removeJob, m_removal, this);
     connect(m_relatedWindow, &QDialog::rejected, this, [this] { m_model->setTrashRow(-1); });
     m_relatedWindow->show();
 }
@@ -539,8 +540,8 @@ std::vector<ScreenshotPage> UninstallViewController::screenshotPages() {
                          }});
     }
     pages.push_back({QStringLiteral("related-files"), [this]() -> std::unique_ptr<QWidget> {
-                         auto window = std::make_unique<RelatedFilesDialog>(sampleRelatedFiles(),
-                                                                            nullptr, m_removeJob);
+                         auto window = std::make_unique<RelatedFilesDialog>(
+                             sampleRelatedFiles(), nullptr, m_removeJob, m_removal);
                          window->outlineView()->expandAll();
                          return window;
                      }});

@@ -23,13 +23,15 @@ class UninstallListModel;
 // and ticks; the round button (or a row's trash cell) gathers the chosen items' leftovers
 // and opens the related-files window, whose removal drops the items from the list. The
 // walk, the sizes, the gathering and the removal run as jobs.
+class PrivilegedRemoval;
+
 class UninstallViewController : public QWidget,
                                 public ViewDelegate,
                                 public CircularIndicatorDelegate,
                                 public RelatedFilesCleanDelegate {
     Q_OBJECT
 public:
-    explicit UninstallViewController(QWidget* parent = nullptr);
+    explicit UninstallViewController(PrivilegedRemoval& removal, QWidget* parent = nullptr);
     ~UninstallViewController() override;
 
     QWidget* getView() override { return this; }
@@ -110,5 +112,6 @@ private:
     JobRunner m_scanJob{this};
     JobRunner m_sizeJob{this};
     JobRunner m_relatedJob{this};
+    PrivilegedRemoval& m_removal;
     JobRunner m_removeJob{this};
 };

@@ -6,6 +6,7 @@
 #include "duplicates/gui/DuplicateViewController.h"
 #include "platform/PrivateBusConfig.h"
 #include "support/TempTree.h"
+#include "support/TestRemoval.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -181,6 +182,7 @@ private slots:
         m_tree.write(std::string(kFolder) + "/copy.txt", "same bytes");
         DuplicateCleanerView::Options options;
         options.delayBtnChangeStateTime = 10;
+        options.authorization = &testRemoval();
         DuplicateViewController screen(options);
         screen.logic()->viewDragAction(QString::fromStdString((m_tree.root() / kFolder).string()));
         QTRY_COMPARE(screen.indexPage(), 2);
