@@ -41,7 +41,7 @@ std::string writeEntry() {
     }
     const std::string applications = std::string(folder) + "/applications";
     ::mkdir(applications.c_str(), 0700);
-    const std::string entry = applications + "/org.tidewell.Bench.desktop";
+    std::string entry = applications + "/org.tidewell.Bench.desktop";
     if (FILE* file = std::fopen(entry.c_str(), "w")) {
         std::fputs("[Desktop Entry]\nType=Application\nName=Bench\nExec=bench\n", file);
         std::fclose(file);

@@ -1,10 +1,9 @@
 #include "disk/WatchMountUnmount.h"
 
-void WatchMountUnmount::registerNotifications(std::stop_token stop,
+void WatchMountUnmount::registerNotifications(const std::stop_token& stop,
                                               std::vector<MountTable::Mount> known,
                                               const Post& post) {
-    MountWatcher::watch(
-        std::move(stop), std::move(known), [&post](const MountWatcher::Change& change) {
-            post(change.mounted ? TWVolumeMountNotification : TWVolumeUnmountNotification, change);
-        });
+    MountWatcher::watch(stop, std::move(known), [&post](const MountWatcher::Change& change) {
+        post(change.mounted ? TWVolumeMountNotification : TWVolumeUnmountNotification, change);
+    });
 }

@@ -16,6 +16,6 @@ public:
 
     // Blocks until stop is requested, calling post on this thread for each change since known.
     // Run it on a job thread; the owner hands the posts on to its own thread.
-    static void registerNotifications(std::stop_token stop, std::vector<MountTable::Mount> known,
-                                      const Post& post);
+    static void registerNotifications(const std::stop_token& stop,
+                                      std::vector<MountTable::Mount> known, const Post& post);
 };

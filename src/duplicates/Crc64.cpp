@@ -168,13 +168,13 @@ foldVpclmul(const unsigned char* data, std::size_t size, std::uint64_t value) {
                          static_cast<long long>(by2048.high), static_cast<long long>(by2048.low));
     __m512i lanes[4];
     for (int i = 0; i < 4; ++i) {
-        lanes[i] = _mm512_loadu_si512(data + 64 * i);
+        lanes[i] = _mm512_loadu_si512(data + std::ptrdiff_t{64} * i);
     }
     lanes[0] = _mm512_xor_si512(
         lanes[0], _mm512_set_epi64(0, 0, 0, 0, 0, 0, 0, static_cast<long long>(value)));
     for (std::size_t offset = 256; offset < size; offset += 256) {
         for (int i = 0; i < 4; ++i) {
-            const __m512i next = _mm512_loadu_si512(data + offset + 64 * i);
+            const __m512i next = _mm512_loadu_si512(data + offset + std::ptrdiff_t{64} * i);
             lanes[i] = _mm512_ternarylogic_epi64(
                 _mm512_clmulepi64_epi128(lanes[i], constants, 0x00),
                 _mm512_clmulepi64_epi128(lanes[i], constants, 0x11), next, 0x96);
@@ -182,13 +182,14 @@ foldVpclmul(const unsigned char* data, std::size_t size, std::uint64_t value) {
     }
     alignas(64) unsigned char tail[256];
     for (int i = 0; i < 4; ++i) {
-        _mm512_store_si512(tail + 64 * i, lanes[i]);
+        _mm512_store_si512(tail + std::ptrdiff_t{64} * i, lanes[i]);
     }
     // The sixteen 128-bit quarters are consecutive 16-byte blocks of one 256-byte remainder.
     __m128i accumulator = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
     for (int block = 1; block < 16; ++block) {
-        accumulator = foldInto(accumulator, k.by128,
-                               _mm_load_si128(reinterpret_cast<const __m128i*>(tail + 16 * block)));
+        accumulator = foldInto(
+            accumulator, k.by128,
+            _mm_load_si128(reinterpret_cast<const __m128i*>(tail + std::ptrdiff_t{16} * block)));
     }
     return finish(accumulator, k);
 }

@@ -14,7 +14,7 @@ std::atomic<std::uint64_t> DuplicateDigester::s_wholeDigests{0};
 namespace {
 
 // Large sequential reads into a buffer that stays in the processor's cache.
-constexpr std::size_t kBufferBytes = 256 * 1024;
+constexpr std::size_t kBufferBytes = std::size_t{256} * 1024;
 constexpr std::size_t kHead = 1024;
 
 class OpenFile {

@@ -49,7 +49,7 @@ void DuplicateRemoval::addGroup(const TreeNode& group,
     m_groups.push_back(range);
 }
 
-void DuplicateRemoval::run(std::stop_token stop, const Report& report) {
+void DuplicateRemoval::run(const std::stop_token& stop, const Report& report) {
     std::size_t index = 0;
     for (; index < m_order.size() && !stop.stop_requested(); ++index) {
         report(index, removeAt(index));

@@ -41,7 +41,7 @@ public:
     // Removes or skips each copy in order until stop is requested (the copy under way is
     // finished and reported), then lets the administrator rights of the job go. Runs on one
     // worker thread; the tree is not touched.
-    void run(std::stop_token stop, const Report& report);
+    void run(const std::stop_token& stop, const Report& report);
 
     // What the job's removals really freed so far, in bytes (a file with another name left
     // frees nothing).

@@ -19,7 +19,7 @@ void ScanPause::isPause(std::stop_token stop) {
     }
     std::unique_lock lock(m_mutex);
     ++m_held;
-    m_changed.wait(lock, stop, [this] { return !m_isScanPause.load(); });
+    m_changed.wait(lock, std::move(stop), [this] { return !m_isScanPause.load(); });
     --m_held;
 }
 

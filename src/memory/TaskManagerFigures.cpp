@@ -12,8 +12,9 @@ TaskManagerFigures TaskManagerFigures::of(const ProcessStat& stat, double uptime
     TaskManagerFigures figures;
     if (age > 0) {
         figures.elapsedSeconds = static_cast<unsigned long long>(age);
-        figures.cpuPerMille = static_cast<unsigned long long>(
-            static_cast<double>((stat.userTicks + stat.systemTicks) * 1000ULL / hz) / age);
+        // Whole milliseconds of CPU time, as ps counts them.
+        const unsigned long long busyMs = (stat.userTicks + stat.systemTicks) * 1000ULL / hz;
+        figures.cpuPerMille = static_cast<unsigned long long>(static_cast<double>(busyMs) / age);
     }
     figures.virtualKiB = stat.virtualBytes / 1024;
     figures.residentBytes = stat.residentPages * static_cast<unsigned long long>(pageSize);

@@ -26,7 +26,7 @@ DiskInventoryReader::MainVolume DashboardDisk::Figures::texts() const {
     return {name, totalText(), freeText(), freePercent()};
 }
 
-std::optional<DashboardDisk::Figures> DashboardDisk::mainVolume(std::stop_token stop) {
+std::optional<DashboardDisk::Figures> DashboardDisk::mainVolume(const std::stop_token& stop) {
     DiskInventoryReader scanner(DiskInventoryReader::Consumer::Dashboard);
     if (scanner.getVolume(stop)) {
         if (auto figures = fromScan(scanner.allValue())) {

@@ -27,7 +27,7 @@ public:
         DiskInventoryReader::MainVolume texts() const;
     };
 
-    static std::optional<Figures> mainVolume(std::stop_token stop = {});
+    static std::optional<Figures> mainVolume(const std::stop_token& stop = {});
     // The scanned volume mounted at "/"; nothing when the scan did not list it.
     static std::optional<Figures> fromScan(const DiskNodes& disks);
     // The file system holding root, named after its device.

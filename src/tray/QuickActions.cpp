@@ -161,6 +161,7 @@ QuickSwitchState QuickActions::read(QuickSwitchId id) const {
 
 std::vector<QuickSwitchState> QuickActions::readAll() const {
     std::vector<QuickSwitchState> states;
+    states.reserve(std::size(kAll));
     for (const QuickSwitchId id : kAll) {
         states.push_back(read(id));
     }

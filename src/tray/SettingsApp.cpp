@@ -26,7 +26,7 @@ bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) {
+        if (!folder.empty() && ::access((folder + '/').append(program).c_str(), X_OK) == 0) {
             return true;
         }
     }

@@ -110,7 +110,7 @@ bool AppInventory::isNew(const AppItem& item) {
     return true;
 }
 
-AppInventory::Items AppInventory::walk(const std::string& folder, std::stop_token stop) {
+AppInventory::Items AppInventory::walk(const std::string& folder, const std::stop_token& stop) {
     std::vector<fs::path> found;
     if (m_appFlag == 0) {
         collectApplications(folder, found, stop);
@@ -140,7 +140,7 @@ AppInventory::Items AppInventory::walk(const std::string& folder, std::stop_toke
     return items;
 }
 
-AppInventory::Items AppInventory::listAll(int appFlag, std::stop_token stop) {
+AppInventory::Items AppInventory::listAll(int appFlag, const std::stop_token& stop) {
     AppInventory inventory(appFlag);
     Items all;
     for (const auto& folder : folders(appFlag)) {

@@ -23,11 +23,11 @@ public:
         : m_appFlag(appFlag), m_desktops(DesktopEntryReader::currentDesktops()) {}
 
     // The items of one folder not listed from an earlier folder, in discovery order.
-    Items walk(const std::string& folder, std::stop_token stop = {});
+    Items walk(const std::string& folder, const std::stop_token& stop = {});
 
     static std::vector<std::string> folders(int appFlag);
     // Every folder of the kind, in order.
-    static Items listAll(int appFlag, std::stop_token stop = {});
+    static Items listAll(int appFlag, const std::stop_token& stop = {});
     // The desktop's own shell, settings and file manager.
     static bool isDesktopCore(const std::string& id);
 

@@ -46,14 +46,14 @@ UninstallRemoval::withoutRepeats(const std::vector<Entries>& ticked) {
 
 UninstallRemoval::Report UninstallRemoval::run(const std::vector<Entries>& ticked,
                                                const Progress& progress, FileRemover& remover,
-                                               std::stop_token stop) {
+                                               const std::stop_token& stop) {
     RemovalExecutor executor(remover);
     return run(ticked, progress, executor, stop);
 }
 
 UninstallRemoval::Report UninstallRemoval::run(const std::vector<Entries>& ticked,
                                                const Progress& progress, RemovalExecutor& executor,
-                                               std::stop_token stop) {
+                                               const std::stop_token& stop) {
     const auto lists = withoutRepeats(ticked);
     int all = 0;
     for (const auto& list : lists) {

@@ -34,9 +34,9 @@ public:
 
     // ticked: per chosen item its ticked entries, the item's own entry first when ticked.
     static Report run(const std::vector<Entries>& ticked, const Progress& progress,
-                      FileRemover& remover, std::stop_token stop = {});
+                      FileRemover& remover, const std::stop_token& stop = {});
     static Report run(const std::vector<Entries>& ticked, const Progress& progress,
-                      RemovalExecutor& executor, std::stop_token stop = {});
+                      RemovalExecutor& executor, const std::stop_token& stop = {});
 
     // Each path once, in order.
     static std::vector<Entries> withoutRepeats(const std::vector<Entries>& ticked);

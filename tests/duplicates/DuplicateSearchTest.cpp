@@ -127,7 +127,7 @@ TEST(DuplicateSearch, FirstKilobyteAndTailDecideAndOnlyMatchesAreReadWhole) {
 TEST(DuplicateSearch, WholeDigestIsOnePassOverTheContentAtChunkBoundaries) {
     TempTree tree;
     DuplicateDigester digests;
-    for (const std::size_t size : {std::size_t{256 * 1024}, std::size_t{4 << 20},
+    for (const std::size_t size : {std::size_t{256} * 1024, std::size_t{4 << 20},
                                    std::size_t{(4 << 20) + 1}, std::size_t{1000}}) {
         const std::string content = randomContent(size, static_cast<unsigned>(size));
         const fs::path path = tree.write("file-" + std::to_string(size), content);

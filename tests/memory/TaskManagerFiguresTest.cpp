@@ -108,7 +108,7 @@ TEST(TaskManagerFigures, AgreeWithTheProcessStatusTool) {
         const TaskManagerFigures& ours = figures.at(pid);
         const PsLine ps = psOf(pid);
         EXPECT_NEAR(static_cast<double>(ours.cpuPerMille) / 10, ps.pcpu, 2.0) << pid;
-        EXPECT_NEAR(static_cast<double>(ours.residentBytes / 1024), static_cast<double>(ps.rssKiB),
+        EXPECT_NEAR(static_cast<double>(ours.residentBytes) / 1024, static_cast<double>(ps.rssKiB),
                     0.1 * static_cast<double>(ps.rssKiB) + 64)
             << pid;
         EXPECT_EQ(ours.virtualKiB, ps.vszKiB) << pid;

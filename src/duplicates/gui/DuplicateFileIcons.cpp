@@ -26,7 +26,7 @@ QIcon DuplicateFileIcons::forExtension(const QString& extension) {
     }
     const QMimeType mime =
         m_mimes.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
-    const QIcon icon =
+    QIcon icon =
         QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), fallback()));
     m_byExtension.insert(extension, icon);
     return icon;

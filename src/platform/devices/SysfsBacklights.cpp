@@ -50,6 +50,7 @@ std::vector<std::string> SysfsBacklights::displays() {
     }
     std::sort(ranked.begin(), ranked.end());
     std::vector<std::string> names;
+    names.reserve(ranked.size());
     for (auto& [order, name] : ranked) {
         names.push_back(std::move(name));
     }

@@ -36,7 +36,7 @@ void report(const std::vector<MountTable::Mount>& before,
 
 } // namespace
 
-void MountWatcher::watch(std::stop_token stop, std::vector<MountTable::Mount> known,
+void MountWatcher::watch(const std::stop_token& stop, std::vector<MountTable::Mount> known,
                          const std::function<void(const Change&)>& onChange) {
     const UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     const UniqueFd table(

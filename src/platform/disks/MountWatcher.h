@@ -19,6 +19,6 @@ public:
 
     // Blocks, calling onChange on this thread for each change since known (the table as the
     // caller read it), until stop is requested.
-    static void watch(std::stop_token stop, std::vector<MountTable::Mount> known,
+    static void watch(const std::stop_token& stop, std::vector<MountTable::Mount> known,
                       const std::function<void(const Change&)>& onChange);
 };

@@ -58,7 +58,7 @@ std::vector<std::string> componentsOf(std::string_view path) {
     return parts;
 }
 
-RemovalPathPolicy::Resolution refused(std::string why, std::string_view path) {
+RemovalPathPolicy::Resolution refused(const std::string& why, std::string_view path) {
     RemovalPathPolicy::Resolution resolution;
     resolution.verdict = RemovalPathPolicy::Verdict::Refused;
     resolution.reason = "refused: " + why + ": " + std::string(path);

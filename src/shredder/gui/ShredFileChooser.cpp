@@ -17,5 +17,5 @@ void ShredFileChooser::accept() {
         return;
     }
     emit filesSelected(chosen);
-    QDialog::accept();
+    QDialog::accept(); // NOLINT(bugprone-parent-virtual-call): past QFileDialog's own accept
 }

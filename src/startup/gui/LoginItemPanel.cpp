@@ -14,7 +14,7 @@ LoginItemPanel::LoginItemPanel(QWidget* parent, const QString& folder)
 void LoginItemPanel::accept() {
     m_chosen = selectedFiles().value(0);
     if (QFileInfo(m_chosen).isDir()) {
-        QDialog::accept();
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call): past QFileDialog's own accept
         return;
     }
     QFileDialog::accept();

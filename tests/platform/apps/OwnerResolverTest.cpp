@@ -28,7 +28,8 @@ for p in "$@"; do case "$p" in
 esac; done
 )sh";
 
-struct Expected {
+// In the order of the table's columns.
+struct Expected { // NOLINT(clang-analyzer-optin.performance.Padding)
     const char* item;
     PackageOwner::Kind kind;
     const char* name;

@@ -171,7 +171,7 @@ TEST(RunningApplications, QuitEndsTheProcessItListed) {
 
     EXPECT_TRUE(RunningApplications::quit(*listed));
     EXPECT_TRUE(child->waitForExit(5000));
-    auto gone = *listed;
+    const auto& gone = *listed;
     EXPECT_FALSE(RunningApplications::quit(gone));
 }
 
