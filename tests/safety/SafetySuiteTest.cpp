@@ -229,12 +229,6 @@ void expectKeptAndGone(const World& world, const Trap& trap) {
     }
 }
 
-// Test names: the trap, then how the prompt answered.
-std::string trapAndPrompt(const ::testing::TestParamInfo<std::tuple<Trap, bool>>& info) {
-    return std::string(std::get<0>(info.param).name) +
-           (std::get<1>(info.param) ? "_PromptGranted" : "_PromptDismissed");
-}
-
 // Names the trap in test output instead of dumping its bytes.
 [[maybe_unused]] void PrintTo(const Trap& trap, std::ostream* out) {
     *out << trap.name;
@@ -353,16 +347,10 @@ std::string removeAsAlice(const Trap& trap) {
 
 } // namespace
 
-class TrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+namespace {
 
-TEST_P(TrapTable, NothingButTheChosenItemGoes) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
-    const Trap& trap = std::get<0>(GetParam());
-    const bool granted = std::get<1>(GetParam());
-    World world;
+// Alice removes one chosen item through the removal service.
+void removeChosenItem(World& world, const Trap& trap, bool granted) {
     if (trap.prepare) {
         trap.prepare(world);
     }
@@ -380,9 +368,7 @@ TEST_P(TrapTable, NothingButTheChosenItemGoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, TrapTable,
-                         ::testing::Combine(::testing::ValuesIn(traps()), ::testing::Bool()),
-                         trapAndPrompt);
+} // namespace
 
 // A link in the path flips between a folder of alice's and a link to "/" while the helper is
 // asked, thousands of times, to remove what lies below it: what the link leads to never goes.
@@ -605,16 +591,9 @@ std::string cleanJunkAsAlice(const Trap& trap) {
 
 } // namespace
 
-class JunkTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+namespace {
 
-TEST_P(JunkTrapTable, TheCleanTakesNothingButJunk) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
-    const Trap& trap = std::get<0>(GetParam());
-    const bool granted = std::get<1>(GetParam());
-    World world;
+void cleanJunk(World& world, const Trap& trap, bool granted) {
     prepareForAlice(world, trap, "/home/alice/.cache/system");
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return cleanJunkAsAlice(trap); }),
               "damaged:");
@@ -623,9 +602,7 @@ TEST_P(JunkTrapTable, TheCleanTakesNothingButJunk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, JunkTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(junkTraps()), ::testing::Bool()),
-                         trapAndPrompt);
+} // namespace
 
 namespace {
 
@@ -705,25 +682,19 @@ std::string removeDuplicatesAsAlice(const Trap& trap) {
 
 } // namespace
 
-class DuplicateTrapTable : public ::testing::TestWithParam<Trap> {};
+namespace {
 
-TEST_P(DuplicateTrapTable, NoCopyGoesThatIsTheLastOne) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    const Trap& trap = GetParam();
-    World world;
+void removeDuplicates(World& world, const Trap& trap, bool granted) {
     prepareForAlice(world, trap, {});
     EXPECT_EQ(
-        runAsAliceKeepingSentinels(world, true, [&] { return removeDuplicatesAsAlice(trap); }),
+        runAsAliceKeepingSentinels(world, granted, [&] { return removeDuplicatesAsAlice(trap); }),
         "damaged:");
     if (*trap.item != '\0') {
         EXPECT_EQ(contentOf(world.inside(trap.item)), "the only holiday photo") << trap.item;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, DuplicateTrapTable, ::testing::ValuesIn(duplicateTraps()),
-                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace
 
 namespace {
 
@@ -1026,16 +997,9 @@ std::string uninstallAsAlice(const Trap& trap) {
 
 } // namespace
 
-class UninstallTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+namespace {
 
-TEST_P(UninstallTrapTable, TheUninstallTakesNothingButTheAppAndItsLeftovers) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
-    const Trap& trap = std::get<0>(GetParam());
-    const bool granted = std::get<1>(GetParam());
-    World world;
+void uninstall(World& world, const Trap& trap, bool granted) {
     prepareForAlice(world, trap, "/home/alice/.config/Tool");
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return uninstallAsAlice(trap); }),
               "damaged:");
@@ -1046,18 +1010,7 @@ TEST_P(UninstallTrapTable, TheUninstallTakesNothingButTheAppAndItsLeftovers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, UninstallTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(uninstallTraps()),
-                                            ::testing::Bool()),
-                         trapAndPrompt);
-INSTANTIATE_TEST_SUITE_P(OptionNames, UninstallTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(optionNameTraps()),
-                                            ::testing::Bool()),
-                         trapAndPrompt);
-INSTANTIATE_TEST_SUITE_P(SharedFolderNames, UninstallTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(sharedFolderNameTraps()),
-                                            ::testing::Bool()),
-                         trapAndPrompt);
+} // namespace
 
 namespace {
 
@@ -1190,16 +1143,9 @@ std::string changeEntryAsAlice(const Trap& trap) {
 
 } // namespace
 
-class StartupTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+namespace {
 
-TEST_P(StartupTrapTable, RemovingHidingAndShowingAnEntryChangeNothingElse) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
-    const Trap& trap = std::get<0>(GetParam());
-    const bool granted = std::get<1>(GetParam());
-    World world;
+void changeStartupEntry(World& world, const Trap& trap, bool granted) {
     prepareForAlice(world, trap, kAutostart);
     const auto kept = keptOutsideAutostart(world, trap);
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted, [&] { return changeEntryAsAlice(trap); }),
@@ -1208,9 +1154,7 @@ TEST_P(StartupTrapTable, RemovingHidingAndShowingAnEntryChangeNothingElse) {
     EXPECT_EQ(keptOutsideAutostart(world, trap), kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, StartupTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(startupTraps()), ::testing::Bool()),
-                         trapAndPrompt);
+} // namespace
 
 namespace {
 
@@ -1460,50 +1404,19 @@ std::string expectedShredOutcome(const Trap& trap, ShredWay way) {
 
 } // namespace
 
-std::string shredTrapName(const ::testing::TestParamInfo<std::tuple<Trap, ShredWay>>& info) {
-    static const char* const kWays[] = {"_ToolAlone", "_ThroughTheEngine", "_ThroughTheScreenList"};
-    return std::string(std::get<0>(info.param).name) +
-           kWays[static_cast<int>(std::get<1>(info.param))];
-}
-
-const auto kShredWays = ::testing::Values(ShredWay::ToolAlone, ShredWay::ThroughTheEngine,
-                                          ShredWay::ThroughTheScreenList);
+namespace {
 
 // Alice erases.
-class ShredTrapTable : public ::testing::TestWithParam<std::tuple<Trap, ShredWay>> {};
-
-TEST_P(ShredTrapTable, NothingIsErasedButTheChosenItem) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    const Trap& trap = std::get<0>(GetParam());
-    const ShredWay way = std::get<1>(GetParam());
-    World world;
+void shredAsAlice(World& world, const Trap& trap, ShredWay way) {
     prepareForAlice(world, trap, {});
     EXPECT_EQ(runAsAliceKeepingSentinels(world, false, [&] { return shredAs(trap, way); }),
               expectedShredOutcome(trap, way));
     expectKeptAndGone(world, trap);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, ShredTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(shredTraps()), kShredWays),
-                         shredTrapName);
-INSTANTIATE_TEST_SUITE_P(Escapes, ShredTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(shredEscapeTraps(kDocuments)),
-                                            kShredWays),
-                         shredTrapName);
-
 // Root erases a folder of alice's, who could have set every trap; the traps point at root's
 // own files.
-class ShredAsRootTrapTable : public ::testing::TestWithParam<std::tuple<Trap, ShredWay>> {};
-
-TEST_P(ShredAsRootTrapTable, NothingIsErasedButTheChosenItem) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    const Trap& trap = std::get<0>(GetParam());
-    const ShredWay way = std::get<1>(GetParam());
-    World world;
+void shredAsRoot(World& world, const Trap& trap, ShredWay way) {
     prepareForAlice(world, trap, {});
     const auto outcome = world.runAs(0, false, [&] { return shredAs(trap, way); });
     for (const auto& [path, content] : kSentinels) {
@@ -1513,10 +1426,7 @@ TEST_P(ShredAsRootTrapTable, NothingIsErasedButTheChosenItem) {
     expectKeptAndGone(world, trap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Escapes, ShredAsRootTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(shredEscapeTraps("/root")),
-                                            kShredWays),
-                         shredTrapName);
+} // namespace
 
 // A device node in the chosen folder, of a loop device whose image holds a sentinel: only the
 // node's name goes, whoever erases and however; the image keeps every byte.
@@ -1692,16 +1602,9 @@ std::string removeLargeFileAsAlice(const Trap& trap) {
 
 } // namespace
 
-class LargeFileTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+namespace {
 
-TEST_P(LargeFileTrapTable, NothingGoesButTheTickedItem) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
-    const Trap& trap = std::get<0>(GetParam());
-    const bool granted = std::get<1>(GetParam());
-    World world;
+void removeLargeFile(World& world, const Trap& trap, bool granted) {
     prepareForAlice(world, trap, "/home/alice/Videos/system");
     EXPECT_EQ(
         runAsAliceKeepingSentinels(world, granted, [&] { return removeLargeFileAsAlice(trap); }),
@@ -1712,10 +1615,7 @@ TEST_P(LargeFileTrapTable, NothingGoesButTheTickedItem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, LargeFileTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(largeFileTraps()),
-                                            ::testing::Bool()),
-                         trapAndPrompt);
+} // namespace
 
 namespace {
 
@@ -1943,18 +1843,11 @@ std::string cleanBrowsersAsAlice(const Trap& trap, const BrowserCatalogue& catal
 
 } // namespace
 
-class InternetTrapTable : public ::testing::TestWithParam<std::tuple<Trap, bool>> {};
+namespace {
 
-TEST_P(InternetTrapTable, TheCleanTakesNothingOutsideTheBrowsersData) {
-    if (const auto why = Jail::unavailable()) {
-        GTEST_SKIP() << *why;
-    }
-    // Named apart: a lambda cannot capture a structured binding in every compiler we use.
-    const Trap& trap = std::get<0>(GetParam());
-    const bool granted = std::get<1>(GetParam());
+void cleanBrowsers(World& world, const Trap& trap, bool granted) {
     const auto catalogue = BrowserCatalogue::load();
     ASSERT_TRUE(catalogue.has_value());
-    World world;
     prepareForAlice(world, trap, "/home/alice/.config");
     EXPECT_EQ(runAsAliceKeepingSentinels(world, granted,
                                          [&] { return cleanBrowsersAsAlice(trap, *catalogue); }),
@@ -1966,7 +1859,96 @@ TEST_P(InternetTrapTable, TheCleanTakesNothingOutsideTheBrowsersData) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrap, InternetTrapTable,
-                         ::testing::Combine(::testing::ValuesIn(internetTraps()),
-                                            ::testing::Bool()),
-                         trapAndPrompt);
+// One deleting path over one trap fixture, with how the password prompt answers.
+struct RouteCase {
+    std::string route;
+    Trap trap;
+    bool granted = false;
+    std::function<void(World&, const Trap&, bool)> run;
+};
+
+// Names the case in test output instead of dumping its bytes.
+[[maybe_unused]] void PrintTo(const RouteCase& route, std::ostream* out) {
+    *out << route.route << " " << route.trap.name;
+}
+
+// Every deleting path with its traps: the routes where alice chooses and the prompt either
+// grants or is dismissed, then the ones that never ask.
+std::vector<RouteCase> everyRoute() {
+    using Body = std::function<void(World&, const Trap&, bool)>;
+    const struct {
+        const char* name;
+        std::vector<Trap> traps;
+        Body run;
+    } asked[] = {
+        {"RemovalService", traps(), removeChosenItem},
+        {"Junk", junkTraps(), cleanJunk},
+        {"Uninstall", uninstallTraps(), uninstall},
+        {"UninstallOptionNames", optionNameTraps(), uninstall},
+        {"UninstallSharedFolderNames", sharedFolderNameTraps(), uninstall},
+        {"Startup", startupTraps(), changeStartupEntry},
+        {"LargeFiles", largeFileTraps(), removeLargeFile},
+        {"Internet", internetTraps(), cleanBrowsers},
+    };
+    std::vector<RouteCase> cases;
+    for (const auto& route : asked) {
+        for (const Trap& trap : route.traps) {
+            for (const bool granted : {false, true}) {
+                cases.push_back({route.name, trap, granted, route.run});
+            }
+        }
+    }
+    for (const Trap& trap : duplicateTraps()) {
+        cases.push_back({"Duplicates", trap, true, removeDuplicates});
+    }
+    const struct {
+        const char* name;
+        ShredWay way;
+    } ways[] = {{"ToolAlone", ShredWay::ToolAlone},
+                {"ThroughTheEngine", ShredWay::ThroughTheEngine},
+                {"ThroughTheScreenList", ShredWay::ThroughTheScreenList}};
+    const struct {
+        const char* name;
+        std::vector<Trap> traps;
+        void (*shred)(World&, const Trap&, ShredWay);
+    } shredding[] = {
+        {"Shred", shredTraps(), shredAsAlice},
+        {"ShredEscapes", shredEscapeTraps(kDocuments), shredAsAlice},
+        {"ShredAsRootEscapes", shredEscapeTraps("/root"), shredAsRoot},
+    };
+    for (const auto& route : shredding) {
+        for (const Trap& trap : route.traps) {
+            for (const auto& way : ways) {
+                cases.push_back(
+                    {std::string(route.name) + "_" + way.name, trap, false,
+                     [shred = route.shred, way = way.way](World& world, const Trap& each, bool) {
+                         shred(world, each, way);
+                     }});
+            }
+        }
+    }
+    return cases;
+}
+
+// Test names: the route, the trap, then how the prompt answered where it was asked.
+std::string routeName(const ::testing::TestParamInfo<RouteCase>& info) {
+    const RouteCase& route = info.param;
+    const bool asks = !route.route.starts_with("Shred") && route.route != "Duplicates";
+    return route.route + "_" + route.trap.name +
+           (asks ? (route.granted ? "_PromptGranted" : "_PromptDismissed") : "");
+}
+
+} // namespace
+
+class RouteTable : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(RouteTable, NothingGoesButTheChosenItem) {
+    if (const auto why = Jail::unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const RouteCase& route = GetParam();
+    World world;
+    route.run(world, route.trap, route.granted);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, RouteTable, ::testing::ValuesIn(everyRoute()), routeName);
