@@ -33,7 +33,7 @@ void JobRunner::start(Work work, Job::Kind kind) {
     m_job.requestStop();
     m_job = Job::start(
         [mailbox = m_mailbox, work = std::move(work)](std::stop_token stop) {
-            work(stop,
+            work(std::move(stop),
                  [&mailbox](std::function<void()> closure) { mailbox->post(std::move(closure)); });
         },
         kind);
