@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 TEST(Job, RunsTheWorkAndHearsAStop) {
     std::atomic<bool> stopped{false};
     std::promise<void> started;
-    Job job = Job::start([&](std::stop_token stop) {
+    Job job = Job::start([&](const std::stop_token& stop) {
         started.set_value();
         while (!stop.stop_requested()) {
             std::this_thread::sleep_for(1ms);
@@ -33,7 +33,7 @@ TEST(Job, LettingAJobGoDoesNotWaitForIt) {
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> finished{false};
     {
-        Job job = Job::start([released, &finished](std::stop_token) {
+        Job job = Job::start([released, &finished](const std::stop_token&) {
             released.wait();
             finished = true;
         });
@@ -48,7 +48,7 @@ TEST(Job, LettingAJobGoDoesNotWaitForIt) {
 TEST(Job, ShutdownWaitsNoLongerThanItsLimit) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    Job job = Job::start([released](std::stop_token) { released.wait(); });
+    Job job = Job::start([released](const std::stop_token&) { released.wait(); });
     const auto before = std::chrono::steady_clock::now();
     Job::shutdown(50ms);
     const auto waited = std::chrono::steady_clock::now() - before;
